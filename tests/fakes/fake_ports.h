@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,8 @@ class FakeNet : public Net {
 
 class FakeDialogs : public Dialogs {
   public:
-    enum class Kind { Warning, Information, Confirmation, Message };
+    // Login and PasswordChange boxes carry the dialog's caption as their text.
+    enum class Kind { Warning, Information, Confirmation, Message, Login, PasswordChange };
     struct Box {
         Kind kind;
         std::u16string text;
@@ -50,10 +53,19 @@ class FakeDialogs : public Dialogs {
     void showInformation(std::u16string_view text) override { open(Kind::Information, text); }
     bool confirm(std::u16string_view text) override;
     void showMessage(std::u16string_view text) override { open(Kind::Message, text); }
+    bool showLogin(LoginDialogModel& model) override;
+    bool showPasswordChange(PasswordDialogModel& model) override;
 
     std::vector<Box> boxes;
     // Answers of the confirmation boxes, in order; Yes when none is left.
     std::deque<bool> answers;
+    // What the user leaves in the login dialog when pressing OK, in order; nullopt is Cancel, and
+    // so is an empty queue. loginShown records the model as each dialog opened.
+    std::deque<std::optional<LoginDialogModel>> loginAnswers;
+    std::vector<LoginDialogModel> loginShown;
+    // The same for the password-change dialog.
+    std::deque<std::optional<PasswordDialogModel>> passwordAnswers;
+    std::vector<PasswordDialogModel> passwordShown;
     // Runs while a box is "open" (once per box), e.g. to deliver more socket bytes.
     std::function<void(const Box&)> whileOpen;
 
@@ -74,12 +86,62 @@ class FakeShell : public Shell {
     void appendActivityLine(std::u16string_view line) override { activityLog.emplace_back(line); }
     void terminate() override { ++terminations; }
 
+    void setPageVisible(Page page, bool visible) override { pageVisible[page] = visible; }
+    bool isPageActive(Page page) const override { return activePage == page; }
+    void setPageCaption(Page page, std::u16string_view caption) override {
+        pageCaptions[page] = caption;
+    }
+    void setCommandVisible(Command command, bool visible) override {
+        commandVisible[command] = visible;
+    }
+    void setCommandEnabled(Command command, bool enabled) override {
+        commandEnabled[command] = enabled;
+    }
+    void setServerList(std::span<const ServerListItem> items) override;
+    void setServerListVisible(bool visible) override { serverListVisible = visible; }
+    void setServerListEnabled(bool enabled) override { serverListEnabled = enabled; }
+    void clearServerListSelection() override { ++serverSelectionClears; }
+    void setWebViewsOffline(bool offline) override { webViewsOffline = offline; }
+    void maximizeMainWindow() override { ++maximizations; }
+    void beep() override { ++beeps; }
+    void showStatus(std::u16string_view text) override { status = text; }
+    void showStatus2(std::u16string_view text) override { status2 = text; }
+    void showsystime(std::u16string_view text) override { systime = text; }
+    void clearMainStatusPanels() override { ++mainStatusClears; }
+
     std::u16string mainCaption, applicationTitle, fileMenuCaption, statusBarFont;
     int checkedCodePage = 0;
     int broadcastWidth = 0;
     std::vector<Page> shownPages;
     std::vector<std::u16string> activityLog;
     int terminations = 0;
+
+    // The page in front, as the test sets it (isPageActive); showPage does not change it.
+    std::optional<Page> activePage;
+    std::map<Page, bool> pageVisible;
+    std::map<Page, std::u16string> pageCaptions;
+    std::map<Command, bool> commandVisible, commandEnabled;
+    // Captions of the server list's items; the image of item i must be i (checked on set).
+    std::vector<std::u16string> serverItems;
+    bool serverListVisible = false;
+    bool serverListEnabled = true;
+    int serverSelectionClears = 0;
+    std::optional<bool> webViewsOffline;
+    int maximizations = 0;
+    int beeps = 0;
+    std::u16string status, status2, systime;
+    int mainStatusClears = 0;
+};
+
+// Settings in a map; readInt/writeInt come from SettingsStore (decimal text).
+class FakeSettingsStore : public SettingsStore {
+  public:
+    std::string readString(std::string_view name) const override;
+    void writeString(std::string_view name, std::string_view value) override {
+        values[std::string(name)] = value;
+    }
+
+    std::map<std::string, std::string, std::less<>> values;
 };
 
 }  // namespace veld::testing

@@ -1,0 +1,176 @@
+#include "client/game_servers.h"
+
+#include <algorithm>
+#include <array>
+
+#include "client/client.h"
+#include "protocol/wire.h"
+
+namespace veld {
+
+namespace {
+
+// The pages that exist only while a game server is joined.
+constexpr std::array kOnLineOnlyPages = {
+    Page::Edit,       Page::Topics,         Page::WinRate,         Page::GameRecords,
+    Page::PlayerInfo, Page::Document,       Page::GameRoom,        Page::Lobby,
+    Page::StudyRoom,  Page::PatternSearch,  Page::ObservationRoom, Page::Vote,
+    Page::Rulings,    Page::OnLineActivity, Page::BroadcastAdmin,
+};
+
+// n bytes of the frame from the 0-based index `at`, fewer (or none) where the frame ends.
+std::string_view field(std::string_view frame, std::size_t at, std::size_t n) {
+    return frame.substr(std::min(at, frame.size()), n);
+}
+
+}  // namespace
+
+GameServers::GameServers(Client& client, Net& net, Dialogs& dialogs, Shell& shell,
+                         const TextTable& texts, OwnRecord& myRecord)
+    : client_(client),
+      net_(net),
+      dialogs_(dialogs),
+      shell_(shell),
+      texts_(texts),
+      myRecord_(myRecord) {}
+
+void GameServers::registerHandlers(Dispatcher& dispatcher) {
+    dispatcher.add("CM", [this](std::string_view frame, Link) { processCM(frame); });
+    dispatcher.add("IX", [this](std::string_view frame, Link) { processIX(frame); });
+    dispatcher.add("OK", [this](std::string_view frame, Link) { processOK(frame); });
+}
+
+void GameServers::warn(std::u16string_view text) {
+    dialogs_.showWarning(text);
+}
+
+void GameServers::processCM(std::string_view frame) {
+    servers_ = parseServerList(frame);
+    shell_.setServerList(serverListItems(servers_));
+    shell_.setServerListVisible(true);
+}
+
+void GameServers::processIX(std::string_view frame) {
+    if (currentServer_) currentServer_->notice = std::string(field(frame, 4, frame.size()));
+}
+
+void GameServers::serverClicked(std::size_t index) {
+    if (index >= servers_.size()) return;
+    const std::shared_ptr<Tcom> entry = servers_[index];
+    if (currentServer_) {
+        if (entry == currentServer_) {
+            shell_.showPage(Page::Lobby);
+            return;
+        }
+        exitGoServer();
+    }
+    join(entry);
+}
+
+void GameServers::join(const std::shared_ptr<Tcom>& entry) {
+    currentServer_ = entry;
+    shell_.setServerListEnabled(false);
+    currentServerName_ = entry->wideName;
+    net_.close(Link::Game);
+    const std::string message =
+        "UG" + myRecord_.rawName +
+        wordToBytes(static_cast<std::uint32_t>(client_.language().languageId)) +
+        myRecord_.accountClass;
+    entry->joinContext = client_.newContext(Link::Game, message);
+    net_.open(Link::Game, entry->address, entry->port);
+}
+
+void GameServers::processOK(std::string_view frame) {
+    // A reply left over from a join that has ended since (its link failed or was left).
+    if (!currentServer_) return;
+    shell_.setServerListEnabled(true);
+    onLine_ = false;
+    shell_.showStatus(u"");
+    shell_.setCommandEnabled(Command::SelfRank, false);
+    switch (frame.size() > 4 ? frame[4] : '\0') {
+        case '3':
+        case '4':
+            currentServer_->joinState = 3;
+            // The join has failed: the same server may be picked again.
+            currentServer_.reset();
+            warn(texts_.uiText(631));
+            return;
+        case '5':
+            currentServer_->joinState = 5;
+            warn(texts_.uiText(841));
+            exitVeldnet();
+            shell_.terminate();
+            return;
+        default:
+            joined(frame);
+            return;
+    }
+}
+
+void GameServers::joined(std::string_view frame) {
+    // Strings are assigned whole strings here and elsewhere in the client: GCC 12 at -O3 warns
+    // falsely (-Wrestrict) about assigning a literal or a string_view.
+    myRecord_.playStatus = std::string("N");
+    myRecord_.uid = bytesToWord(field(frame, 5, 2));
+    myRecord_.privilege = bytesToWord(field(frame, 7, 2));
+    myRecord_.homeTopicId = bytesToLong(field(frame, 13, 4));
+
+    shell_.setPageVisible(Page::Topics, true);
+    onLine_ = true;
+    shell_.setCommandVisible(Command::LobbyMenus, true);
+    shell_.clearServerListSelection();
+    shell_.setPageCaption(Page::Community, texts_.uiText(982));
+    shell_.setWebViewsOffline(false);
+    shell_.maximizeMainWindow();
+}
+
+void GameServers::exitGoServer() {
+    shell_.setCommandVisible(Command::FileMenu, false);
+    shell_.setCommandVisible(Command::LobbyMenus, false);
+    for (const Page page : kOnLineOnlyPages) shell_.setPageVisible(page, false);
+    shell_.setWebViewsOffline(true);
+    shell_.clearMainStatusPanels();
+
+    shell_.setMainCaption(texts_.uiText(956));
+    shell_.setServerListEnabled(true);
+    currentServer_.reset();
+    // Cleared before the link is closed, so that leaving is never taken for a lost server.
+    onLine_ = false;
+    net_.close(Link::Game);
+}
+
+void GameServers::exitVeldnet() {
+    if (onLine_) exitGoServer();
+    servers_.clear();
+    shell_.setServerList({});
+    shell_.setServerListVisible(false);
+    shell_.setPageVisible(Page::WinRate, false);
+    shell_.showPage(Page::Community);
+    net_.close(Link::Community);
+}
+
+void GameServers::goclientsocketError() {
+    shell_.showStatus(u"");
+    shell_.beep();
+    if (onLine_) {
+        exitGoServer();
+        warn(texts_.uiText(829));
+    } else {
+        // The join has failed: the same server may be picked again.
+        currentServer_.reset();
+        warn(texts_.uiText(827) + u"\r\n" + texts_.uiText(785));
+    }
+    shell_.setServerListEnabled(true);
+    shell_.showPage(Page::Community);
+}
+
+void GameServers::goclientsocketDisconnect() {
+    shell_.setServerListEnabled(true);
+    currentServer_.reset();
+    if (onLine_) {
+        warn(currentServerName_ + texts_.uiText(926));
+        shell_.terminate();
+    }
+}
+
+}  // namespace veld
