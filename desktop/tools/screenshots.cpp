@@ -1,11 +1,14 @@
 // veld-screenshots: saves PNGs of the main window for people reviewing the look.
-//   veld-screenshots OUTDIR COMMUNITY_PORT [NAME PASSWORD]
+//   veld-screenshots OUTDIR COMMUNITY_PORT [NAME PASSWORD] [RECORD]
 // Logs in to the community server on 127.0.0.1:COMMUNITY_PORT (a running veld-server), joins its
-// first game server and saves before-login.png, login.png, servers.png and lobby.png. Runs on any
-// Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
+// first game server and saves before-login.png, login.png, servers.png and lobby.png. With a
+// record file it also opens the record in the study room, goes to move 60 and saves study.png,
+// and prints the record in diagrams of 50 moves to diagrams.pdf. Runs on any Qt platform;
+// QT_QPA_PLATFORM=offscreen needs no display.
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -18,10 +21,13 @@
 #include "app/login_dialog.h"
 #include "app/main_window.h"
 #include "app/program_location.h"
+#include "app/text.h"
+#include "board/qt_printer.h"
 #include "client/app_lifecycle.h"
 #include "client/client.h"
 #include "client/program_folder.h"
 #include "client/session_settings.h"
+#include "study/study_room_page.h"
 
 namespace {
 
@@ -50,20 +56,65 @@ bool save(QWidget* widget, const QString& folder, const QString& name) {
     return true;
 }
 
+// Boxes of a run without a person: their texts go to the error output.
+class StderrBoxes final : public veld::Dialogs {
+  public:
+    void showWarning(std::u16string_view text) override { print(text); }
+    void showInformation(std::u16string_view text) override { print(text); }
+    bool confirm(std::u16string_view text) override {
+        print(text);
+        return false;
+    }
+    void showMessage(std::u16string_view text) override { print(text); }
+    bool showLogin(veld::LoginDialogModel&) override { return false; }
+    bool showPasswordChange(veld::PasswordDialogModel&) override { return false; }
+
+  private:
+    static void print(std::u16string_view text) {
+        std::fprintf(stderr, "veld-screenshots: %s\n", qPrintable(veld::desktop::qs(text)));
+    }
+};
+
+// The study room as a person opens a record in it: the user brings the page forward, the record
+// comes from the open dialog, and the navigation goes to move 60.
+bool studyRoom(veld::desktop::MainWindow& window, const QString& out, const char* record) {
+    using namespace veld;
+    window.pages()->setCurrentWidget(window.page(Page::StudyRoom));
+    desktop::StudyRoomPage& study = *window.studyRoom();
+    desktop::answerNextFileDialog({QFileInfo(QString::fromLocal8Bit(record)).absoluteFilePath()});
+    study.files().openFiles(false);
+    GoBrowser* shown = study.rooms().shownWindow(Room::study);
+    if (!shown || shown->fileName.empty()) {
+        std::fprintf(stderr, "veld-screenshots: %s did not open\n", record);
+        return false;
+    }
+    for (int i = 0; i < 6; ++i) study.navigate(NavCommand::fastForward);
+    desktop::waitFor([] { return false; }, 300);
+    bool ok = save(&window, out, QStringLiteral("study.png"));
+    const QString pdf = QDir(out).filePath(QStringLiteral("diagrams.pdf"));
+    StderrBoxes boxes;
+    ok &= desktop::printToPdf(pdf, [&](Printer& printer) {
+        return printDiagrams(printSource(*shown), 50, printer, boxes);
+    });
+    std::printf("%s\n", qPrintable(pdf));
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veld"));
-    if (argc != 3 && argc != 5) {
-        std::fprintf(stderr, "usage: veld-screenshots OUTDIR COMMUNITY_PORT [NAME PASSWORD]\n");
+    if (argc != 3 && argc != 5 && argc != 6) {
+        std::fprintf(stderr,
+                     "usage: veld-screenshots OUTDIR COMMUNITY_PORT [NAME PASSWORD] [RECORD]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    const QString name = argc == 5 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("viewer");
+    const QString name = argc >= 5 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("viewer");
     const QString password =
-        argc == 5 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("viewer1");
+        argc >= 5 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("viewer1");
 
     QTemporaryDir folder;
     std::string error;
@@ -108,5 +159,6 @@ int main(int argc, char* argv[]) {
     }
     veld::desktop::waitFor([] { return false; }, 300);
     ok &= save(&window, out, QStringLiteral("lobby.png"));
+    if (argc == 6) ok &= studyRoom(window, out, argv[5]);
     return ok ? 0 : 1;
 }
