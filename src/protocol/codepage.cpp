@@ -199,11 +199,21 @@ std::string toUtf16Le(std::u16string_view w) {
     return out;
 }
 
+// The text comes with a NUL after it: the system's converters for some double-byte code pages
+// look one byte past the end of the input when it ends in a double-byte character or a lone
+// lead byte (and have been seen to fail with a negative length there). With the terminator
+// that byte is ours, a lone lead byte becomes an ordinary invalid sequence, and nothing past
+// the input is ever read. The terminator's own U+0000 is taken off again.
 std::u16string decodeWith(iconv_t cd, std::string_view s) {
-    const std::string units = convertAll(cd, s, [](std::string_view, std::string& out) {
+    std::string terminated;
+    terminated.reserve(s.size() + 1);
+    terminated.append(s).push_back('\0');
+    std::string units = convertAll(cd, terminated, [](std::string_view, std::string& out) {
         out += "\xFD\xFF";  // U+FFFD, little-endian
         return std::size_t{1};
     });
+    if (units.size() >= 2 && units[units.size() - 1] == '\0' && units[units.size() - 2] == '\0')
+        units.resize(units.size() - 2);
     return fromUtf16Le(units);
 }
 

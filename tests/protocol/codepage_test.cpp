@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "fakes/fake_ports.h"
 
 namespace veld {
@@ -56,6 +59,30 @@ TEST(CodePages, InvalidBytesBecomeReplacementsAndDecodingGoesOn) {
         {"", u""},
     };
     for (const auto& c : cases) EXPECT_EQ(big5ToWide(c.bytes), c.text) << c.bytes;
+}
+
+// A lead byte at the very end of the text, after whole characters, in every double-byte code
+// page: one replacement character, and nothing read past the end (the sanitizers watch that;
+// the decoders of some systems look one byte beyond a trailing lead byte).
+TEST(CodePages, ACharacterCutOffAtTheEndBecomesOneReplacement) {
+    const NativeText cases[] = {
+        {950, u"研究", "\xAC\xE3\xA8\x73\xAB"s},
+        {936, u"简体", "\xBC\xF2\xCC\xE5\xD6"s},
+        {949, u"한국", "\xC7\xD1\xB1\xB9\xBE"s},
+        {932, u"日本", "\x93\xFA\x96\x7B\x8C"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        // The text alone in a buffer of its own size, so that a read past it is caught.
+        const auto heap = std::make_unique<char[]>(c.bytes.size());
+        std::copy(c.bytes.begin(), c.bytes.end(), heap.get());
+        const std::u16string decoded = ansiToWide({heap.get(), c.bytes.size()}, c.codePage);
+        EXPECT_EQ(decoded, c.text + u"\uFFFD");
+        EXPECT_EQ(ansiToWide({heap.get(), 1}, c.codePage), u"\uFFFD");
+    }
+    // What the fuzzer found: a whole character at the very end, which the system's converter
+    // read past (and was handed a negative length for) when given the bare text.
+    EXPECT_EQ(ansiToWide("\xDA\x9C\x17\xA2\xE8"s, 936), u"\u8DCD\u0017\u3223");
 }
 
 TEST(CodePages, EncodingLeavesOutWhatTheCodePageCannotHold) {
