@@ -27,12 +27,14 @@ class Statement {
         if (stmt_) sqlite3_bind_int64(stmt_, i, v);
         return *this;
     }
+    // An empty value is bound as an empty blob or text, never as NULL: SQLite takes a null
+    // pointer for NULL, and an empty string_view may well have one.
     Statement& bindBlob(int i, std::string_view v) {
-        if (stmt_) sqlite3_bind_blob64(stmt_, i, v.data(), v.size(), SQLITE_TRANSIENT);
+        if (stmt_) sqlite3_bind_blob64(stmt_, i, nonNull(v), v.size(), SQLITE_TRANSIENT);
         return *this;
     }
     Statement& bindText(int i, std::string_view v) {
-        if (stmt_) sqlite3_bind_text64(stmt_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (stmt_) sqlite3_bind_text64(stmt_, i, nonNull(v), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
@@ -51,6 +53,8 @@ class Statement {
     }
 
   private:
+    static const char* nonNull(std::string_view v) { return v.data() ? v.data() : ""; }
+
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };

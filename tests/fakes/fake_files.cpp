@@ -1,33 +1,8 @@
 #include "fakes/fake_files.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 
 namespace veld::testing {
-
-TempFolder::TempFolder() {
-    static std::atomic<int> made{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("veld_files_" + std::to_string(::getpid()) + "_" + std::to_string(made++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path TempFolder::write(const std::filesystem::path& relative,
-                                        std::string_view bytes) const {
-    const std::filesystem::path file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
-}
 
 void FakeSoundPlayer::close() {
     events.emplace_back("close");

@@ -1,5 +1,4 @@
-// Recording fakes of the file player and of the study room's file dialogs, and a scratch folder
-// for the files they work on.
+// Recording fakes of the file player and of the study room's file dialogs.
 #pragma once
 
 #include <deque>
@@ -11,28 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "fakes/temp_folder.h"
 #include "sound/sound_effects.h"
 #include "study/study_files.h"
 
 namespace veld::testing {
-
-// A new empty folder below the system's temporary folder, removed with everything in it at the
-// end of its scope.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // Writes the bytes to the file below the folder (its folders made as needed).
-    std::filesystem::path write(const std::filesystem::path& relative,
-                                std::string_view bytes) const;
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Records "close", "open <file name>" and "play"; opens every file except those named in
 // unplayable (by file name).

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "fakes/temp_folder.h"
 #include "server/store/migrations.h"
 #include "server/store/sqlite_storage.h"
 
@@ -12,18 +13,8 @@ namespace {
 
 class SqliteStorageTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        path_ =
-            std::filesystem::temp_directory_path() /
-            ("veld-storage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-        std::filesystem::remove(path_);
-    }
-    void TearDown() override {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(path_.string() + suffix);
-    }
-    std::filesystem::path path_;
+    veld::testing::TempFolder folder_;
+    std::filesystem::path path_ = folder_.path() / "veld.db";
 };
 
 TEST_F(SqliteStorageTest, MigratesOnceAndKeepsDataAcrossOpens) {
@@ -56,6 +47,23 @@ TEST_F(SqliteStorageTest, MigratesOnceAndKeepsDataAcrossOpens) {
     EXPECT_EQ(found->privilege, 9);
     EXPECT_EQ(storage->nameList(id, NameList::Friends), std::string("\x00\x41", 2));
     EXPECT_EQ(storage->nameList(id, NameList::Blocked), "");
+}
+
+// Emptying a list stores the empty list: an empty value is not bound as NULL, which the
+// column refuses (the old list would come back at the next login).
+TEST_F(SqliteStorageTest, AnEmptiedNameListIsStored) {
+    std::string error;
+    auto storage = SqliteStorage::open(path_.string(), error);
+    ASSERT_TRUE(storage) << error;
+    Account a;
+    a.name = "alice";
+    const auto created = storage->createAccount(a);
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(storage->setNameList(created->id, NameList::Blocked, "\0b\0o\0b"));
+    EXPECT_TRUE(storage->setNameList(created->id, NameList::Blocked, std::string_view{}));
+    EXPECT_EQ(storage->nameList(created->id, NameList::Blocked), "");
+    EXPECT_TRUE(storage->setNameList(created->id, NameList::Friends, std::string()));
+    EXPECT_EQ(storage->nameList(created->id, NameList::Friends), "");
 }
 
 TEST_F(SqliteStorageTest, RefusesADatabaseOfANewerSchema) {
