@@ -45,6 +45,7 @@ const std::vector<Game>& games() {
 }
 
 void BM_ReplayMainLines(benchmark::State& state) {
+    if (!bench::haveProGames(state)) return;
     const auto& all = games();
     std::size_t moves = 0, refused = 0, captured = 0;
     Tboard board;

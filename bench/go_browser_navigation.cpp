@@ -54,6 +54,7 @@ double seconds(Clock::duration d) {
 }
 
 void BM_StepThroughCollection(benchmark::State& state) {
+    if (!bench::haveProGames(state)) return;
     const bool shown = state.range(0) != 0;
     const auto& files = bench::proGameFiles();
     DrawingSettings drawing{shown ? 1 : 0};

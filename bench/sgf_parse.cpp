@@ -21,11 +21,8 @@ double bestSeconds = std::numeric_limits<double>::infinity();
 std::size_t gamesRead = 0;
 
 void BM_ReadCollection(benchmark::State& state) {
+    if (!bench::haveProGames(state)) return;
     const auto& files = bench::proGameFiles();
-    if (files.empty()) {
-        state.SkipWithError("no collection in " VELD_SHARED_DATA "/pro-games");
-        return;
-    }
     std::size_t games = 0, failed = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

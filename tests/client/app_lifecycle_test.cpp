@@ -6,29 +6,15 @@
 
 #include <fstream>
 
-#include <random>
 #include "client/login_harness.h"
 #include "client/program_folder.h"
+#include "fakes/temp_folder.h"
+#include "protocol/codepage.h"
 
 namespace veld::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder, removed afterwards.
-struct TempFolder {
-    TempFolder() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("veld-lifecycle-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path path_;
-};
 
 struct LifecycleTest : ::testing::Test {
     LoginHarness h;
@@ -57,6 +43,16 @@ TEST_F(LifecycleTest, WithoutADocFolderTheUserIsToldAndTheProgramEnds) {
     EXPECT_EQ(h.warnings(), std::vector<std::u16string>{LoginHarness::row(933)});
     EXPECT_EQ(h.shell.terminations, 1);
     EXPECT_FALSE(fs::exists(folder.path() / "games"));
+}
+
+TEST_F(LifecycleTest, AGamesFolderThatCannotBeMadeIsToldAndTheProgramGoesOn) {
+    makeDoc();
+    std::ofstream(folder.path() / "games") << "a file in the way";
+    EXPECT_TRUE(app.formCreate(folder.path(), 1028));
+    EXPECT_EQ(h.warnings(),
+              std::vector<std::u16string>{u"Cannot create " +
+                                          utf8ToWide((folder.path() / "games").string())});
+    EXPECT_EQ(h.shell.terminations, 0);
 }
 
 TEST(ProgramFolder, SeedingKeepsWhatTheUserHas) {
@@ -117,6 +113,13 @@ TEST_F(LifecycleTest, PageChanges) {
     app.pageControl1Change(Page::Topics);
     EXPECT_EQ(h.net.sent(Link::Game), packFrame("TA" + longToBytes(1)));
     EXPECT_FALSE(h.shell.commandVisible.at(Command::FileMenu));
+
+    // Each join starts a new tree: back on the same server, the page asks for it again.
+    h.client.gameServers().exitGoServer();
+    h.join(0);
+    h.net.clearSent();
+    app.pageControl1Change(Page::Topics);
+    EXPECT_EQ(h.net.sent(Link::Game), packFrame("TA" + longToBytes(1)));
 }
 
 TEST_F(LifecycleTest, ResizingStoresTheSizeOnlyAfterALogin) {

@@ -133,7 +133,7 @@ int brightness(QRgb rgb) {
 }
 
 TEST_F(StudyRoomTest, ABrokenFileAmongThreeLeavesTwoTabsAndOneWarning) {
-    const auto games = gamesOf(VELD_SHARED_DATA "/pro-games/pro-games-sample.sgf", 2);
+    const auto games = gamesOf(VELD_TEST_DATA "/pro-games-sample.sgf", 2);
     ASSERT_EQ(games.size(), 2u);
     const auto first = write("first.sgf", games[0]);
     const auto broken = write("broken.sgf", "GM[1]SZ[19] B[pd] W[dp] -- not a record");
@@ -144,7 +144,7 @@ TEST_F(StudyRoomTest, ABrokenFileAmongThreeLeavesTwoTabsAndOneWarning) {
     open({QString::fromStdString(first.string()), QString::fromStdString(broken.string()),
           QString::fromStdString(third.string())});
     EXPECT_EQ(page->tabBar()->count(), 2);
-    EXPECT_TRUE(warning.endsWith(QStringLiteral("broken.sgf 檔案格式錯誤")))
+    EXPECT_TRUE(warning.endsWith(QStringLiteral("broken.sgf檔案格式錯誤")))
         << warning.toStdString();
     EXPECT_EQ(page->rooms().windowCount(Room::study), 2);
     EXPECT_EQ(shown().fileName, third);
@@ -153,8 +153,8 @@ TEST_F(StudyRoomTest, ABrokenFileAmongThreeLeavesTwoTabsAndOneWarning) {
 }
 
 TEST_F(StudyRoomTest, StepThroughAProfessionalGameOnTheBoard) {
-    const auto games = gamesOf(VELD_SHARED_DATA "/pro-games/pro-games-sample.sgf", 1);
-    ASSERT_EQ(games.size(), 1u) << "the professional games beside the repository";
+    const auto games = gamesOf(VELD_TEST_DATA "/pro-games-sample.sgf", 1);
+    ASSERT_EQ(games.size(), 1u) << "the professional sample in tests/data";
     open({QString::fromStdString(write("game.sgf", games[0]).string())});
     ASSERT_EQ(page->rooms().windowCount(Room::study), 1);
     GoBrowser& window = shown();
@@ -187,8 +187,8 @@ TEST_F(StudyRoomTest, StepThroughAProfessionalGameOnTheBoard) {
 }
 
 TEST_F(StudyRoomTest, EditsSurviveSavingAndOpeningAgain) {
-    const auto games = gamesOf(VELD_SHARED_DATA "/pro-games/pro-games-sample.sgf", 1);
-    ASSERT_EQ(games.size(), 1u) << "the professional games beside the repository";
+    const auto games = gamesOf(VELD_TEST_DATA "/pro-games-sample.sgf", 1);
+    ASSERT_EQ(games.size(), 1u) << "the professional sample in tests/data";
     open({QString::fromStdString(write("game.sgf", games[0]).string())});
     GoBrowser& window = shown();
     clickNav(QStringLiteral("快速前進"));
@@ -218,6 +218,9 @@ TEST_F(StudyRoomTest, EditsSurviveSavingAndOpeningAgain) {
     page->commentPane()->setPlainText(QStringLiteral("好手！"));
     page->chooseTool(Tool::mark);
     clickPoint(10, 10);
+    const std::vector<Tasso> marks = variation.markup;
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].key, "jj");
     page->chooseTool(Tool::blackStone);
     clickPoint(1, 1);
     page->chooseTool(Tool::play);
@@ -242,6 +245,7 @@ TEST_F(StudyRoomTest, EditsSurviveSavingAndOpeningAgain) {
     const Node* again = reopened.current().firstChild->nextSibling.get();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->comment, u"好手！");
+    EXPECT_EQ(again->markup, marks);
 }
 
 TEST_F(StudyRoomTest, TheStudyMenuCountsWithADeadGroupTakenOff) {
@@ -292,18 +296,25 @@ TEST_F(StudyRoomTest, CloseAsksToSaveAChangedRecord) {
 }
 
 TEST_F(StudyRoomTest, AutoplayStepsOnTheClockUntilStopped) {
-    const auto games = gamesOf(VELD_SHARED_DATA "/pro-games/pro-games-sample.sgf", 1);
-    ASSERT_EQ(games.size(), 1u) << "the professional games beside the repository";
+    const auto games = gamesOf(VELD_TEST_DATA "/pro-games-sample.sgf", 1);
+    ASSERT_EQ(games.size(), 1u) << "the professional sample in tests/data";
     open({QString::fromStdString(write("game.sgf", games[0]).string())});
     GoBrowser& window = shown();
     page->autoplay().setAutoplayspeed(1);
-    const Node* start = &window.current();
+    const int start = page->moveNumberButton()->text().toInt();
+    const Node* first = &window.current();
     clickNav(QStringLiteral("播放/停止"));
     EXPECT_TRUE(window.autoplaying);
-    ASSERT_TRUE(waitFor([&] { return start->firstChild.get() == &window.current(); }, 3000));
+    // One step a second, along the main line.
+    ASSERT_TRUE(waitFor([&] { return page->moveNumberButton()->text().toInt() == start + 2; },
+                        4000));
     clickNav(QStringLiteral("播放/停止"));
     EXPECT_FALSE(window.autoplaying);
+    EXPECT_EQ(&window.current(), first->firstChild->firstChild.get());
     EXPECT_EQ(settings.values["autoplayspeed"], "1");
+    // Stopped, the clock moves it no further.
+    QTest::qWait(1500);
+    EXPECT_EQ(page->moveNumberButton()->text().toInt(), start + 2);
 }
 
 TEST_F(StudyRoomTest, TheSoundSwitchSilencesTheStoneAndIsKept) {

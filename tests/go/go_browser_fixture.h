@@ -42,7 +42,7 @@ inline void showIn(GoBrowser& w, testing::FakeRoom& room) {
 inline const std::string& sampleText() {
     static const std::string text = [] {
         const auto path =
-            std::filesystem::path(VELD_SHARED_DATA) / "pro-games" / "pro-games-sample.sgf";
+            std::filesystem::path(VELD_TEST_DATA) / "pro-games-sample.sgf";
         std::ifstream in(path, std::ios::binary);
         std::ostringstream content;
         content << in.rdbuf();

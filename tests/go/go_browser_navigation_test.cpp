@@ -82,7 +82,7 @@ TEST(GoBrowserSample, SteppingForthAndBackRetracesEveryPosition) {
         EXPECT_EQ(w.captureSearches() - searchesBefore, movesWithPoint(w.root()));
         ++games;
     });
-    EXPECT_EQ(games, 500);
+    EXPECT_EQ(games, 124);
 }
 
 // A shown window keeps its board picture equal to its board on every step.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "fakes/temp_folder.h"
 #include "go/diagram.h"
 #include "go/go_browser_fixture.h"
 #include "go/sgf_tree_text.h"
@@ -81,10 +82,8 @@ TEST(GoBrowserRecord, AMoveAtTheRootIsOnTheBoard) {
 }
 
 TEST(GoBrowserRecord, SaveAndLoadFiles) {
-    const auto folder =
-        std::filesystem::temp_directory_path() /
-        ("veld_go_browser_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder scratch;
+    const auto& folder = scratch.path();
     const auto path = folder / "record.sgf";
 
     auto w = windowWith("(;SZ[13]PB[B]PW[W]KM[5.5];B[aa]C[first];W[bb](;B[cc])(;B[dd]))");
@@ -101,7 +100,6 @@ TEST(GoBrowserRecord, SaveAndLoadFiles) {
     EXPECT_FALSE(read.loadFromFile(folder / "missing.sgf"));
     EXPECT_EQ(read.fileName, path);
     EXPECT_FALSE(w->saveToFile(folder / "no folder" / "x.sgf", SgfWriteMode::Normal));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(GoBrowserRecord, RecordTextNumbersNodesForGotonode) {

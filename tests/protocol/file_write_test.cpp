@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "fakes/temp_folder.h"
+
 namespace veld {
 namespace {
 
@@ -16,11 +18,8 @@ std::string contents(const std::filesystem::path& path) {
 }
 
 struct ReplaceFileTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("veld-replace-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    testing::TempFolder scratch;
+    const std::filesystem::path& folder = scratch.path();
 };
 
 TEST_F(ReplaceFileTest, ReplacesTheWholeFileAndLeavesNoTemporary) {

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "fakes/temp_folder.h"
 #include "harness.h"
 #include "protocol/fields.h"
 #include "protocol/frame.h"
@@ -19,23 +18,14 @@ namespace {
 
 class PlayerRecordStore : public ::testing::Test {
   protected:
-    void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() /
-                ("veld-record-" + std::to_string(::getpid()) +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-        TearDown();
-    }
-    void TearDown() override {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(path_.string() + suffix);
-    }
     std::unique_ptr<SqliteStorage> open() {
         std::string error;
         auto storage = SqliteStorage::open(path_.string(), error);
         EXPECT_TRUE(storage) << error;
         return storage;
     }
-    std::filesystem::path path_;
+    veld::testing::TempFolder folder_;
+    std::filesystem::path path_ = folder_.path() / "veld.db";
 };
 
 TEST_F(PlayerRecordStore, OnLineChangesAndWholeUpdatesSurviveReopening) {

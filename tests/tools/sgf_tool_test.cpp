@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/temp_folder.h"
 #include "go/sgf_collection.h"
 #include "go/sgf_reader.h"
 #include "go/sgf_tree_text.h"
@@ -20,18 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SgfTool : public testing::Test {
+class SgfTool : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("veld_sgf_tool_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string file(const std::string& name, const std::string& text) {
         const fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary) << text;
@@ -51,7 +42,8 @@ class SgfTool : public testing::Test {
         return status;
     }
 
-    fs::path dir_;
+    veld::testing::TempFolder scratch_;
+    const fs::path& dir_ = scratch_.path();
     std::string out_, err_;
 };
 
@@ -67,7 +59,7 @@ TEST_F(SgfTool, UsageErrors) {
         {"check", "a", "--codepage"},
     };
     for (const auto& args : cases) {
-        EXPECT_EQ(run(args), kUsage) << testing::PrintToString(args);
+        EXPECT_EQ(run(args), kUsage) << ::testing::PrintToString(args);
         EXPECT_NE(err_.find("usage:"), std::string::npos);
         EXPECT_TRUE(out_.empty());
     }
@@ -161,13 +153,13 @@ TEST_F(SgfTool, WritesToStandardOutput) {
 }
 
 TEST(SgfToolData, ProGamesSampleSurvivesTheRoundTrip) {
-    std::ifstream in(VELD_SHARED_DATA "/pro-games/pro-games-sample.sgf", std::ios::binary);
+    std::ifstream in(VELD_TEST_DATA "/pro-games-sample.sgf", std::ios::binary);
     ASSERT_TRUE(in) << "the professional games sample is missing";
     const std::string original{std::istreambuf_iterator<char>(in), {}};
     const SgfReadOptions options;
     const SgfConversion record = convertToRecordSgf(original, options);
     ASSERT_TRUE(record.ok());
-    EXPECT_EQ(record.games, 500);
+    EXPECT_EQ(record.games, 124);
     const SgfConversion standard = convertToStandardSgf(record.text, options);
     ASSERT_TRUE(standard.ok());
     expectRoundTrip(original, standard.text);
