@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,12 +46,24 @@ LoginDialog::LoginDialog(QWidget* parent)
     layout->addLayout(form);
     auto* buttons = okCancel(this);
     layout->addWidget(buttons);
-    // Enter in the name goes on to the password; only there (or on a button) is it OK.
-    buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(false);
-    connect(name_, &QLineEdit::returnPressed, password_,
-            [this] { password_->setFocus(Qt::OtherFocusReason); });
-    connect(password_, &QLineEdit::returnPressed, this, &QDialog::accept);
+    // Enter is the dialog's own (keyPressEvent): no button takes it for itself.
+    for (QAbstractButton* button : buttons->buttons()) {
+        if (auto* push = qobject_cast<QPushButton*>(button)) {
+            push->setAutoDefault(false);
+            push->setDefault(false);
+        }
+    }
+}
+
+void LoginDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (focusWidget() == name_)
+        password_->setFocus(Qt::OtherFocusReason);
+    else
+        accept();
 }
 
 void LoginDialog::load(const LoginDialogModel& model) {

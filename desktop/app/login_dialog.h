@@ -1,5 +1,5 @@
 // "登入": name, masked password and "保存", OK and Cancel. Stays on top, centred on the screen;
-// Enter in the name moves to the password, Enter in the password is OK.
+// Enter in the name moves to the password; Enter anywhere else in the dialog is OK.
 #pragma once
 
 #include <QCheckBox>
@@ -21,6 +21,9 @@ class LoginDialog final : public QDialog {
     QLineEdit* nameEdit() const { return name_; }
     QLineEdit* passwordEdit() const { return password_; }
     QCheckBox* rememberBox() const { return remember_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QLineEdit* name_;

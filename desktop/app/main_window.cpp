@@ -167,8 +167,10 @@ void MainWindow::buildPages() {
     lobby_ = new LobbyPage(*client_);
     lobby_->setObjectName(QStringLiteral("lobbyPage"));
     setupMenu_->addMenu(lobby_->playWishMenu());
-    lobby_->setEventSink([this](std::u16string_view text) {
-        lifecycle_->addEvent(u"", u"", std::u16string(text), u"",
+    lobby_->setEventSink([this](std::u16string_view from, std::u16string_view rank,
+                                std::u16string_view message, std::u16string_view event) {
+        lifecycle_->addEvent(std::u16string(from), std::u16string(rank), std::u16string(message),
+                             std::u16string(event),
                              u16(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
     });
     addPage(Page::Lobby, lobby_, QStringLiteral("聚弈廳"));

@@ -302,8 +302,9 @@ void LobbyPage::playSound(std::string_view file) {
 // The game rooms come with the games; until then a player who left has nothing open here.
 void LobbyPage::closeAllusergames(const Tuser&) {}
 
-void LobbyPage::addEvent(std::u16string_view text) {
-    if (eventSink_) eventSink_(text);
+void LobbyPage::addEvent(std::u16string_view from, std::u16string_view rank,
+                         std::u16string_view message, std::u16string_view event) {
+    if (eventSink_) eventSink_(from, rank, message, event);
 }
 
 std::u16string LobbyPage::timeOfDay() {

@@ -26,8 +26,9 @@ RecordInfoDialog::RecordInfoDialog(const RecordInfoModel& model, QWidget* parent
     black_->setObjectName(QStringLiteral("blackBox"));
     white_ = nameBox(model.playerItems, model.white, RecordInfoAnswer::editPlayers);
     white_->setObjectName(QStringLiteral("whiteBox"));
-    blackRank_ = line(model.blackRank);
-    whiteRank_ = line(model.whiteRank);
+    blackRank_ = choiceBox(model.rankItems, model.blackRank);
+    blackRank_->setObjectName(QStringLiteral("blackRankBox"));
+    whiteRank_ = choiceBox(model.rankItems, model.whiteRank);
     result_ = line(model.result);
     result_->setObjectName(QStringLiteral("resultEdit"));
     date_ = line(model.date);
@@ -47,15 +48,21 @@ RecordInfoDialog::RecordInfoDialog(const RecordInfoModel& model, QWidget* parent
     setMinimumWidth(360);
 }
 
-// An editable box with the list's items; its first item ("編輯") asks for the editor.
-QComboBox* RecordInfoDialog::nameBox(const std::vector<std::u16string>& items,
-                                     const std::u16string& text, RecordInfoAnswer editor) {
+QComboBox* RecordInfoDialog::choiceBox(const std::vector<std::u16string>& items,
+                                       const std::u16string& text) {
     auto* box = new QComboBox(this);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     for (const std::u16string& item : items) box->addItem(qs(item));
     box->setCurrentIndex(-1);
     box->setEditText(qs(text));
+    return box;
+}
+
+// An editable box with the list's items; its first item ("編輯") asks for the editor.
+QComboBox* RecordInfoDialog::nameBox(const std::vector<std::u16string>& items,
+                                     const std::u16string& text, RecordInfoAnswer editor) {
+    QComboBox* box = choiceBox(items, text);
     connect(box, &QComboBox::activated, this, [this, editor](int index) {
         if (index != 0) return;
         editorAsked_ = editor;
@@ -68,8 +75,8 @@ void RecordInfoDialog::readInto(RecordInfoModel& model) const {
     model.title = u16(title_->currentText());
     model.black = u16(black_->currentText());
     model.white = u16(white_->currentText());
-    model.blackRank = u16(blackRank_->text());
-    model.whiteRank = u16(whiteRank_->text());
+    model.blackRank = u16(blackRank_->currentText());
+    model.whiteRank = u16(whiteRank_->currentText());
     model.result = u16(result_->text());
     model.date = u16(date_->text());
     model.komi = u16(komi_->text());

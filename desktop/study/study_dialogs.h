@@ -29,14 +29,16 @@ class RecordInfoDialog final : public QDialog {
     QLineEdit* resultEdit() const { return result_; }
 
   private:
+    // An editable box with the items, showing the text.
+    QComboBox* choiceBox(const std::vector<std::u16string>& items, const std::u16string& text);
     QComboBox* nameBox(const std::vector<std::u16string>& items, const std::u16string& text,
                        RecordInfoAnswer editor);
 
     QComboBox* title_ = nullptr;
     QComboBox* black_ = nullptr;
     QComboBox* white_ = nullptr;
-    QLineEdit* blackRank_ = nullptr;
-    QLineEdit* whiteRank_ = nullptr;
+    QComboBox* blackRank_ = nullptr;
+    QComboBox* whiteRank_ = nullptr;
     QLineEdit* result_ = nullptr;
     QLineEdit* date_ = nullptr;
     QLineEdit* komi_ = nullptr;

@@ -51,14 +51,16 @@ bool AppLifecycle::formCreate(const std::filesystem::path& programFolder, int sy
             return true;
         case FolderCheck::noDocFolder:
             dialogs_.showWarning(client_.texts().uiText(933));
-            break;
+            shell_.terminate();
+            return false;
         case FolderCheck::noGamesFolder:
+            // Only saving finished games and the file dialogs' first folder need it: said, and
+            // the program goes on.
             dialogs_.showWarning(u"Cannot create " +
                                  utf8ToWide((programFolder / "games").string()));
-            break;
+            return true;
     }
-    shell_.terminate();
-    return false;
+    return true;
 }
 
 void AppLifecycle::formActivate() {

@@ -28,7 +28,8 @@ class AppLifecycle {
     // Creation of the main window: puts the interface texts in place, hides the menus and pages
     // that exist only on line, chooses the interface language from the system's (`systemId`),
     // then checks the program folder. A missing doc folder is shown (row 933) and ends the
-    // application: false. So is a games folder that cannot be created.
+    // application: false. A games folder that cannot be created is shown ("Cannot create" and
+    // the folder) and the program goes on without it.
     bool formCreate(const std::filesystem::path& programFolder, int systemId);
     // The first activation (later ones do nothing): brings "上網" to the front and starts the
     // login, asking once more when the first input was refused.

@@ -170,6 +170,13 @@ void Friends::processFF(const UserRef& sender) {
     }
 }
 
+void Friends::startLogin() {
+    client_.players().friendNames() = FriendNames{};
+    listsChanged_ = false;
+    friendsLoaded_ = false;
+    blockedLoaded_ = false;
+}
+
 void Friends::saveLists() {
     if (!listsChanged_ || myRecord_.isTemporaryAccount()) return;
     if (!friendsLoaded_ || !blockedLoaded_ || !net_.isConnected(Link::Community)) return;

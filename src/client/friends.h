@@ -63,6 +63,10 @@ class Friends {
     // True after any change of either list since login that has not been stored yet.
     bool listsChanged() const { return listsChanged_; }
 
+    // An accepted login: both lists start empty and unchanged, and wait for the account's own
+    // "QF"/"QX" (never another account's lists and marks from an earlier login of this run).
+    void startLogin();
+
     // Stores both lists on the community server ("QFS" then "QXS") when they changed, unless
     // the account is temporary. Called by the main window's close handler before it asks
     // whether to close, and also when the user then cancels.

@@ -102,6 +102,8 @@ void GameServers::joined(std::string_view frame) {
     myRecord_.homeTopicId = bytesToLong(frameField(frame, 14, 4));
     client_.players().joinedServer();
     client_.games().joinedServer();
+    // A server visited before asks for its topic tree again.
+    if (currentServer_) currentServer_->topicsRequested = false;
 
     shell_.setPageVisible(Page::Topics, true);
     onLine_ = true;

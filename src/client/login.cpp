@@ -23,6 +23,13 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
+// Characters, a surrogate pair counting as one.
+std::size_t characterCount(std::u16string_view s) {
+    std::size_t n = 0;
+    for (const char16_t c : s) n += c >= 0xDC00 && c <= 0xDFFF ? 0 : 1;
+    return n;
+}
+
 std::string loginMessage(const OwnRecord& me, std::string_view password, int languageId) {
     return "UG" + wordToBytes(Login::kProtocolVersion) + me.rawName +
            padRight(password, kMaxPasswordBytes) +
@@ -84,9 +91,9 @@ bool Login::logintocom() {
         warn(945);
         return false;
     }
-    // Counted on the name as it will travel: blanks at the ends and characters that code page
-    // 950 cannot hold are not part of it.
-    if (big5ToWide(myRecord_.name).size() < kMinNameChars) {
+    // Counted on the name as typed, blanks and all; the server refuses a name that is shorter
+    // once trimmed and converted.
+    if (characterCount(model.name) < kMinNameChars) {
         warn(927);
         return false;
     }
@@ -199,6 +206,7 @@ void Login::processPX(std::string_view frame) {
     settings_.writeString("username", myRecord_.name);
     settings_.writeString("password", remember_ ? storedPassword_ : std::string());
     loginComplete_ = true;
+    client_.friends().startLogin();
     if (!myRecord_.isTemporaryAccount()) {
         client_.sendToCom("QXQ");
         client_.sendToCom("QFQ");

@@ -82,8 +82,7 @@ void Players::processW1(std::string_view frame) {
     user->tagNumber = frameWord(frame, 37);
 
     if (applyFriendMarks(*user, friendNames_, myRecord_.uid) && port_)
-        port_->addEvent(user->displayName + u" " + big5ToWide(user->rankText) + u" " +
-                        texts_.uiText(998));
+        port_->addEvent(user->displayName, big5ToWide(user->rankText), u"", texts_.uiText(998));
     list_.updateuser(user);
     if (shell_.isPageActive(Page::Lobby)) {
         const std::u16string time = port_ ? port_->timeOfDay() : std::u16string();

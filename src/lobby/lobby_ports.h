@@ -27,8 +27,10 @@ class LobbyPort {
     virtual void playSound(std::string_view file) = 0;
     // Handles the open games, rooms and observer lists of a player who left.
     virtual void closeAllusergames(const Tuser& user) = 0;
-    // A row of the event list.
-    virtual void addEvent(std::u16string_view text) = 0;
+    // A row of the event list: who it is from (a double click on the row finds him in the player
+    // list), his rank, the message and the kind of event.
+    virtual void addEvent(std::u16string_view from, std::u16string_view rank,
+                          std::u16string_view message, std::u16string_view event) = 0;
     // The current time of day in the system's long time format.
     virtual std::u16string timeOfDay() = 0;
     // The rank certificate ("證書", on top, read-only lines, "OK"): false without showing it when

@@ -7,6 +7,9 @@ namespace veld {
 
 namespace {
 
+// The code of "9p", the strongest rank.
+constexpr int kStrongestChoice = 43;
+
 int baseOf(std::uint8_t code) {
     return code > 100 ? code - 100 : code;
 }
@@ -83,6 +86,13 @@ std::uint8_t rankTextToCode(std::string_view text, bool established) {
     }
     if (established) v += 100;
     return static_cast<std::uint8_t>(v);
+}
+
+std::vector<std::string> rankChoices() {
+    std::vector<std::string> ranks;
+    for (int code = kStrongestChoice; code >= 1; --code)
+        ranks.push_back(rankCodeToText(static_cast<std::uint8_t>(code)));
+    return ranks;
 }
 
 }  // namespace veld

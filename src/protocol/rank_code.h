@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veld {
 
@@ -26,5 +27,7 @@ bool isStronger(std::uint8_t a, std::uint8_t b);
 // character, or one with an unknown last letter, gives 26 ("1d"); a number that is not all
 // digits counts as 1.
 std::uint8_t rankTextToCode(std::string_view text, bool established);
+// The ranks offered for a choice, strongest first: "9p" ... "1p", "9d" ... "1d", "1k" ... "25k".
+std::vector<std::string> rankChoices();
 
 }  // namespace veld

@@ -7,6 +7,7 @@
 #include "protocol/fields.h"
 #include "protocol/language.h"
 #include "protocol/ports.h"
+#include "protocol/rank_code.h"
 #include "protocol/text_table.h"
 #include "sound/sound_effects.h"
 #include "study/name_lists.h"
@@ -125,7 +126,7 @@ void StudyFiles::openFiles(bool fromButton) {
     }
     sounds_.playSound("click.wav");
     if (failed.size() == 1) {
-        boxes_.showWarning(failed.front().u16string() + u" " + texts_.uiText(kBadFileRow));
+        boxes_.showWarning(failed.front().u16string() + texts_.uiText(kBadFileRow));
     } else if (failed.size() > 1) {
         boxes_.showWarning(utf8ToWide(std::to_string(failed.size())) + u" files " +
                            texts_.uiText(kBadFileRow));
@@ -184,6 +185,7 @@ void StudyFiles::recordInformation() {
     model.komi = big5ToWide(info.komi);
     model.titleItems = lists_.items(NameList::games);
     model.playerItems = lists_.items(NameList::players);
+    for (const std::string& rank : rankChoices()) model.rankItems.push_back(big5ToWide(rank));
 
     switch (dialogs_.recordInfo(model)) {
         case RecordInfoAnswer::cancel:
@@ -201,7 +203,9 @@ void StudyFiles::recordInformation() {
     info.setEventName(model.title);
     info.setBlackName(model.black);
     info.setWhiteName(model.white);
-    info.setResultCode(wideToBig5(trimSpacesW(model.result)), texts_);
+    // The box gives the result as it is to be shown, and as a code in code page 950.
+    info.resultCode = wideToBig5(model.result);
+    info.resultText = model.result;
     info.setBlackRank(model.blackRank);
     info.setWhiteRank(model.whiteRank);
     info.date = wideToBig5(model.date);

@@ -30,6 +30,8 @@ struct RecordInfoModel {
     std::u16string title, black, blackRank, white, whiteRank, result, date, komi;
     // The drop-down items of the title box and of the two name boxes (NameLists::items).
     std::vector<std::u16string> titleItems, playerItems;
+    // The drop-down items of the two rank boxes: "9p" ... "1p", "9d" ... "1d", "1k" ... "25k".
+    std::vector<std::u16string> rankItems;
 };
 
 // How the record information dialog closed: OK, Cancel, or "編輯" chosen in the title box or in

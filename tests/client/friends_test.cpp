@@ -247,6 +247,7 @@ std::string requestFrom(std::uint16_t uid) {
 
 TEST_F(FriendsTest, AcceptingARequestMakesAFriendAndSaysSo) {
     enterLobby({}, {});
+    dialogs.answers = {true};
     receive(Link::Game, requestFrom(3));
     EXPECT_EQ(boxTexts(testing::FakeDialogs::Kind::Confirmation), std::vector{u"kim" + row(996)});
     EXPECT_EQ(user(3)->friendMark, "O");
@@ -283,6 +284,7 @@ TEST_F(FriendsTest, TheGameServerLostWhileAskingKeepsTheAnswer) {
         net.setConnected(Link::Game, false);
         client.onError(Link::Game, NetError::Connection);
     };
+    dialogs.answers = {true};
     receive(Link::Game, requestFrom(3));
     EXPECT_EQ(friendList(), kKim) << "the user said Yes";
     EXPECT_TRUE(friends().listsChanged());
@@ -339,6 +341,26 @@ TEST_F(FriendsTest, ListsAreStoredOnlyOverTheLoggedInConnection) {
     EXPECT_TRUE(net.sent(Link::Community).empty());
     EXPECT_EQ(net.opened.size(), opened);
     EXPECT_TRUE(friends().listsChanged());
+}
+
+// A second login in the same run starts with empty lists of its own: nothing of the previous
+// account's lists, marks or changes is shown or stored for the new one.
+TEST_F(FriendsTest, ASecondLoginStartsWithEmptyLists) {
+    enterLobby({u"pal"}, {u"foe"});
+    select(3);
+    friends().addFriendCommand();
+    ASSERT_TRUE(friends().listsChanged());
+    client.gameServers().exitVeldnet();
+
+    logIn(u"bob");
+    EXPECT_TRUE(friendList().empty());
+    EXPECT_TRUE(blockedList().empty());
+    EXPECT_FALSE(friends().listsChanged());
+    receiveTwoServers();
+    join(1);
+    receive(Link::Game, "W3" + me().record() + wire(1, "pal").record() +
+                            wire(2, "foe").record() + wire(3, "kim").record());
+    for (std::uint16_t uid : {1, 2, 3}) EXPECT_EQ(user(uid)->friendMark, "") << uid;
 }
 
 TEST_F(FriendsTest, ListsThatNeverArrivedAreNotStored) {

@@ -22,7 +22,12 @@ class FakeLobbyPort : public LobbyPort {
     }
     void playSound(std::string_view file) override { sounds.emplace_back(file); }
     void closeAllusergames(const Tuser& user) override { closedGamesOf.push_back(user.uid); }
-    void addEvent(std::u16string_view text) override { events.emplace_back(text); }
+    // Each event as "from|rank|message|event".
+    void addEvent(std::u16string_view from, std::u16string_view rank,
+                  std::u16string_view message, std::u16string_view event) override {
+        events.push_back(std::u16string(from) + u"|" + std::u16string(rank) + u"|" +
+                         std::u16string(message) + u"|" + std::u16string(event));
+    }
     std::u16string timeOfDay() override { return u"12:00:00"; }
     bool showCertificate(const std::vector<std::u16string>& lines) override {
         certificates.push_back(lines);

@@ -32,7 +32,7 @@ TEST(LoginChecks, RefusedInputIsWarnedInOrderAndNothingIsSent) {
         {"six Chinese characters are 12 bytes", u"圍棋圍棋圍棋", u"pw", 1028, 945},
         {"one character", u"a", u"pw", 1028, 927},
         {"one Chinese character", u"棋", u"pw", 1028, 927},
-        {"one character between blanks", u" a ", u"pw", 1028, 927},
+        {"one character beyond the basic plane", u"\U0001F600", u"pw", 1028, 927},
         {"empty name", u"", u"pw", 1033, 927},
         {"the system's name", u"sys", u"pw", 1028, 526},
         {"the name for nobody", u"NA", u"pw", 1028, 526},
@@ -59,6 +59,9 @@ TEST(LoginChecks, AcceptedInputConnectsToTheHostName) {
         {"two letters", u"ab", u"pw", 1028},
         {"five Chinese characters are 10 bytes", u"圍棋圍棋圍", u"1234567890", 1028},
         {"forbidden characters pass on other systems", u"豬頭", u"pw", 1033},
+        // The length is that of the name as typed: the server judges what is left of it.
+        {"one character between blanks", u" a ", u"pw", 1028},
+        {"a character code page 950 cannot hold", u"a\U0001F600", u"pw", 1028},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

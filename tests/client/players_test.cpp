@@ -2,6 +2,7 @@
 // the records they keep current.
 #include <gtest/gtest.h>
 
+#include "client/app_lifecycle.h"
 #include "client/lobby_harness.h"
 #include "protocol/codepage.h"
 #include "protocol/rank_code.h"
@@ -139,16 +140,25 @@ TEST_F(PlayersTest, W1AddsANewPlayerOrRefreshesAKnownOne) {
 }
 
 TEST_F(PlayersTest, FriendMarksOnArrival) {
+    joinServer();
+    // The lists of this login, as the community server sends them.
     players().friendNames().friendNames = {u"pal", u"both"};
     players().friendNames().blockedNames = {u"foe", u"both"};
-    enterLobby({wire(1, "foe"), wire(2, "both")});
+    receive(Link::Game, "W3" + me().record() + wire(1, "foe").record() + wire(2, "both").record());
     EXPECT_EQ(players().findUserByuid(1)->friendMark, "X");
     EXPECT_EQ(players().findUserByuid(2)->friendMark, "O");
     EXPECT_TRUE(port.events.empty());  // no event for the list
     receive(Link::Game, wire(3, "pal").w1());
     EXPECT_EQ(players().findUserByuid(3)->friendMark, "O");
     ASSERT_EQ(port.events.size(), 1u);
-    EXPECT_EQ(port.events[0], u"pal 1d " + row(998));
+    EXPECT_EQ(port.events[0], u"pal|1d||" + row(998));
+
+    // The row names the friend in its own column, so a double click on it finds him.
+    AppLifecycle app(client, dialogs, shell);
+    app.addEvent(u"pal", u"1d", u"", row(998), u"12:00:00");
+    app.eventDoubleClicked(0);
+    EXPECT_EQ(shell.shownPages.back(), Page::Lobby);
+    EXPECT_EQ(players().list().selectedUser(), players().findUserByuid(3));
 }
 
 TEST_F(PlayersTest, WXRemovesThePlayerAndEndsAChatWithHim) {

@@ -60,8 +60,20 @@ TEST(RankCode, TextToCode) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(rankTextToCode(c.text, c.established), c.code);
     }
-    // A long number must not overflow.
-    (void)rankTextToCode("99999999999999999999k", false);
+    // A long number does not overflow: it is capped at 1000, as "1000k" reads.
+    EXPECT_EQ(rankTextToCode("99999999999999999999k", false), rankTextToCode("1000k", false));
+    EXPECT_EQ(rankTextToCode("1000k", false), 105);  // 26 - 1000 + 55, modulo 256
+}
+
+TEST(RankCode, ChoicesRunFromTheStrongestProfessionalToTheWeakestKyu) {
+    const std::vector<std::string> ranks = rankChoices();
+    ASSERT_EQ(ranks.size(), 43u);
+    EXPECT_EQ(ranks.front(), "9p");
+    EXPECT_EQ(ranks[8], "1p");
+    EXPECT_EQ(ranks[9], "9d");
+    EXPECT_EQ(ranks[17], "1d");
+    EXPECT_EQ(ranks[18], "1k");
+    EXPECT_EQ(ranks.back(), "25k");
 }
 
 TEST(RankCode, EveryRatedTextReadsBackToItsCode) {

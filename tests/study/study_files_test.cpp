@@ -114,7 +114,7 @@ TEST(StudyFiles, OpenFilesGivesATabPerRecordAndOneWarningForTheRest) {
     EXPECT_EQ(f.player.events, (Strings{"close", "open click.wav", "play"}));
     ASSERT_EQ(f.boxes.boxes.size(), 1u);
     EXPECT_EQ(f.boxes.boxes[0].kind, testing::FakeDialogs::Kind::Warning);
-    EXPECT_EQ(f.boxes.boxes[0].text, broken.u16string() + u" 檔案格式錯誤");
+    EXPECT_EQ(f.boxes.boxes[0].text, broken.u16string() + u"檔案格式錯誤");
 
     f.dialogs.openAnswers.push_back({broken, f.folder.path() / "missing.sgf"});
     f.files.openFiles(false);
@@ -229,6 +229,10 @@ TEST(StudyFiles, RecordInformationFillsTheDialogAndTakesItBack) {
     EXPECT_EQ(shown.result + shown.date + shown.komi, u"W+0.52009-03-076.5");
     EXPECT_EQ(shown.titleItems, (Texts{u"編輯", u"名人戰"}));
     EXPECT_EQ(shown.playerItems, (Texts{u"編輯", u"李昌鎬", u"曺薰鉉"}));
+    ASSERT_EQ(shown.rankItems.size(), 43u);
+    EXPECT_EQ(shown.rankItems.front() + shown.rankItems[9] + shown.rankItems[18] +
+                  shown.rankItems.back(),
+              u"9p9d1k25k");
     EXPECT_EQ(w.info.eventName, before.eventName);
 
     f.dialogs.onRecordInfo = [](RecordInfoModel& m) {
@@ -245,7 +249,7 @@ TEST(StudyFiles, RecordInformationFillsTheDialogAndTakesItBack) {
     EXPECT_EQ(w.info.blackNameWritten, wideToHex(u"李昌鎬"));
     EXPECT_EQ(w.info.blackRankWritten, wideToBig5(u"9段"));
     EXPECT_EQ(w.info.resultCode, "B+R");
-    EXPECT_EQ(w.info.resultText, resultDisplayText("B+R", TextTable::builtIn()));
+    EXPECT_EQ(w.info.resultText, u"B+R");
     EXPECT_EQ(w.info.komi, "5.5");
     EXPECT_EQ(w.info.date, "2009-03-07");
     EXPECT_EQ(f.tabCaptions(), Texts{u"李昌鎬-曺薰鉉"});
