@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -117,6 +118,30 @@ void BM_CutAndDispatch(benchmark::State& state) {
         static_cast<double>(stream.frames * state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CutAndDispatch)->Unit(benchmark::kMillisecond);
+
+// Cutting is linear in the bytes received: a stream of small frames arriving in one read, of
+// 1 MiB and of 16 MiB, costs the same time per byte ("s/byte"; a cut that moved the rest of the
+// buffer each time would cost 16 times as much per byte on the larger stream).
+void BM_CutSmallFramesInOneRead(benchmark::State& state) {
+    std::string stream;
+    const auto bytes = static_cast<std::size_t>(state.range(0));
+    std::size_t frames = 0;
+    while (stream.size() + 6 <= bytes) {
+        stream += packFrame("ZA" + std::to_string(frames % 100));
+        ++frames;
+    }
+    std::size_t cut = 0;
+    for (auto _ : state) {
+        auto context = std::make_shared<ConnectionContext>();
+        FrameReader::socketRead(context, stream, [&](std::string_view) { ++cut; });
+    }
+    if (cut != frames * static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("frames lost");
+    state.counters["s/byte"] =
+        benchmark::Counter(static_cast<double>(stream.size() * state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CutSmallFramesInOneRead)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy(benchmark::State& state) {
     const Stream& stream = mixedStream();

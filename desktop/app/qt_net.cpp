@@ -1,8 +1,15 @@
 #include "app/qt_net.h"
 
+#include <QDeadlineTimer>
+
 #include "client/client.h"
 
 namespace veld::desktop {
+
+namespace {
+// How long closing a link may wait for the last bytes sent on it to be taken by the system.
+constexpr int kFlushAtCloseMs = 3000;
+}  // namespace
 
 QtNet::QtNet(QObject* parent) : QObject(parent) {}
 
@@ -17,9 +24,14 @@ void QtNet::drop(Link link) {
     if (socket == nullptr) return;
     socket->disconnect(this);
     // What was sent last (the friend lists at closing) still goes out: the socket closes once
-    // its buffer is written.
+    // its buffer is written. What the system does not take at once is waited for a little,
+    // since the program may end right after (and the socket with it).
     socket->flush();
     if (socket->state() == QAbstractSocket::ConnectedState) {
+        QDeadlineTimer deadline(kFlushAtCloseMs);
+        while (socket->bytesToWrite() > 0 && !deadline.hasExpired() &&
+               socket->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+        }
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         socket->disconnectFromHost();
         return;

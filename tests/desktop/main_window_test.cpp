@@ -6,19 +6,24 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "app/automation.h"
 #include "app/login_dialog.h"
 #include "app/program_location.h"
 #include "app/qt_settings.h"
+#include "board/board_widget.h"
 #include "client/app_lifecycle.h"
 #include "client/client.h"
 #include "client/program_folder.h"
 #include "client/session_settings.h"
 #include "headless/server_process.h"
+#include "study/study_files.h"
 #include "study/study_room_page.h"
 
 namespace veld::desktop {
@@ -124,13 +129,48 @@ TEST_F(MainWindowTest, ALoginReachesTheLobbyAndClosingLeavesBothServers) {
     EXPECT_EQ(window->studyRoom()->tabBar()->tabText(0), QStringLiteral("New"));
     EXPECT_TRUE(menuVisible(*window, Command::FileMenu));
 
-    // Closing asks first; No keeps everything as it was.
+    // A record opened there is stepped through with the keys the main window sees.
+    StudyRoomPage& study = *window->studyRoom();
+    const std::string record = folder.path().toStdString() + "/thirteen.sgf";
+    std::ofstream(record, std::ios::binary)
+        << "(;SZ[19];B[pd];W[dp];B[pp];W[dd];B[fq];W[cn];B[jp];W[qf];B[nd];W[rd];B[qc];W[qi];"
+           "B[oc])";
+    answerNextFileDialog({QString::fromStdString(record)});
+    study.files().openFiles(false);
+    ASSERT_EQ(study.rooms().windowCount(Room::study), 2);
+    // A record without setup stones opens at its first move.
+    EXPECT_EQ(study.moveNumberButton()->text().toInt(), 1);
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Right, 2},     {Qt::Key_Right, 3}, {Qt::Key_End, 13},  {Qt::Key_Home, 0},
+        {Qt::Key_Down, 10},     {Qt::Key_Left, 9},  {Qt::Key_Up, 0},    {Qt::Key_PageDown, 10},
+        {Qt::Key_PageDown, 13}, {Qt::Key_PageUp, 3}, {Qt::Key_Left, 2},
+    };
+    for (const auto& [key, move] : keys) {
+        QTest::keyClick(study.board(), key);
+        EXPECT_EQ(study.moveNumberButton()->text().toInt(), move) << "after key " << int(key);
+    }
+
+    // A move played on it leaves the record changed: closing asks about it first, and No
+    // keeps everything as it was.
+    const PixelPoint at = study.board()->geometry().pointToPixel(10, 10);
+    const qreal ratio = study.board()->devicePixelRatioF();
+    QTest::mouseClick(study.board(), Qt::LeftButton, {},
+                      QPoint(static_cast<int>(at.x / ratio), static_cast<int>(at.y / ratio)));
+    QString unsaved;
+    answerNextBox(false, &unsaved);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(unsaved, QStringLiteral("研究室有 1 份棋譜尚未儲存，仍要關閉？"));
+    EXPECT_TRUE(window->client().gameServers().onLine());
+
+    // Yes to it leads to the closing question; No there keeps everything as it was.
     QString question;
+    answerNextBox(true);
     answerNextBox(false, &question);
     EXPECT_FALSE(window->close());
     EXPECT_EQ(question, QStringLiteral("確定要關閉?"));
     EXPECT_TRUE(window->client().gameServers().onLine());
 
+    answerNextBox(true);
     answerNextBox(true);
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(window->terminated());

@@ -38,7 +38,8 @@ TEST_F(Friends, ARequestIsAnsweredAndTheListsOutliveTheSession) {
                alice.client.players().findUserByName("carol");
     }));
 
-    // Alice asks bob to be her friend; bob says yes (the confirmation box's default here).
+    // Alice asks bob to be her friend; bob says yes.
+    bob.dialogs.answers = {true};
     ASSERT_TRUE(select(alice, "bob"));
     alice.client.friends().inviteFriendCommand();
     const auto informed = [](Player& p) {
@@ -59,6 +60,7 @@ TEST_F(Friends, ARequestIsAnsweredAndTheListsOutliveTheSession) {
 
     // Closing saves the lists before it leaves both servers.
     AppLifecycle window(alice.client, alice.dialogs, alice.shell);
+    alice.dialogs.answers = {true};
     ASSERT_TRUE(window.formCloseQuery());
 
     // The lists arrive with the login, before the lobby is entered.
@@ -77,6 +79,22 @@ TEST_F(Friends, ARequestIsAnsweredAndTheListsOutliveTheSession) {
     // The marks follow in the player list of the new session.
     EXPECT_EQ(again.client.players().findUserByName("bob")->friendMark, "O");
     EXPECT_EQ(again.client.players().findUserByName("carol")->friendMark, "X");
+
+    // Both lists emptied by hand stay empty at the next login.
+    ASSERT_TRUE(select(again, "bob"));
+    again.client.friends().removeFriendCommand();
+    ASSERT_TRUE(select(again, "carol"));
+    again.client.friends().unblockCommand();
+    AppLifecycle secondWindow(again.client, again.dialogs, again.shell);
+    again.dialogs.answers = {true};
+    ASSERT_TRUE(secondWindow.formCloseQuery());
+
+    Player third(loop_, communityPort());
+    third.logIn(u"alice", u"secret");
+    ASSERT_TRUE(waitFor([&] { return third.loggedIn(); }));
+    ASSERT_TRUE(listsArrived(third));
+    EXPECT_TRUE(third.client.players().friendNames().friendNames.empty());
+    EXPECT_TRUE(third.client.players().friendNames().blockedNames.empty());
 }
 
 TEST_F(Friends, APeerMessageInAnotherPlayersNameIsNotDelivered) {

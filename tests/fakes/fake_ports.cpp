@@ -1,6 +1,10 @@
 #include "fakes/fake_ports.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
+
+#include "protocol/codepage.h"
 
 namespace veld::testing {
 
@@ -20,7 +24,12 @@ void FakeNet::close(Link link) {
 
 bool FakeDialogs::confirm(std::u16string_view text) {
     open(Kind::Confirmation, text);
-    if (answers.empty()) return true;
+    if (answers.empty()) {
+        // A question nobody expected is a fault of the code under test (or of the test, which
+        // then has to say how the user answers): it fails, and the answer is No.
+        ADD_FAILURE() << "unexpected confirmation: " << wideToUtf8(text);
+        return false;
+    }
     const bool yes = answers.front();
     answers.pop_front();
     return yes;

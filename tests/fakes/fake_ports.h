@@ -57,7 +57,8 @@ class FakeDialogs : public Dialogs {
     bool showPasswordChange(PasswordDialogModel& model) override;
 
     std::vector<Box> boxes;
-    // Answers of the confirmation boxes, in order; Yes when none is left.
+    // Answers of the confirmation boxes, in order. A confirmation with none left fails the test
+    // and is answered No.
     std::deque<bool> answers;
     // What the user leaves in the login dialog when pressing OK, in order; nullopt is Cancel, and
     // so is an empty queue. loginShown records the model as each dialog opened.

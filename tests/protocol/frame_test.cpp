@@ -47,6 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
         // ... and the empty frame goes out once more bytes arrive.
         ReadCase{"EmptyFrameCutLater", {"\0\0"s, "\0\2QQ"s}, {"\0\0"s, "\0\2QQ"s}, ""},
         ReadCase{"ShortFrameReachesDispatch", {"\0\1Xy"s}, {"\0\1X"s}, "y"},
+        // A frame begun behind frames already cut from the same buffer and completed by a
+        // later read: once with the buffer compacted when the read arrives (more was cut than
+        // is left) and once without.
+        ReadCase{"CompletedAfterACompaction",
+                 {"\0\2AA\0\2BB\0\4CC"s, "cd"s},
+                 {"\0\2AA"s, "\0\2BB"s, "\0\4CCcd"s},
+                 ""},
+        ReadCase{"CompletedBehindTheCutFrames",
+                 {"\0\2AA\0\x0aJJ12345"s, "678\0\2Z"s, "Z"s},
+                 {"\0\2AA"s, "\0\x0aJJ12345678"s, "\0\2ZZ"s},
+                 ""},
         ReadCase{"LargestMessage",
                  {"\xFF\xFD"s + std::string(65533, 'a')},
                  {"\xFF\xFD"s + std::string(65533, 'a')},
