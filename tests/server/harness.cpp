@@ -16,12 +16,6 @@ namespace veld::server::testing {
 
 namespace {
 
-std::filesystem::path makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veld-server-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 sockaddr_in loopback(const std::string& address, std::uint16_t port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -33,7 +27,7 @@ sockaddr_in loopback(const std::string& address, std::uint16_t port) {
 }  // namespace
 
 TestServer::TestServer(int gameServers, const std::function<void(ServerConfig&)>& adjust) {
-    config_.dataDir = makeTempDir();
+    config_.dataDir = data_.path();
     config_.communityPort = 0;
     for (int i = 0; i < gameServers; ++i)
         config_.gameServers.push_back({0, u"Test " + std::u16string(1, u'1' + i), u"Testing"});
@@ -44,8 +38,6 @@ TestServer::TestServer(int gameServers, const std::function<void(ServerConfig&)>
 
 TestServer::~TestServer() {
     app_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(config_.dataDir, ignored);
 }
 
 void TestServer::start() {

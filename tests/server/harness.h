@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "headless/server_process.h"
 #include "protocol/frame.h"
 #include "server/app/server_app.h"
 
@@ -39,6 +40,8 @@ class TestServer {
 
   private:
     void start();
+    // The data folder, removed after the server has gone.
+    headless::TemporaryFolder data_;
     ServerConfig config_;
     std::unique_ptr<ServerApp> app_;
 };
