@@ -17,6 +17,10 @@ class ClientLink {
     // happens on a closed link. A message longer than kMaxMessageBytes is a programming error:
     // it is not sent and the link is closed.
     virtual void send(std::string_view message) = 0;
+    // Queues a message relayed from another client only while the link's queue keeps room for
+    // the link's own traffic (its relay share); false, with nothing queued, otherwise. A client
+    // that floods another so costs its own messages, never the addressee's connection.
+    virtual bool offer(std::string_view message) = 0;
     // Ends the connection at once; queued messages are dropped. Idempotent.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

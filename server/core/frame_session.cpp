@@ -7,7 +7,8 @@ FrameSession::FrameSession(std::shared_ptr<ClientLink> link, Scheduler& schedule
     : link_(std::move(link)),
       scheduler_(scheduler),
       limits_(limits),
-      rate_(limits.framesPerSecond, limits.frameBurst) {}
+      rate_(limits.framesPerSecond, limits.frameBurst),
+      byteRate_(limits.bytesPerSecond, limits.byteBurst) {}
 
 void FrameSession::start() {
     std::weak_ptr<FrameSession> weak = shared_from_this();
@@ -28,7 +29,9 @@ void FrameSession::onBytes(std::string_view bytes) {
 
 void FrameSession::take(std::string_view frame) {
     if (!isOpen()) return;
-    if (!rate_.tryTake(scheduler_.now())) return disconnect();
+    const TimePoint now = scheduler_.now();
+    if (!rate_.tryTake(now) || !byteRate_.tryTake(now, static_cast<double>(frame.size())))
+        return disconnect();
     if (suspended_ || !held_.empty()) {
         if (held_.size() >= limits_.maxHeldFrames ||
             heldBytes_ + frame.size() > limits_.maxHeldBytes)

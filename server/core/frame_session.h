@@ -20,9 +20,12 @@
 namespace veld::server {
 
 struct SessionLimits {
-    // Frames a client may send per second on average, and in one burst.
+    // Frames a client may send per second on average, and in one burst; the same for their
+    // bytes. A client beyond either is disconnected.
     double framesPerSecond = 50;
     double frameBurst = 200;
+    double bytesPerSecond = 128 * 1024;
+    double byteBurst = 1024 * 1024;
     // Frames (and their bytes) held back while an operation of the connection is under way.
     std::size_t maxHeldFrames = 16;
     std::size_t maxHeldBytes = 128 * 1024;
@@ -44,6 +47,8 @@ class FrameSession : public ConnectionHandler, public std::enable_shared_from_th
     ClientLink& link() { return *link_; }
     const std::string& address() const { return link_->address(); }
     void send(std::string_view message) { link_->send(message); }
+    // A message relayed from another client: dropped when this client's queue has no room.
+    bool offer(std::string_view message) { return link_->offer(message); }
     // Closes the connection (a protocol violation or a refusal that ends the conversation).
     void disconnect() { link_->close(); }
     bool isOpen() const { return link_->isOpen() && !closed_; }
@@ -71,6 +76,7 @@ class FrameSession : public ConnectionHandler, public std::enable_shared_from_th
     Scheduler& scheduler_;
     SessionLimits limits_;
     RateLimiter rate_;
+    RateLimiter byteRate_;
     std::shared_ptr<ConnectionContext> context_ = std::make_shared<ConnectionContext>();
     std::deque<std::string> held_;
     std::size_t heldBytes_ = 0;

@@ -4,7 +4,7 @@
 
 namespace veld::server {
 
-bool RateLimiter::tryTake(TimePoint now) {
+bool RateLimiter::tryTake(TimePoint now, double cost) {
     if (!started_) {
         started_ = true;
         last_ = now;
@@ -14,8 +14,8 @@ bool RateLimiter::tryTake(TimePoint now) {
         tokens_ = std::min(burst_, tokens_ + elapsed.count() * rate_);
         last_ = now;
     }
-    if (tokens_ < 1.0) return false;
-    tokens_ -= 1.0;
+    if (tokens_ < cost) return false;
+    tokens_ -= cost;
     return true;
 }
 

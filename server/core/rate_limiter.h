@@ -1,4 +1,4 @@
-// A token bucket: `rate` events per second on average, bursts of up to `burst` events.
+// A token bucket: `rate` tokens per second on average, bursts of up to `burst` tokens.
 #pragma once
 
 #include "server/core/scheduler.h"
@@ -8,8 +8,9 @@ namespace veld::server {
 class RateLimiter {
   public:
     RateLimiter(double rate, double burst) : rate_(rate), burst_(burst), tokens_(burst) {}
-    // Takes one token; false when the bucket is empty (the event exceeds the rate).
-    bool tryTake(TimePoint now);
+    // Takes `cost` tokens (one event, or its bytes); false, taking none, when the bucket holds
+    // fewer (the event exceeds the rate).
+    bool tryTake(TimePoint now, double cost = 1.0);
 
   private:
     double rate_;

@@ -3,10 +3,14 @@
 // A client speaks only for itself: a sender uid other than the connection's own is dropped, as
 // is a message to nobody. The one exception is the permission to observe a private game, which
 // its players pass on in the name of the player who asked (see mayActForAsker). Some sub-codes
-// are not relayed at all or only for administrators.
+// are not relayed at all or only for administrators; every sub-code has a largest body, and a
+// sub-code the clients do not know is not relayed. A relayed message is queued for its
+// addressee only while his queue has room for it (ClientLink::offer): a flood costs the
+// flooder's messages, never the addressee's connection.
 #include <algorithm>
 #include <array>
 
+#include "protocol/frame.h"
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
@@ -21,8 +25,33 @@ namespace {
 constexpr std::array<std::string_view, 3> kUnrelayedPeer{"GY", "VS", "P8"};
 // Warning boxes and the version query of the chief administrator.
 constexpr std::array<std::string_view, 2> kChiefPeer{"SW", "P6"};
-// Public broadcasts and clearing the chat room are the moderators'.
+// Public broadcasts and clearing the chat room are the moderators'. A broadcast is at most 2000
+// two-byte units after its header (length, "BB", sender, sub-code).
+constexpr std::size_t kBroadcastHeader = 8;
+constexpr std::size_t kMaxBroadcastBody = 4000;
 constexpr std::array<std::string_view, 2> kModeratorBroadcast{"XB", "CC"};
+
+// The largest body (frame positions 11 on) of each sub-code the clients handle.
+struct PeerBody {
+    std::string_view sub;
+    std::size_t maxBytes;
+};
+constexpr std::size_t kTextBody = 2048;  // a line of text in two-byte units, with room to spare
+constexpr std::array<PeerBody, 20> kPeerBodies{{
+    {"FM", kTextBody}, {"HI", kTextBody}, {"SW", kTextBody}, {"HJ", 4 + kTextBody},
+    {"UC", 1000},      {"GF", 10},        {"PG", 16},        {"OK", 4},
+    {"OB", kMaxMessageBytes},             {"FG", 0},         {"FF", 0},
+    {"QQ", 0},         {"OR", 0},         {"P6", 0},         {"P7", 2},
+    {"C0", 0},         {"C1", 0},         {"C2", 0},         {"C3", 0},
+    {"GK", 0},
+}};
+constexpr std::size_t kPeerHeader = 10;  // length, "PP", addressee, sender, sub-code
+
+bool withinBodyLimit(std::string_view sub, std::size_t frameSize) {
+    for (const PeerBody& body : kPeerBodies)
+        if (body.sub == sub) return frameSize - kPeerHeader <= body.maxBytes;
+    return false;
+}
 
 bool contains(const auto& list, std::string_view code) {
     return std::find(list.begin(), list.end(), code) != list.end();
@@ -52,18 +81,19 @@ void onPeer(GameService& service, GameSession& session, std::string_view frame) 
     if (!isOwnUid(session, frameField(frame, 7, 2)) && !mayActForAsker(service, session, frame))
         return;
     const std::string_view sub = frameField(frame, 9, 2);
-    if (contains(kUnrelayedPeer, sub)) return;
+    if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(sub, frame.size())) return;
     if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege) return;
     if (GameSession* addressee = service.findPlayer(frameWord(frame, 5)))
-        addressee->send(frame.substr(2));
+        addressee->offer(frame.substr(2));
 }
 
 void onBroadcast(GameService& service, GameSession& session, std::string_view frame) {
     if (!isOwnUid(session, frameField(frame, 5, 2))) return;
     if (!contains(kModeratorBroadcast, frameField(frame, 7, 2))) return;
+    if (frame.size() - kBroadcastHeader > kMaxBroadcastBody) return;
     if (session.player()->account.privilege < kModeratorPrivilege) return;
     const std::string_view message = frame.substr(2);
-    for (const auto& [uid, player] : service.players()) player->send(message);
+    for (const auto& [uid, player] : service.players()) player->offer(message);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ namespace veld::server {
 struct TransportLimits {
     std::size_t maxConnections = 4096;
     std::size_t maxConnectionsPerAddress = 32;
-    // Bytes queued for one client beyond which it is disconnected.
+    // Bytes queued for one client beyond which it is disconnected. Messages relayed from other
+    // clients are queued only up to half of it, and dropped beyond.
     std::size_t writeQueueLimit = 1024 * 1024;
     // A write that makes no progress for this long disconnects the client.
     std::chrono::milliseconds writeStall{std::chrono::seconds(60)};

@@ -36,6 +36,13 @@ void TcpSession::send(std::string_view message) {
     if (!writing_) write();
 }
 
+bool TcpSession::offer(std::string_view message) {
+    if (!open_ || message.size() > kMaxMessageBytes) return false;
+    if (queuedBytes_ + message.size() + 2 > limits_.writeQueueLimit / 2) return false;
+    send(message);
+    return true;
+}
+
 void TcpSession::write() {
     writing_ = true;
     stallTimer_.expires_after(limits_.writeStall);

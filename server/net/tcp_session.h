@@ -23,6 +23,7 @@ class TcpSession final : public ClientLink, public std::enable_shared_from_this<
     void detach() { server_ = nullptr; }
 
     void send(std::string_view message) override;
+    bool offer(std::string_view message) override;
     void close() override;
     bool isOpen() const override { return open_; }
     const std::string& address() const override { return address_; }

@@ -116,7 +116,7 @@ TEST_F(Session, AccountOnLineOnTheServerAlreadyEndsTheSecondClient) {
     // A message to herself through the server comes after anything the refused join made
     // the server send her: no arrival was announced.
     const std::uint16_t aliceUid = alice.client.myRecord().uid;
-    alice.client.ptop(aliceUid, aliceUid, "ZZ");
+    alice.client.ptop(aliceUid, aliceUid, "C0");
     ASSERT_TRUE(waitFor([&] { return !alice.framesWith(Link::Game, "PP").empty(); }));
     EXPECT_TRUE(alice.framesWith(Link::Game, "W1").empty());
     EXPECT_TRUE(alice.onLine());

@@ -38,6 +38,10 @@ class FakeLink final : public ClientLink {
         check(message.size() <= kMaxMessageBytes, "message fits a frame");
         if (open_ && keep_) sent.emplace_back(message);
     }
+    bool offer(std::string_view message) override {
+        send(message);
+        return open_;
+    }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     const std::string& address() const override { return address_; }

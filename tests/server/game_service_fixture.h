@@ -29,9 +29,17 @@ class RecordingLink final : public ClientLink {
     void send(std::string_view message) override {
         if (open_) sent.emplace_back(message);
     }
+    bool offer(std::string_view message) override {
+        if (!open_ || !roomForRelayed) return false;
+        sent.emplace_back(message);
+        return true;
+    }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
     const std::string& address() const override { return address_; }
+
+    // False: the queue is full as far as relayed messages go.
+    bool roomForRelayed = true;
 
     // The messages with this code, in order; they stay in `sent`.
     std::vector<std::string> with(std::string_view code) const {

@@ -145,6 +145,8 @@ TEST(PeerRelay, DeliversUnchangedAndOnlyInTheSendersOwnName) {
     a.game->send("PP" + wordToBytes(999) + ua + "FMlost");  // nobody: dropped
     a.game->send("PP" + ub + ua + "VSchimes");              // never relayed
     a.game->send("PP" + ub + ua + "SWwarning");             // administrators only
+    a.game->send("PP" + ub + ua + "FM" + std::string(2049, 'x'));  // longer than any line
+    a.game->send("PP" + ub + ua + "ZZ");                    // a sub-code no client knows
     a.game->send("PP" + ub + ua + "FM" + wideToUnits(u"你好"));
     EXPECT_EQ(b.game->nextWith("PP"), packFrame("PP" + ub + ua + "FM" + wideToUnits(u"你好")));
 }

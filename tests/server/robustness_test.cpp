@@ -68,9 +68,11 @@ TEST(Robustness, ConnectionsPerAddressAreLimited) {
     EXPECT_EQ(login(first, "bob", "secret"), packFrame("PX0A"));
 }
 
-TEST(Robustness, ASlowReaderIsCutOff) {
+// A client that floods another with relayed messages loses its own messages, the addressee
+// keeps his connection: relayed traffic takes only half of an addressee's queue.
+TEST(Robustness, AFloodToASlowReaderCostsTheFlooderNotTheReader) {
     TestServer server(1, [](ServerConfig& c) {
-        c.transport.writeQueueLimit = 100 * 1024;
+        c.transport.writeQueueLimit = 400 * 1024;
         c.transport.socketSendBuffer = 8 * 1024;
     });
     Player sender = enter(server, "alice");
@@ -82,16 +84,40 @@ TEST(Robustness, ASlowReaderIsCutOff) {
     const auto ok = sleeper.game->nextWith("OK");
     ASSERT_TRUE(ok);
     const auto uid = wordToBytes(bytesToWord(ok->substr(5, 2)));
-    // From here on bob reads nothing.
-
-    const std::string bulk = "PP" + uid + wordToBytes(sender.uid) + "FM" + std::string(60000, 'x');
-    // About 1.2 MB for bob: far beyond his queue limit and the socket buffers.
-    for (int i = 0; i < 20; ++i) sender.game->send(bulk);
-    EXPECT_EQ(sender.game->nextWith("WX"), packFrame("WX" + uid)) << "bob was cut off";
-    // The sender was not.
     const auto me = wordToBytes(sender.uid);
+
+    // While bob reads nothing, 12 records of 60 KB (720 KB) go his way: far more than his
+    // queue takes from others and than the socket buffers hold.
+    const std::string record = "PP" + uid + me + "OB" + std::string(60000, 'x');
+    for (int i = 0; i < 12; ++i) sender.game->send(record);
+    // The sender is still served, so the flood has been handled.
     sender.game->send("PP" + me + me + "FMstill");
     EXPECT_EQ(sender.game->nextWith("PP"), packFrame("PP" + me + me + "FMstill"));
+
+    // Bob now reads: he gets part of the flood, then a message sent after it.
+    int records = 0;
+    while (const auto frame = sleeper.game->next(std::chrono::milliseconds(500)))
+        if (frame->substr(2, 2) == "PP") ++records;
+    EXPECT_GT(records, 0);
+    EXPECT_LT(records, 12) << "the addressee's queue took the whole flood";
+    sender.game->send("PP" + uid + me + "FMafter");
+    EXPECT_EQ(sleeper.game->nextWith("PP"), packFrame("PP" + uid + me + "FMafter"));
+    EXPECT_FALSE(sender.game->nextWith("WX", std::chrono::milliseconds(200)).has_value())
+        << "somebody was cut off";
+}
+
+// Bytes are budgeted as well as frames: a client that sends faster than the byte budget allows
+// is disconnected, whatever the number of its frames.
+TEST(Robustness, ASenderBeyondItsByteBudgetIsDisconnected) {
+    TestServer server(1, [](ServerConfig& c) { c.session.byteBurst = 100 * 1024; });
+    Player alice = enter(server, "alice");
+    Player bob = enter(server, "bob");
+    const auto ua = wordToBytes(alice.uid);
+    const std::string record = "PP" + ua + ua + "OB" + std::string(60000, 'x');
+    alice.game->send(record);
+    alice.game->send(record);
+    EXPECT_TRUE(alice.game->waitClosed());
+    EXPECT_EQ(bob.game->nextWith("WX"), packFrame("WX" + ua));
 }
 
 }  // namespace
