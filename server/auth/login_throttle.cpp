@@ -14,32 +14,48 @@ void LoginThrottle::prune(Table& table, TimePoint now) {
     std::erase_if(table, [&](const auto& item) { return stale(item.second, now); });
 }
 
-milliseconds LoginThrottle::reserve(Table& table, std::string_view key, int freeFailures,
-                                    TimePoint now) {
-    if (key.empty()) return milliseconds(0);
-    const auto it = table.find(std::string(key));
-    if (it == table.end()) return milliseconds(0);
+std::string LoginThrottle::pairKey(std::string_view account, std::string_view address) {
+    if (account.empty()) return {};
+    std::string key(account);
+    key += '\n';  // never part of a name or an address
+    key += address;
+    return key;
+}
+
+std::optional<TimePoint> LoginThrottle::turn(Table& table, const std::string& key,
+                                             int freeFailures, TimePoint now) {
+    if (key.empty()) return now;
+    const auto it = table.find(key);
+    if (it == table.end()) return now;
     Entry& e = it->second;
     if (stale(e, now)) {
         table.erase(it);
-        return milliseconds(0);
+        return now;
     }
-    milliseconds delay(0);
     const int excess = e.failures - freeFailures;
-    if (excess > 0) {
-        delay = policy_.firstDelay;
-        for (int i = 1; i < excess && delay < policy_.maxDelay; ++i) delay *= 2;
-        delay = std::min(delay, policy_.maxDelay);
-    }
-    const TimePoint slot = std::min(std::max(now, e.nextSlot) + delay, now + policy_.maxDelay);
-    e.nextSlot = slot;
-    return std::chrono::ceil<milliseconds>(slot - now);
+    if (excess <= 0) return now;
+    milliseconds delay = policy_.firstDelay;
+    for (int i = 1; i < excess && delay < policy_.maxDelay; ++i) delay *= 2;
+    delay = std::min(delay, policy_.maxDelay);
+    const TimePoint slot = std::max(now, e.nextSlot) + delay;
+    if (slot > now + policy_.maxDelay) return std::nullopt;
+    return slot;
 }
 
-milliseconds LoginThrottle::admit(std::string_view account, std::string_view address,
-                                  TimePoint now) {
-    return std::max(reserve(accounts_, account, policy_.freeAccountFailures, now),
-                    reserve(addresses_, address, policy_.freeAddressFailures, now));
+std::optional<milliseconds> LoginThrottle::admit(std::string_view account,
+                                                 std::string_view address, TimePoint now) {
+    const std::string pair = pairKey(account, address);
+    const std::string from(address);
+    const auto pairTurn = turn(pairs_, pair, policy_.freeAccountFailures, now);
+    const auto addressTurn = turn(addresses_, from, policy_.freeAddressFailures, now);
+    if (!pairTurn || !addressTurn) return std::nullopt;
+    const TimePoint slot = std::max(*pairTurn, *addressTurn);
+    // Both queues move on to the turn taken, so parallel attempts follow one another.
+    for (auto [table, key] : {std::pair{&pairs_, &pair}, std::pair{&addresses_, &from}}) {
+        const auto it = table->find(*key);
+        if (it != table->end()) it->second.nextSlot = std::max(it->second.nextSlot, slot);
+    }
+    return std::chrono::ceil<milliseconds>(slot - now);
 }
 
 void LoginThrottle::count(Table& table, std::string_view key, TimePoint now) {
@@ -57,12 +73,12 @@ void LoginThrottle::count(Table& table, std::string_view key, TimePoint now) {
 }
 
 void LoginThrottle::failed(std::string_view account, std::string_view address, TimePoint now) {
-    count(accounts_, account, now);
+    count(pairs_, pairKey(account, address), now);
     count(addresses_, address, now);
 }
 
-void LoginThrottle::succeeded(std::string_view account) {
-    accounts_.erase(std::string(account));
+void LoginThrottle::succeeded(std::string_view account, std::string_view address) {
+    pairs_.erase(pairKey(account, address));
 }
 
 }  // namespace veld::server

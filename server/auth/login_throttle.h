@@ -1,9 +1,12 @@
-// Slows down password guessing. Every failed login counts against the account and against the
-// client's address; past a few free failures each further attempt on that account or from that
-// address waits before its password is checked, twice as long per failure up to a ceiling.
-// Attempts made in parallel on several connections take turns. Failures are forgotten after a
-// quiet period; a successful login clears its account's count (not its address's, so that a
-// guesser cannot reset it by logging into an account of his own).
+// Slows down password guessing without locking an account's owner out. Every failed login
+// counts against the pair (account, client address) and against the address; past a few free
+// failures each further attempt of that pair or from that address waits before its password
+// is checked, twice as long per failure up to a ceiling. Attempts made in parallel take turns,
+// one per wait, and an attempt whose turn would come later than the ceiling is refused at once:
+// from one address guessing goes no faster than one attempt per wait however many connections
+// it opens. The owner logging in from another address is not held up at all. Failures are
+// forgotten after a quiet period; a successful login clears its pair's count (not its
+// address's, so that a guesser cannot reset it by logging into an account of his own).
 //
 // The wait is applied to the reply, whatever the outcome, so a quick answer never tells a
 // guesser that he found the password. The event loop never blocks: the caller schedules the
@@ -12,6 +15,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,12 +39,13 @@ class LoginThrottle {
   public:
     explicit LoginThrottle(ThrottlePolicy policy) : policy_(policy) {}
 
-    // The wait before the password of an attempt starting now is checked. `account` is empty
-    // when no such account exists (unknown names are not tracked by name).
-    std::chrono::milliseconds admit(std::string_view account, std::string_view address,
-                                    TimePoint now);
+    // The wait before the password of an attempt starting now is checked; nullopt when the
+    // attempt is refused without a check (its turn would come past the ceiling). `account` is
+    // empty when no such account exists (unknown names count only against the address).
+    std::optional<std::chrono::milliseconds> admit(std::string_view account,
+                                                   std::string_view address, TimePoint now);
     void failed(std::string_view account, std::string_view address, TimePoint now);
-    void succeeded(std::string_view account);
+    void succeeded(std::string_view account, std::string_view address);
 
   private:
     struct Entry {
@@ -50,14 +55,17 @@ class LoginThrottle {
     };
     using Table = std::unordered_map<std::string, Entry>;
 
-    std::chrono::milliseconds reserve(Table& table, std::string_view key, int freeFailures,
-                                      TimePoint now);
+    // The turn of an attempt of this key: its time, or nullopt past the ceiling. Nothing is
+    // reserved yet.
+    std::optional<TimePoint> turn(Table& table, const std::string& key, int freeFailures,
+                                  TimePoint now);
+    static std::string pairKey(std::string_view account, std::string_view address);
     void count(Table& table, std::string_view key, TimePoint now);
     bool stale(const Entry& e, TimePoint now) const;
     void prune(Table& table, TimePoint now);
 
     ThrottlePolicy policy_;
-    Table accounts_;
+    Table pairs_;
     Table addresses_;
 };
 

@@ -67,7 +67,7 @@ void finishKnown(CommunityService& service, CommunitySession& session, LoginAtte
         // accounts may log in.
         return reply(session, policy.maintenance ? '7' : '2');
     }
-    service.throttle().succeeded(account.name);
+    service.throttle().succeeded(account.name, session.address());
     if (policy.maintenance && account.privilege < kChiefPrivilege) return reply(session, '7');
     if (policy.temporaryClosed && isTemporaryClass(account.accountClass))
         return reply(session, 'C');
@@ -160,8 +160,10 @@ void onLogin(CommunityService& service, CommunitySession& session, std::string_v
     const bool known = service.storage().findAccount(*name).has_value();
     const auto wait =
         service.throttle().admit(known ? *name : "", session.address(), service.scheduler().now());
+    // Guessing from this address is past its pace: refused unchecked, as a wrong password is.
+    if (!wait) return reply(session, service.policy().maintenance ? '7' : '2');
     session.holdFrames();
-    service.scheduler().after(wait, [&service, weak = session.weak(), attempt] {
+    service.scheduler().after(*wait, [&service, weak = session.weak(), attempt] {
         checkPassword(service, weak, attempt);
     });
 }

@@ -137,6 +137,26 @@ TEST(CommunityLogin, RepeatedWrongPasswordsAreSlowedDown) {
     EXPECT_GE(rightTime, 600ms);
 }
 
+// Guessing one account's password from one address does not hold up its owner elsewhere.
+TEST(CommunityLogin, GuessingFromOneAddressDoesNotHoldUpTheOwner) {
+    TestServer server(1, [](ServerConfig& c) {
+        c.throttle.freeAccountFailures = 1;
+        c.throttle.firstDelay = 300ms;
+    });
+    {
+        TestClient client(server.communityPort());
+        ASSERT_EQ(login(client, "hank", "secret"), packFrame("PX0A"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        TestClient guesser(server.communityPort(), "127.0.0.2");
+        EXPECT_EQ(login(guesser, "hank", "guess" + std::to_string(i)), packFrame("PX2"));
+    }
+    TestClient owner(server.communityPort());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(login(owner, "hank", "secret"), packFrame("PX0A"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+}
+
 TEST(CommunityLogin, FramesSentWithTheLoginAreAnsweredAfterIt) {
     TestServer server;
     TestClient client(server.communityPort());

@@ -1,6 +1,8 @@
 // The login throttle on a clock the test moves.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "server/auth/login_throttle.h"
 
 namespace veld::server {
@@ -8,6 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
+using Wait = std::optional<milliseconds>;
 
 ThrottlePolicy policy() {
     ThrottlePolicy p;
@@ -24,37 +27,50 @@ TEST(LoginThrottle, DelaysDoublePerFailurePastTheFreeOnesUpToTheCeiling) {
     TimePoint now{};
     std::vector<long> waits;
     for (int i = 0; i < 8; ++i) {
-        // One attempt at a time from different addresses: only the account's count matters.
-        const std::string address = "10.0.0." + std::to_string(i);
-        const milliseconds wait = throttle.admit("alice", address, now);
-        waits.push_back(wait.count());
-        now += wait;
-        throttle.failed("alice", address, now);
+        const Wait wait = throttle.admit("alice", "10.0.0.1", now);
+        ASSERT_TRUE(wait);
+        waits.push_back(wait->count());
+        now += *wait;
+        throttle.failed("alice", "10.0.0.1", now);
     }
     EXPECT_EQ(waits, (std::vector<long>{0, 0, 0, 100, 200, 400, 800, 1000}));
 
-    throttle.succeeded("alice");
-    EXPECT_EQ(throttle.admit("alice", "10.0.0.9", now), 0ms) << "success clears the account";
+    throttle.succeeded("alice", "10.0.0.1");
+    // The pair is cleared; the address keeps its own count (8 failures, 4 free: 800 ms).
+    EXPECT_EQ(throttle.admit("alice", "10.0.0.1", now), Wait(800ms));
 }
 
-TEST(LoginThrottle, ParallelAttemptsTakeTurnsAndQuietTimeForgets) {
+// Somebody guessing alice's password does not hold her up when she logs in from elsewhere.
+TEST(LoginThrottle, TheOwnerFromAnotherAddressIsNotHeldUp) {
+    LoginThrottle throttle(policy());
+    TimePoint now{};
+    for (int i = 0; i < 20; ++i) throttle.failed("alice", "10.6.6.6", now);
+    EXPECT_EQ(throttle.admit("alice", "10.0.0.1", now), Wait(0ms));
+}
+
+// Parallel attempts from one address follow one another, one per wait, and one whose turn
+// would come past the ceiling is refused at once: many connections do not guess faster.
+TEST(LoginThrottle, ParallelAttemptsTakeTurnsUpToTheCeilingAndQuietTimeForgets) {
     LoginThrottle throttle(policy());
     TimePoint now{};
     for (int i = 0; i < 3; ++i) throttle.failed("alice", "10.0.0.1", now);
-    EXPECT_EQ(throttle.admit("alice", "10.0.0.2", now), 100ms);
-    EXPECT_EQ(throttle.admit("alice", "10.0.0.3", now), 200ms);
-    EXPECT_EQ(throttle.admit("alice", "10.0.0.4", now), 300ms);
-    EXPECT_EQ(throttle.admit("alice", "10.0.0.5", now + 10s), 100ms);
-    EXPECT_EQ(throttle.admit("alice", "10.0.0.6", now + 61s), 0ms);
+    std::vector<Wait> waits;
+    for (int i = 0; i < 11; ++i) waits.push_back(throttle.admit("alice", "10.0.0.1", now));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(waits[i], Wait(milliseconds(100 * (i + 1)))) << i;
+    EXPECT_EQ(waits[10], std::nullopt);
+    // Another account from the same address waits behind them too (the address counts).
+    for (int i = 0; i < 3; ++i) throttle.failed("", "10.0.0.1", now);
+    EXPECT_EQ(throttle.admit("bob", "10.0.0.1", now), std::nullopt);
+    EXPECT_EQ(throttle.admit("alice", "10.0.0.1", now + 61s), Wait(0ms));
 }
 
 TEST(LoginThrottle, CountsAnAddressAcrossAccountsAndSuccessDoesNotClearIt) {
     LoginThrottle throttle(policy());
     TimePoint now{};
     for (int i = 0; i < 5; ++i) throttle.failed("", "10.0.0.1", now);  // unknown names
-    throttle.succeeded("mallory");
-    EXPECT_EQ(throttle.admit("", "10.0.0.1", now), 100ms);
-    EXPECT_EQ(throttle.admit("", "10.0.0.2", now), 0ms);
+    throttle.succeeded("mallory", "10.0.0.1");
+    EXPECT_EQ(throttle.admit("", "10.0.0.1", now), Wait(100ms));
+    EXPECT_EQ(throttle.admit("", "10.0.0.2", now), Wait(0ms));
 }
 
 TEST(LoginThrottle, TracksABoundedNumberOfKeys) {
@@ -64,11 +80,11 @@ TEST(LoginThrottle, TracksABoundedNumberOfKeys) {
     LoginThrottle throttle(p);
     TimePoint now{};
     for (int i = 0; i < 5; ++i) throttle.failed("", "10.0.0." + std::to_string(i), now);
-    EXPECT_EQ(throttle.admit("", "10.0.0.2", now), 100ms);
-    EXPECT_EQ(throttle.admit("", "10.0.0.4", now), 0ms) << "not tracked: the table was full";
-    EXPECT_EQ(throttle.admit("", "10.0.0.4", now + 61s), 0ms);
+    EXPECT_EQ(throttle.admit("", "10.0.0.2", now), Wait(100ms));
+    EXPECT_EQ(throttle.admit("", "10.0.0.4", now), Wait(0ms)) << "not tracked: the table was full";
+    EXPECT_EQ(throttle.admit("", "10.0.0.4", now + 61s), Wait(0ms));
     throttle.failed("", "10.0.0.4", now + 61s);
-    EXPECT_EQ(throttle.admit("", "10.0.0.4", now + 61s), 100ms) << "room after forgetting";
+    EXPECT_EQ(throttle.admit("", "10.0.0.4", now + 61s), Wait(100ms)) << "room after forgetting";
 }
 
 }  // namespace
