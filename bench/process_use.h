@@ -95,7 +95,11 @@ inline std::vector<std::string> serverArguments(const std::string& data, std::si
                                      "--max-connections",
                                      connections,
                                      "--max-connections-per-address",
-                                     connections};
+                                     connections,
+                                     "--registrations-per-address",
+                                     std::to_string(clients + 64),
+                                     "--registrations-per-minute",
+                                     std::to_string(clients + 64)};
     if (!production) {
         args.push_back("--password-hash-cost");
         args.push_back("minimal");

@@ -127,6 +127,18 @@ struct Parser {
             const auto n = number<std::size_t>(value, 1, 65535);
             if (!n) return fail("--max-players: 1 to 65535");
             c.game.maxPlayers = *n;
+        } else if (option == "--registrations-per-address") {
+            const auto n = number<int>(value, 1, 1000000000);
+            if (!n) return fail("--registrations-per-address: accounts per hour, from 1");
+            c.community.registrationsPerAddressPerHour = *n;
+        } else if (option == "--registrations-per-minute") {
+            const auto n = number<int>(value, 1, 1000000000);
+            if (!n) return fail("--registrations-per-minute: accounts per minute, from 1");
+            c.community.registrationsPerMinute = *n;
+        } else if (option == "--hash-threads") {
+            const auto n = number<unsigned>(value, 1, 1024);
+            if (!n) return fail("--hash-threads: 1 to 1024");
+            c.hashThreads = *n;
         } else if (option == "--write-queue-limit") {
             const auto n = number<std::size_t>(value, 70000, std::size_t{1} << 32);
             if (!n) return fail("--write-queue-limit: bytes, at least 70000");
@@ -176,6 +188,9 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--password-hash-cost", true},
         {"--max-players", true},
         {"--write-queue-limit", true},
+        {"--registrations-per-address", true},
+        {"--registrations-per-minute", true},
+        {"--hash-threads", true},
     };
     return options;
 }
@@ -259,6 +274,13 @@ printed line shows the real one.
   --max-players N             players per game server (default 500)
   --write-queue-limit BYTES   bytes queued for a client that does not read before it is
                               disconnected (default 1048576)
+  --registrations-per-address N
+                              new accounts one address may register per hour (default 10)
+  --registrations-per-minute N
+                              new accounts all addresses together may register per minute
+                              (default 60)
+  --hash-threads N            threads that check and hash passwords (default: one per
+                              processor)
   --password-hash-cost COST   interactive (default) or minimal. NOT FOR PRODUCTION:
                               minimal hashes new passwords with the weakest argon2id
                               parameters, so that load tests can log thousands of accounts

@@ -1,5 +1,6 @@
 #include "server/app/server_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <list>
@@ -97,7 +98,8 @@ struct ServerApp::Impl {
     std::list<Unit> units;  // game servers first, the community server last
     bool stopped = false;
 
-    explicit Impl(unsigned hashThreads) : workers(hashThreads == 0 ? 1 : hashThreads) {}
+    explicit Impl(unsigned hashThreads)
+        : workers(hashThreads != 0 ? hashThreads : std::max(1u, std::thread::hardware_concurrency())) {}
 
     bool listen(Unit& unit, const ServerConfig& config, std::uint16_t port, std::string& error) {
         unit.tcp = std::make_unique<TcpServer>(unit.io, *unit.service, config.transport);

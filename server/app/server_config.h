@@ -51,8 +51,8 @@ struct ServerConfig {
     TransportLimits transport;
     PasswordLimits passwords = PasswordLimits::interactive();
     ThrottlePolicy throttle;
-    // Threads that hash passwords.
-    unsigned hashThreads = 1;
+    // Threads that check and hash passwords; 0: one per processor.
+    unsigned hashThreads = 0;
 };
 
 }  // namespace veld::server

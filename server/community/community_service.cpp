@@ -34,13 +34,43 @@ CommunityService::CommunityService(Storage& storage, LoginRegistry& registry, Sc
       scheduler_(scheduler),
       config_(std::move(config)),
       hasher_(config_.passwords),
-      throttle_(config_.throttle) {
+      throttle_(config_.throttle),
+      registrationsByAddress_(config_.policy.registrationsPerAddressPerHour / 3600.0,
+                              config_.policy.registrationsPerAddressPerHour),
+      registrations_(config_.policy.registrationsPerMinute / 60.0,
+                     config_.policy.registrationsPerMinute),
+      passwordChanges_(config_.policy.passwordChangesPerHour / 3600.0,
+                       config_.policy.passwordChangesPerHour) {
     const auto list = buildServerList(config_.gameServers);
     if (!list) throw std::logic_error("the game-server list cannot be announced");
     serverList_ = *list;
     decoyHash_ = hasher_.hash("");
     addLoginHandlers(*this);
     addNameListHandlers(*this);
+}
+
+bool CommunityService::offloadHash(Scheduler::Task work, Scheduler::Task done) {
+    if (pendingHashes_ >= config_.policy.maxPendingHashes) return false;
+    ++pendingHashes_;
+    scheduler_.offload(std::move(work), [this, done = std::move(done)] {
+        --pendingHashes_;
+        done();
+    });
+    return true;
+}
+
+bool CommunityService::admitRegistration(std::string_view address) {
+    const TimePoint now = scheduler_.now();
+    // The total's token is taken on a copy, kept only when the address has one too: a refused
+    // registration costs neither allowance.
+    RateLimiter total = registrations_;
+    if (!total.tryTake(now) || !registrationsByAddress_.tryTake(address, now)) return false;
+    registrations_ = total;
+    return true;
+}
+
+bool CommunityService::admitPasswordChange(std::string_view account) {
+    return passwordChanges_.tryTake(account, scheduler_.now());
 }
 
 std::shared_ptr<ConnectionHandler> CommunityService::open(std::shared_ptr<ClientLink> link) {

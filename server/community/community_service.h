@@ -14,6 +14,7 @@
 #include "server/auth/passwords.h"
 #include "server/core/dispatch_table.h"
 #include "server/core/frame_session.h"
+#include "server/core/keyed_rate_limiter.h"
 #include "server/core/privileges.h"
 #include "server/store/storage.h"
 
@@ -32,6 +33,15 @@ struct CommunityPolicy {
     bool maintenance = false;
     bool temporaryClosed = false;
     int newAccountPrivilege = 9;
+    // New accounts one address may register per hour, and all addresses together per minute;
+    // a registration beyond either is refused as an unusable name ("PX" "3").
+    double registrationsPerAddressPerHour = 10;
+    double registrationsPerMinute = 60;
+    // Password changes one account may make per hour; more are dropped.
+    double passwordChangesPerHour = 6;
+    // Password checks and hashes waiting for a worker at most; a login beyond is refused at
+    // once ("PX" "4", try later) instead of queueing behind a flood.
+    std::size_t maxPendingHashes = 64;
 };
 
 // One entry of the game-server list.
@@ -96,6 +106,15 @@ class CommunityService final : public Service {
     // answer takes as long as a wrong password.
     const std::string& decoyHash() const { return decoyHash_; }
 
+    // Runs a password check or hash off the event loop, then `done` on it; false, running
+    // neither, when maxPendingHashes are waiting already.
+    bool offloadHash(Scheduler::Task work, Scheduler::Task done);
+    // Takes a registration from the address's allowance and the total; false when either is
+    // used up (nothing is taken then).
+    bool admitRegistration(std::string_view address);
+    // Takes a password change from the account's allowance.
+    bool admitPasswordChange(std::string_view account);
+
   private:
     Storage& storage_;
     LoginRegistry& registry_;
@@ -106,6 +125,10 @@ class CommunityService final : public Service {
     std::string serverList_;
     std::string decoyHash_;
     DispatchTable<CommunitySession> table_;
+    std::size_t pendingHashes_ = 0;
+    KeyedRateLimiter registrationsByAddress_;
+    RateLimiter registrations_;
+    KeyedRateLimiter passwordChanges_;
 };
 
 // The subsystems' handlers, each in its own file.

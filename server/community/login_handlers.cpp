@@ -5,7 +5,7 @@
 //   "1"  the account is logged in already
 //   "2"  wrong password, or no such account while registration is off
 //   "3"  a name or password that cannot be used, or another protocol version
-//   "4"  no game server to join
+//   "4"  no game server to join, or too many password checks waiting (try later)
 //   "7"  maintenance: only chief administrators get in
 //   "C"  temporary accounts are closed
 // The password is checked off the event loop, after the throttle's wait; frames that arrive
@@ -92,6 +92,12 @@ void finishNew(CommunityService& service, CommunitySession& session, LoginAttemp
     accept(service, session, std::move(*created));
 }
 
+// Too many password checks are waiting: the login is refused at once rather than queued.
+void refuseBusy(CommunitySession& session) {
+    reply(session, '4');
+    session.releaseFrames();
+}
+
 // Runs after the throttle's wait: decides what has to be hashed, hashes it off the loop, then
 // answers on the loop.
 void checkPassword(CommunityService& service, const std::weak_ptr<CommunitySession>& weak,
@@ -109,26 +115,28 @@ void checkPassword(CommunityService& service, const std::weak_ptr<CommunitySessi
     };
     const PasswordHasher& hasher = service.hasher();
     if (attempt->account) {
-        service.scheduler().offload(
-            [&hasher, attempt] {
-                attempt->verified =
-                    hasher.verify(attempt->account->passwordHash, attempt->password);
-            },
-            std::move(done));
+        if (!service.offloadHash(
+                [&hasher, attempt] {
+                    attempt->verified =
+                        hasher.verify(attempt->account->passwordHash, attempt->password);
+                },
+                std::move(done)))
+            refuseBusy(*session);
         return;
     }
     if (policy.registration == Registration::Off) {
         // Answer as slowly as a wrong password would.
         const std::string& decoy = service.decoyHash();
-        service.scheduler().offload([&hasher, &decoy, attempt] { hasher.verify(decoy, "-"); },
-                                    [&service, weak, attempt] {
-                                        const auto s = weak.lock();
-                                        if (!s || !s->isOpen()) return;
-                                        service.throttle().failed("", s->address(),
-                                                                  service.scheduler().now());
-                                        reply(*s, service.policy().maintenance ? '7' : '2');
-                                        s->releaseFrames();
-                                    });
+        if (!service.offloadHash([&hasher, &decoy, attempt] { hasher.verify(decoy, "-"); },
+                                 [&service, weak, attempt] {
+                                     const auto s = weak.lock();
+                                     if (!s || !s->isOpen()) return;
+                                     service.throttle().failed("", s->address(),
+                                                               service.scheduler().now());
+                                     reply(*s, service.policy().maintenance ? '7' : '2');
+                                     s->releaseFrames();
+                                 }))
+            refuseBusy(*session);
         return;
     }
     char refusal = 0;
@@ -140,12 +148,16 @@ void checkPassword(CommunityService& service, const std::weak_ptr<CommunitySessi
         refusal = 'C';
     else if (!service.hasGameServers())
         refusal = '4';
+    else if (!service.admitRegistration(session->address()))
+        refusal = '3';  // this address (or everybody together) registered enough for now
     if (refusal) {
         reply(*session, refusal);
         return session->releaseFrames();
     }
-    service.scheduler().offload(
-        [&hasher, attempt] { attempt->newHash = hasher.hash(attempt->password); }, std::move(done));
+    if (!service.offloadHash(
+            [&hasher, attempt] { attempt->newHash = hasher.hash(attempt->password); },
+            std::move(done)))
+        refuseBusy(*session);
 }
 
 void onLogin(CommunityService& service, CommunitySession& session, std::string_view frame) {
@@ -169,20 +181,21 @@ void onLogin(CommunityService& service, CommunitySession& session, std::string_v
 }
 
 // "US" + name10 + new password10: a new password for the logged-in account. A name other than
-// the connection's own, or an unusable password, is dropped without a reply. The reply repeats
-// the request's fields once the new hash is stored.
+// the connection's own, an unusable password, a change beyond the account's hourly allowance
+// or one while too many hashes wait is dropped without a reply. The reply repeats the
+// request's fields once the new hash is stored.
 void onChangePassword(CommunityService& service, CommunitySession& session,
                       std::string_view frame) {
     const Account& account = *session.account();
     if (trimSpaces(frameField(frame, 5, 10)) != account.name) return;
     const std::string fields(frameField(frame, 5, 20));
     auto password = std::make_shared<std::string>(passwordFromField(frameField(frame, 15, 10)));
-    if (!isAcceptablePassword(*password)) return;
+    if (!isAcceptablePassword(*password) || !service.admitPasswordChange(account.name)) return;
 
     auto hash = std::make_shared<std::string>();
     const PasswordHasher& hasher = service.hasher();
     session.holdFrames();
-    service.scheduler().offload(
+    const bool queued = service.offloadHash(
         [&hasher, password, hash] {
             *hash = hasher.hash(*password);
             sodium_memzero(password->data(), password->size());
@@ -195,6 +208,7 @@ void onChangePassword(CommunityService& service, CommunitySession& session,
             if (stored) s->send("US" + fields);
             s->releaseFrames();
         });
+    if (!queued) session.releaseFrames();
 }
 
 }  // namespace

@@ -19,4 +19,10 @@ bool RateLimiter::tryTake(TimePoint now, double cost) {
     return true;
 }
 
+bool RateLimiter::isFull(TimePoint now) const {
+    if (!started_) return true;
+    const std::chrono::duration<double> elapsed = now > last_ ? now - last_ : TimePoint::duration{};
+    return tokens_ + elapsed.count() * rate_ >= burst_;
+}
+
 }  // namespace veld::server

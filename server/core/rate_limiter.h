@@ -11,6 +11,8 @@ class RateLimiter {
     // Takes `cost` tokens (one event, or its bytes); false, taking none, when the bucket holds
     // fewer (the event exceeds the rate).
     bool tryTake(TimePoint now, double cost = 1.0);
+    // True when the bucket would be full at `now`: it remembers nothing worth keeping.
+    bool isFull(TimePoint now) const;
 
   private:
     double rate_;

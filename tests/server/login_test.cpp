@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "protocol/fields.h"
 #include "protocol/frame.h"
 #include "protocol/wire.h"
 
@@ -155,6 +156,70 @@ TEST(CommunityLogin, GuessingFromOneAddressDoesNotHoldUpTheOwner) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(login(owner, "hank", "secret"), packFrame("PX0A"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+}
+
+// One address registers only so many accounts an hour; other addresses and existing accounts
+// are not held up by it.
+TEST(CommunityLogin, RegistrationsPerAddressAreLimited) {
+    TestServer server(1, [](ServerConfig& c) { c.community.registrationsPerAddressPerHour = 2; });
+    for (const char* name : {"ann", "ben"}) {
+        TestClient client(server.communityPort());
+        EXPECT_EQ(login(client, name, "secret"), packFrame("PX0A")) << name;
+    }
+    TestClient third(server.communityPort());
+    EXPECT_EQ(login(third, "cid", "secret"), packFrame("PX3"));
+    EXPECT_FALSE(server.storage().findAccount("cid"));
+    TestClient elsewhere(server.communityPort(), "127.0.0.2");
+    EXPECT_EQ(login(elsewhere, "cid", "secret"), packFrame("PX0A"));
+    TestClient known(server.communityPort());
+    EXPECT_EQ(login(known, "ann", "secret"), packFrame("PX0A"));
+}
+
+// With as many password checks waiting as allowed, a further login is refused at once ("try
+// later") instead of queueing behind them; once they are done, logins go through again.
+TEST(CommunityLogin, AFullHashQueueRefusesAtOnce) {
+    TestServer server(1, [](ServerConfig& c) {
+        c.passwords = PasswordLimits::interactive();  // a tenth of a second each
+        c.hashThreads = 1;
+        c.community.maxPendingHashes = 1;
+    });
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (const char* name : {"eve", "fay", "gus"}) {
+        clients.push_back(std::make_unique<TestClient>(server.communityPort()));
+        clients.back()->send(loginMessage(name, "secret"));
+    }
+    int accepted = 0, busy = 0;
+    for (auto& client : clients) {
+        const auto answer = client->nextWith("PX");
+        accepted += answer == packFrame("PX0A") ? 1 : 0;
+        busy += answer == packFrame("PX4") ? 1 : 0;
+    }
+    EXPECT_GE(accepted, 1);
+    EXPECT_GE(busy, 1);
+    EXPECT_EQ(accepted + busy, 3);
+    TestClient later(server.communityPort());
+    EXPECT_EQ(login(later, "hal", "secret"), packFrame("PX0A"));
+}
+
+// Password changes beyond the account's allowance are dropped without a reply.
+TEST(CommunityLogin, PasswordChangesAreLimited) {
+    TestServer server(1, [](ServerConfig& c) { c.community.passwordChangesPerHour = 1; });
+    TestClient client(server.communityPort());
+    ASSERT_EQ(login(client, "dora", "secret"), packFrame("PX0A"));
+    client.send("US" + padRight("dora", 10) + padRight("second", 10));
+    EXPECT_EQ(client.nextWith("US"), packFrame("US" + padRight("dora", 10) + padRight("second", 10)));
+    client.send("US" + padRight("dora", 10) + padRight("third", 10));
+    client.send("QXQ");
+    EXPECT_EQ(client.next(), packFrame("QX")) << "no reply to the second change";
+    client.close();
+    // The first change holds (once the server has seen the first login end).
+    std::optional<std::string> answer;
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    do {
+        TestClient again(server.communityPort());
+        answer = login(again, "dora", "second");
+    } while (answer == packFrame("PX1") && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(answer, packFrame("PX0A"));
 }
 
 TEST(CommunityLogin, FramesSentWithTheLoginAreAnsweredAfterIt) {

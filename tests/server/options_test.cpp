@@ -40,7 +40,12 @@ TEST(CommandLine, ReadsEveryOption) {
                            "--max-connections",
                            "6000",
                            "--password-hash-cost",
-                           "minimal"},
+                           "minimal",
+                           "--registrations-per-address",
+                           "3",
+                           "--registrations-per-minute=30",
+                           "--hash-threads",
+                           "4"},
                           error);
     ASSERT_TRUE(cl) << error;
     const ServerConfig& c = cl->config;
@@ -66,6 +71,9 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c.game.maxPlayers, 20u);
     EXPECT_EQ(c.transport.maxConnections, 6000u);
     EXPECT_EQ(c.passwords.opsLimit, PasswordLimits::minimal().opsLimit);
+    EXPECT_EQ(c.community.registrationsPerAddressPerHour, 3);
+    EXPECT_EQ(c.community.registrationsPerMinute, 30);
+    EXPECT_EQ(c.hashThreads, 4u);
 }
 
 TEST(CommandLine, RefusesWhatCannotBeUsed) {
@@ -83,6 +91,8 @@ TEST(CommandLine, RefusesWhatCannotBeUsed) {
         {"--data", "d", "--community-port", "1", "--colour", "red"},
         {"--data", "d", "--community-port", "1", "--password-hash-cost", "cheap"},
         {"--data", "d", "--community-port", "1", "--max-connections", "0"},
+        {"--data", "d", "--community-port", "1", "--registrations-per-address", "0"},
+        {"--data", "d", "--community-port", "1", "--hash-threads", "0"},
     };
     for (const auto& args : bad) {
         std::string error;
