@@ -1,5 +1,8 @@
 #include "server/app/server_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -56,6 +59,34 @@ std::string announcedAddress(const ServerConfig& config) {
     const auto listen = asio::ip::make_address(config.listenAddress, ec);
     if (ec || listen.is_unspecified() || !listen.is_v4()) return "127.0.0.1";
     return config.listenAddress;
+}
+
+// The data folder and the database hold password hashes: only the server's own user may read
+// them. A folder the server makes is 0700 (one that exists is left as its owner set it); the
+// database and its journal files are 0600, and a new database is created so before SQLite
+// opens it (SQLite gives its journal files the database's permissions).
+bool prepareDataFiles(const std::filesystem::path& folder, const std::filesystem::path& database,
+                      std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool existed = fs::exists(folder, ec);
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    if (!existed) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!fs::exists(database, ec)) {
+        const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path file = database.string() + suffix;
+        if (fs::exists(file, ec))
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::replace, ec);
+    }
+    return true;
 }
 
 bool applyGrants(Storage& storage, const std::vector<Grant>& grants, std::string& error) {
@@ -148,13 +179,9 @@ Storage& ServerApp::storage() {
 
 std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::string& error) {
     auto impl = std::make_unique<Impl>(config.hashThreads);
-    std::error_code ec;
-    std::filesystem::create_directories(config.dataDir, ec);
-    if (ec) {
-        error = "cannot create " + config.dataDir.string() + ": " + ec.message();
-        return nullptr;
-    }
-    impl->storage = SqliteStorage::open((config.dataDir / "veld.db").string(), error);
+    const std::filesystem::path database = config.dataDir / "veld.db";
+    if (!prepareDataFiles(config.dataDir, database, error)) return nullptr;
+    impl->storage = SqliteStorage::open(database.string(), error);
     if (!impl->storage || !applyGrants(*impl->storage, config.grants, error) ||
         !applyRanks(*impl->storage, config.ranks, error))
         return nullptr;

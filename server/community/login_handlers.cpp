@@ -19,6 +19,7 @@
 #include "protocol/wire.h"
 #include "server/auth/account_names.h"
 #include "server/community/community_service.h"
+#include "server/core/server_log.h"
 
 namespace veld::server {
 
@@ -37,6 +38,7 @@ struct LoginAttempt {
 };
 
 void reply(CommunitySession& session, char result) {
+    logEvent("login refused", session.address(), std::string("PX") + result);
     session.send(std::string("PX") + result);
 }
 
@@ -94,6 +96,7 @@ void finishNew(CommunityService& service, CommunitySession& session, LoginAttemp
 
 // Too many password checks are waiting: the login is refused at once rather than queued.
 void refuseBusy(CommunitySession& session) {
+    logEvent("password checks busy", session.address());
     reply(session, '4');
     session.releaseFrames();
 }
@@ -148,8 +151,10 @@ void checkPassword(CommunityService& service, const std::weak_ptr<CommunitySessi
         refusal = 'C';
     else if (!service.hasGameServers())
         refusal = '4';
-    else if (!service.admitRegistration(session->address()))
+    else if (!service.admitRegistration(session->address())) {
+        logEvent("registration limited", session->address());
         refusal = '3';  // this address (or everybody together) registered enough for now
+    }
     if (refusal) {
         reply(*session, refusal);
         return session->releaseFrames();
@@ -173,7 +178,10 @@ void onLogin(CommunityService& service, CommunitySession& session, std::string_v
     const auto wait =
         service.throttle().admit(known ? *name : "", session.address(), service.scheduler().now());
     // Guessing from this address is past its pace: refused unchecked, as a wrong password is.
-    if (!wait) return reply(session, service.policy().maintenance ? '7' : '2');
+    if (!wait) {
+        logEvent("login throttled", session.address());
+        return reply(session, service.policy().maintenance ? '7' : '2');
+    }
     session.holdFrames();
     service.scheduler().after(*wait, [&service, weak = session.weak(), attempt] {
         checkPassword(service, weak, attempt);
@@ -190,7 +198,9 @@ void onChangePassword(CommunityService& service, CommunitySession& session,
     if (trimSpaces(frameField(frame, 5, 10)) != account.name) return;
     const std::string fields(frameField(frame, 5, 20));
     auto password = std::make_shared<std::string>(passwordFromField(frameField(frame, 15, 10)));
-    if (!isAcceptablePassword(*password) || !service.admitPasswordChange(account.name)) return;
+    if (!isAcceptablePassword(*password)) return;
+    if (!service.admitPasswordChange(account.name))
+        return logEvent("password change limited", session.address());
 
     auto hash = std::make_shared<std::string>();
     const PasswordHasher& hasher = service.hasher();

@@ -1,12 +1,18 @@
 // The friend and blocked lists: "QFQ"/"QXQ" ask for a list ("QF"/"QX" + the stored hex-unit
 // text), "QFS"/"QXS" store one (no reply). Temporary accounts keep no lists: they get empty
-// ones and their stores are dropped.
+// ones and their stores are dropped. A list longer than a client can use is not stored.
+#include <string>
+
 #include "protocol/frame_fields.h"
 #include "server/community/community_service.h"
+#include "server/core/server_log.h"
 
 namespace veld::server {
 
 namespace {
+
+// 500 names of 10 characters, each with its line end, in two-byte units.
+constexpr std::size_t kMaxListBytes = 500 * (10 + 2) * 2;
 
 void onNameList(CommunityService& service, CommunitySession& session, std::string_view frame,
                 NameList which) {
@@ -23,6 +29,9 @@ void onNameList(CommunityService& service, CommunitySession& session, std::strin
             std::string_view units = frameRest(frame, 6);
             // Whole code units only: a last odd byte carries nothing.
             units = units.substr(0, units.size() & ~std::size_t{1});
+            if (units.size() > kMaxListBytes)
+                return logEvent("name list refused", session.address(),
+                                std::to_string(units.size()) + " bytes");
             service.storage().setNameList(account.id, which, units);
             break;
         }

@@ -1,5 +1,7 @@
 #include "server/core/frame_session.h"
 
+#include "server/core/server_log.h"
+
 namespace veld::server {
 
 FrameSession::FrameSession(std::shared_ptr<ClientLink> link, Scheduler& scheduler,
@@ -14,7 +16,7 @@ void FrameSession::start() {
     std::weak_ptr<FrameSession> weak = shared_from_this();
     scheduler_.after(limits_.bindDeadline, [weak] {
         const auto self = weak.lock();
-        if (self && self->binding() == Binding::Unbound) self->disconnect();
+        if (self && self->binding() == Binding::Unbound) self->disconnect("no login in time");
     });
 }
 
@@ -24,23 +26,34 @@ void FrameSession::onBytes(std::string_view bytes) {
     const auto keep = shared_from_this();
     const ReadResult result =
         FrameReader::socketRead(context_, bytes, [this](std::string_view frame) { take(frame); });
-    if (result == ReadResult::Unframeable) disconnect();
+    if (result == ReadResult::Unframeable) disconnect("a frame length no client sends");
+}
+
+void FrameSession::disconnect(std::string_view reason) {
+    if (!reason.empty() && isOpen()) logEvent("disconnected", address(), reason);
+    link_->close();
 }
 
 void FrameSession::take(std::string_view frame) {
     if (!isOpen()) return;
     const TimePoint now = scheduler_.now();
-    if (!rate_.tryTake(now) || !byteRate_.tryTake(now, static_cast<double>(frame.size())))
-        return disconnect();
+    if (!rate_.tryTake(now)) return disconnect("more frames than the rate allows");
+    if (!byteRate_.tryTake(now, static_cast<double>(frame.size())))
+        return disconnect("more bytes than the rate allows");
     if (suspended_ || !held_.empty()) {
         if (held_.size() >= limits_.maxHeldFrames ||
             heldBytes_ + frame.size() > limits_.maxHeldBytes)
-            return disconnect();
+            return disconnect("too many frames while a request was under way");
         held_.emplace_back(frame);
         heldBytes_ += frame.size();
         return;
     }
-    if (handleFrame(frame) == DispatchOutcome::Refused) disconnect();
+    if (handleFrame(frame) == DispatchOutcome::Refused) refuse(frame);
+}
+
+void FrameSession::refuse(std::string_view frame) {
+    disconnect("a frame out of turn or too short: \"" +
+               std::string(frame.substr(2, 2).size() == 2 ? frame.substr(2, 2) : "") + "\"");
 }
 
 void FrameSession::releaseFrames() {
@@ -54,7 +67,7 @@ void FrameSession::runHeld() {
         const std::string frame = std::move(held_.front());
         held_.pop_front();
         heldBytes_ -= frame.size();
-        if (handleFrame(frame) == DispatchOutcome::Refused) disconnect();
+        if (handleFrame(frame) == DispatchOutcome::Refused) refuse(frame);
     }
     runningHeld_ = false;
 }

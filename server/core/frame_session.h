@@ -49,8 +49,9 @@ class FrameSession : public ConnectionHandler, public std::enable_shared_from_th
     void send(std::string_view message) { link_->send(message); }
     // A message relayed from another client: dropped when this client's queue has no room.
     bool offer(std::string_view message) { return link_->offer(message); }
-    // Closes the connection (a protocol violation or a refusal that ends the conversation).
-    void disconnect() { link_->close(); }
+    // Closes the connection (a protocol violation or a refusal that ends the conversation);
+    // the reason, when given, is logged with the client's address.
+    void disconnect(std::string_view reason = {});
     bool isOpen() const { return link_->isOpen() && !closed_; }
 
     // An asynchronous operation of this connection started: frames that arrive meanwhile are
@@ -70,6 +71,8 @@ class FrameSession : public ConnectionHandler, public std::enable_shared_from_th
 
   private:
     void take(std::string_view frame);
+    // Closes the connection over a frame the dispatch table refused.
+    void refuse(std::string_view frame);
     void runHeld();
 
     std::shared_ptr<ClientLink> link_;

@@ -9,11 +9,13 @@
 // flooder's messages, never the addressee's connection.
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "protocol/frame.h"
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
+#include "server/core/server_log.h"
 #include "server/game/game_service.h"
 
 namespace veld::server {
@@ -82,16 +84,19 @@ void onPeer(GameService& service, GameSession& session, std::string_view frame) 
         return;
     const std::string_view sub = frameField(frame, 9, 2);
     if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(sub, frame.size())) return;
-    if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege) return;
+    if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege)
+        return logEvent("privileged message refused", session.address(), "PP " + std::string(sub));
     if (GameSession* addressee = service.findPlayer(frameWord(frame, 5)))
         addressee->offer(frame.substr(2));
 }
 
 void onBroadcast(GameService& service, GameSession& session, std::string_view frame) {
     if (!isOwnUid(session, frameField(frame, 5, 2))) return;
-    if (!contains(kModeratorBroadcast, frameField(frame, 7, 2))) return;
+    const std::string_view sub = frameField(frame, 7, 2);
+    if (!contains(kModeratorBroadcast, sub)) return;
     if (frame.size() - kBroadcastHeader > kMaxBroadcastBody) return;
-    if (session.player()->account.privilege < kModeratorPrivilege) return;
+    if (session.player()->account.privilege < kModeratorPrivilege)
+        return logEvent("privileged message refused", session.address(), "BB " + std::string(sub));
     const std::string_view message = frame.substr(2);
     for (const auto& [uid, player] : service.players()) player->offer(message);
 }

@@ -201,6 +201,20 @@ TEST(CommunityLogin, AFullHashQueueRefusesAtOnce) {
     EXPECT_EQ(login(later, "hal", "secret"), packFrame("PX0A"));
 }
 
+// A list is stored up to what a client can use (500 names); a longer one is not stored.
+TEST(CommunityLogin, NameListsAreStoredUpToWhatAClientCanUse) {
+    TestServer server;
+    TestClient client(server.communityPort());
+    ASSERT_EQ(login(client, "ivy", "secret"), packFrame("PX0A"));
+    const std::string longest(12000, 'a');
+    client.send("QFS" + longest);
+    client.send("QFQ");
+    EXPECT_EQ(client.nextWith("QF"), packFrame("QF" + longest));
+    client.send("QFS" + longest + "bb");
+    client.send("QFQ");
+    EXPECT_EQ(client.nextWith("QF"), packFrame("QF" + longest)) << "the longer list was stored";
+}
+
 // Password changes beyond the account's allowance are dropped without a reply.
 TEST(CommunityLogin, PasswordChangesAreLimited) {
     TestServer server(1, [](ServerConfig& c) { c.community.passwordChangesPerHour = 1; });

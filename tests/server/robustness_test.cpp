@@ -120,5 +120,21 @@ TEST(Robustness, ASenderBeyondItsByteBudgetIsDisconnected) {
     EXPECT_EQ(bob.game->nextWith("WX"), packFrame("WX" + ua));
 }
 
+// The database holds password hashes: the folder the server makes is its user's alone, the
+// database file too, also one that an earlier version left readable by everyone.
+TEST(Robustness, TheDataFilesAreTheServersUsersAlone) {
+    namespace fs = std::filesystem;
+    TestServer server(1, [](ServerConfig& c) { c.dataDir /= "inner"; });
+    const fs::path folder = server.config().dataDir;
+    const fs::path database = folder / "veld.db";
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(database).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    server.stop();
+    fs::permissions(database, fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
+    server.restart();
+    EXPECT_EQ(fs::status(database).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 }  // namespace
 }  // namespace veld::server::testing
