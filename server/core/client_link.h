@@ -37,6 +37,9 @@ class ConnectionHandler {
     // The connection ended, whichever side closed it. Called once, and never from inside
     // onBytes or a ClientLink call, so a handler may close links freely.
     virtual void onClosed() = 0;
+    // True once the connection is bound to an account (logged in or joined): a full server
+    // makes room by closing the oldest connection that is not.
+    virtual bool isBound() const { return false; }
 };
 
 // A server's protocol logic: one handler per accepted connection.

@@ -14,19 +14,27 @@ FrameSession::FrameSession(std::shared_ptr<ClientLink> link, Scheduler& schedule
 
 void FrameSession::start() {
     std::weak_ptr<FrameSession> weak = shared_from_this();
-    scheduler_.after(limits_.bindDeadline, [weak] {
+    bindTimer_ = scheduler_.after(limits_.bindDeadline, [weak] {
         const auto self = weak.lock();
         if (self && self->binding() == Binding::Unbound) self->disconnect("no login in time");
+    });
+    silentTimer_ = scheduler_.after(limits_.silentDeadline, [weak] {
+        const auto self = weak.lock();
+        if (self && !self->heardFrom_) self->disconnect("sent nothing");
     });
 }
 
 void FrameSession::onBytes(std::string_view bytes) {
     if (!isOpen()) return;
+    heardFrom_ = true;
     // Keep this session alive while its frames run: a handler may drop the last other owner.
     const auto keep = shared_from_this();
     const ReadResult result =
         FrameReader::socketRead(context_, bytes, [this](std::string_view frame) { take(frame); });
-    if (result == ReadResult::Unframeable) disconnect("a frame length no client sends");
+    if (result == ReadResult::Unframeable) return disconnect("a frame length no client sends");
+    if (binding() == Binding::Unbound &&
+        context_->recvBuffer().size() + heldBytes_ > limits_.maxUnboundBytes)
+        disconnect("too many bytes before a login");
 }
 
 void FrameSession::disconnect(std::string_view reason) {
@@ -41,8 +49,9 @@ void FrameSession::take(std::string_view frame) {
     if (!byteRate_.tryTake(now, static_cast<double>(frame.size())))
         return disconnect("more bytes than the rate allows");
     if (suspended_ || !held_.empty()) {
-        if (held_.size() >= limits_.maxHeldFrames ||
-            heldBytes_ + frame.size() > limits_.maxHeldBytes)
+        const std::size_t maxBytes =
+            binding() == Binding::Unbound ? limits_.maxUnboundBytes : limits_.maxHeldBytes;
+        if (held_.size() >= limits_.maxHeldFrames || heldBytes_ + frame.size() > maxBytes)
             return disconnect("too many frames while a request was under way");
         held_.emplace_back(frame);
         heldBytes_ += frame.size();
@@ -77,6 +86,10 @@ void FrameSession::onClosed() {
     closed_ = true;
     held_.clear();
     heldBytes_ = 0;
+    // What the connection held is given back now, not when its deadlines would have come.
+    scheduler_.cancel(bindTimer_);
+    scheduler_.cancel(silentTimer_);
+    context_ = std::make_shared<ConnectionContext>();
     closed();
 }
 

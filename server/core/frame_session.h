@@ -29,8 +29,13 @@ struct SessionLimits {
     // Frames (and their bytes) held back while an operation of the connection is under way.
     std::size_t maxHeldFrames = 16;
     std::size_t maxHeldBytes = 128 * 1024;
-    // Time a new connection has to log in or join before it is closed.
+    // Time a new connection has to log in or join before it is closed, and to send its first
+    // bytes (a client sends its login as soon as it is connected).
     std::chrono::milliseconds bindDeadline{std::chrono::seconds(60)};
+    std::chrono::milliseconds silentDeadline{std::chrono::seconds(10)};
+    // Bytes a connection may have buffered or held back before it is bound: a login or a join
+    // is a few dozen bytes.
+    std::size_t maxUnboundBytes = 4096;
 };
 
 class FrameSession : public ConnectionHandler, public std::enable_shared_from_this<FrameSession> {
@@ -38,8 +43,10 @@ class FrameSession : public ConnectionHandler, public std::enable_shared_from_th
     FrameSession(std::shared_ptr<ClientLink> link, Scheduler& scheduler,
                  const SessionLimits& limits);
 
-    // Arms the bind deadline; call once, right after construction.
+    // Arms the deadlines; call once, right after construction.
     void start();
+
+    bool isBound() const final { return binding() == Binding::Bound; }
 
     void onBytes(std::string_view bytes) final;
     void onClosed() final;
@@ -81,6 +88,9 @@ class FrameSession : public ConnectionHandler, public std::enable_shared_from_th
     RateLimiter rate_;
     RateLimiter byteRate_;
     std::shared_ptr<ConnectionContext> context_ = std::make_shared<ConnectionContext>();
+    Scheduler::TimerId bindTimer_ = 0;
+    Scheduler::TimerId silentTimer_ = 0;
+    bool heardFrom_ = false;
     std::deque<std::string> held_;
     std::size_t heldBytes_ = 0;
     bool suspended_ = false;

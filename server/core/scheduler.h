@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace veld::server {
@@ -12,11 +13,14 @@ using TimePoint = std::chrono::steady_clock::time_point;
 class Scheduler {
   public:
     using Task = std::function<void()>;
+    using TimerId = std::uint64_t;
     virtual ~Scheduler() = default;
     virtual TimePoint now() const = 0;
     // Runs `task` on the service's thread once `delay` has passed. Tasks still waiting when the
     // server stops are dropped without running.
-    virtual void after(std::chrono::milliseconds delay, Task task) = 0;
+    virtual TimerId after(std::chrono::milliseconds delay, Task task) = 0;
+    // Drops a waiting task, and what it holds, at once; nothing for one that ran or is unknown.
+    virtual void cancel(TimerId id) = 0;
     // Runs `work` off the service's thread (CPU-heavy work such as password hashing), then `done`
     // on the service's thread. Both are dropped if the server stops first.
     virtual void offload(Task work, Task done) = 0;

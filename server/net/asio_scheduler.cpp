@@ -2,14 +2,25 @@
 
 namespace veld::server {
 
-void AsioScheduler::after(std::chrono::milliseconds delay, Task task) {
-    if (stopped_) return;
+Scheduler::TimerId AsioScheduler::after(std::chrono::milliseconds delay, Task task) {
+    if (stopped_) return 0;
+    const TimerId id = next_++;
     auto timer = std::make_shared<asio::steady_timer>(io_, delay);
-    timers_.insert(timer);
-    timer->async_wait([this, timer, task = std::move(task)](std::error_code ec) {
-        timers_.erase(timer);
+    timers_.emplace(id, timer);
+    // The handler holds the task; a cancelled timer runs it at once with an error, which frees
+    // the task and what it holds.
+    timer->async_wait([this, id, task = std::move(task)](std::error_code ec) {
+        timers_.erase(id);
         if (!ec && !stopped_) task();
     });
+    return id;
+}
+
+void AsioScheduler::cancel(TimerId id) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    it->second->cancel();
+    timers_.erase(it);
 }
 
 void AsioScheduler::offload(Task work, Task done) {
@@ -24,7 +35,7 @@ void AsioScheduler::offload(Task work, Task done) {
 
 void AsioScheduler::stop() {
     stopped_ = true;
-    for (const auto& timer : timers_) timer->cancel();
+    for (const auto& [id, timer] : timers_) timer->cancel();
 }
 
 }  // namespace veld::server

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "server/core/scheduler.h"
 #include "server/net/asio.h"
@@ -15,7 +15,8 @@ class AsioScheduler final : public Scheduler {
     AsioScheduler(asio::io_context& io, asio::thread_pool& workers) : io_(io), workers_(workers) {}
 
     TimePoint now() const override { return std::chrono::steady_clock::now(); }
-    void after(std::chrono::milliseconds delay, Task task) override;
+    TimerId after(std::chrono::milliseconds delay, Task task) override;
+    void cancel(TimerId id) override;
     void offload(Task work, Task done) override;
     // Cancels the waiting timers and refuses new tasks. On the io_context's thread.
     void stop();
@@ -23,7 +24,8 @@ class AsioScheduler final : public Scheduler {
   private:
     asio::io_context& io_;
     asio::thread_pool& workers_;
-    std::unordered_set<std::shared_ptr<asio::steady_timer>> timers_;
+    std::unordered_map<TimerId, std::shared_ptr<asio::steady_timer>> timers_;
+    TimerId next_ = 1;
     bool stopped_ = false;
 };
 

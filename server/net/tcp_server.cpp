@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include "server/core/server_log.h"
 #include "server/net/tcp_session.h"
 
 namespace veld::server {
@@ -88,17 +89,17 @@ void TcpServer::admit(asio::ip::tcp::socket socket) {
     const auto remote = socket.remote_endpoint(ec);
     if (ec) return;
     std::string address = addressText(remote.address());
-    std::size_t& fromAddress = perAddress_[address];
-    if (sessions_.size() >= limits_.maxConnections ||
-        fromAddress >= limits_.maxConnectionsPerAddress) {
-        if (fromAddress == 0) perAddress_.erase(address);
+    const auto known = perAddress_.find(address);
+    const bool addressFull =
+        known != perAddress_.end() && known->second >= limits_.maxConnectionsPerAddress;
+    if (addressFull || (sessions_.size() >= limits_.maxConnections && !evictOldestUnbound())) {
         socket.close(ec);
         return;
     }
-    ++fromAddress;
+    ++perAddress_[address];
     tuneSocket(socket, limits_);
-    auto session =
-        std::make_shared<TcpSession>(std::move(socket), std::move(address), *this, limits_);
+    auto session = std::make_shared<TcpSession>(std::move(socket), std::move(address), *this,
+                                                limits_, ++accepted_);
     sessions_.emplace(session.get(), session);
     session->start(service_.open(session));
 }
@@ -109,6 +110,20 @@ void TcpServer::forget(TcpSession* session) {
     const auto count = perAddress_.find(session->address());
     if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
     sessions_.erase(it);
+}
+
+bool TcpServer::evictOldestUnbound() {
+    TcpSession* oldest = nullptr;
+    for (const auto& [raw, session] : sessions_)
+        if (!session->isBound() && (!oldest || session->serial() < oldest->serial()))
+            oldest = raw;
+    if (!oldest) return false;
+    logEvent("evicted to make room", oldest->address(), "not logged in");
+    const auto victim = sessions_.at(oldest);
+    forget(oldest);
+    victim->detach();
+    victim->close();
+    return true;
 }
 
 void TcpServer::stop() {

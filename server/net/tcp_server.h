@@ -2,6 +2,8 @@
 // server's io_context thread. Each session reads into its protocol handler and writes with one
 // write in flight and a bounded queue: a client that does not read is disconnected once its
 // queue passes the limit, or when one write stalls too long, so memory never grows without bound.
+// A full server makes room for a new connection by closing its oldest connection that has not
+// logged in (or joined): idle connections cannot lock honest users out.
 #pragma once
 
 #include <chrono>
@@ -50,6 +52,8 @@ class TcpServer {
     void accept();
     void admit(asio::ip::tcp::socket socket);
     void forget(TcpSession* session);
+    // Closes the oldest connection not bound to an account; false when every one is bound.
+    bool evictOldestUnbound();
 
     asio::io_context& io_;
     Service& service_;
@@ -57,6 +61,7 @@ class TcpServer {
     asio::ip::tcp::acceptor acceptor_;
     std::unordered_map<TcpSession*, std::shared_ptr<TcpSession>> sessions_;
     std::unordered_map<std::string, std::size_t> perAddress_;
+    std::uint64_t accepted_ = 0;
     bool stopping_ = false;
 };
 

@@ -5,12 +5,13 @@
 namespace veld::server {
 
 TcpSession::TcpSession(asio::ip::tcp::socket socket, std::string address, TcpServer& server,
-                       const TransportLimits& limits)
+                       const TransportLimits& limits, std::uint64_t serial)
     : socket_(std::move(socket)),
       stallTimer_(socket_.get_executor()),
       address_(std::move(address)),
       server_(&server),
-      limits_(limits) {}
+      limits_(limits),
+      serial_(serial) {}
 
 void TcpSession::start(std::shared_ptr<ConnectionHandler> handler) {
     handler_ = std::move(handler);

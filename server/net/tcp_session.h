@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -16,11 +17,15 @@ namespace veld::server {
 class TcpSession final : public ClientLink, public std::enable_shared_from_this<TcpSession> {
   public:
     TcpSession(asio::ip::tcp::socket socket, std::string address, TcpServer& server,
-               const TransportLimits& limits);
+               const TransportLimits& limits, std::uint64_t serial);
 
     void start(std::shared_ptr<ConnectionHandler> handler);
     // The server is going away: the session no longer reports its end to it.
     void detach() { server_ = nullptr; }
+    // The order in which the server accepted its connections.
+    std::uint64_t serial() const { return serial_; }
+    // The protocol side has bound the connection to an account.
+    bool isBound() const { return handler_ && handler_->isBound(); }
 
     void send(std::string_view message) override;
     bool offer(std::string_view message) override;
@@ -42,6 +47,7 @@ class TcpSession final : public ClientLink, public std::enable_shared_from_this<
     std::array<char, 16 * 1024> readBuffer_;
     std::deque<std::string> queue_;
     std::size_t queuedBytes_ = 0;
+    std::uint64_t serial_;
     bool writing_ = false;
     bool open_ = true;
 };

@@ -57,8 +57,12 @@ class FakeLink final : public ClientLink {
 class ManualScheduler final : public Scheduler {
   public:
     TimePoint now() const override { return clock_; }
-    void after(std::chrono::milliseconds delay, Task task) override {
-        timers_.emplace(clock_ + delay, std::move(task));
+    TimerId after(std::chrono::milliseconds delay, Task task) override {
+        timers_.emplace(clock_ + delay, std::pair{++lastId_, std::move(task)});
+        return lastId_;
+    }
+    void cancel(TimerId id) override {
+        std::erase_if(timers_, [id](const auto& timer) { return timer.second.first == id; });
     }
     void offload(Task work, Task done) override {
         jobs_.emplace_back(std::move(work), std::move(done));
@@ -74,7 +78,7 @@ class ManualScheduler final : public Scheduler {
                 work();
                 done();
             } else if (!timers_.empty() && timers_.begin()->first <= clock_) {
-                auto task = std::move(timers_.begin()->second);
+                auto task = std::move(timers_.begin()->second.second);
                 timers_.erase(timers_.begin());
                 task();
             } else {
@@ -85,7 +89,8 @@ class ManualScheduler final : public Scheduler {
 
   private:
     TimePoint clock_{};
-    std::multimap<TimePoint, Task> timers_;
+    std::multimap<TimePoint, std::pair<TimerId, Task>> timers_;
+    TimerId lastId_ = 0;
     std::deque<std::pair<Task, Task>> jobs_;
 };
 

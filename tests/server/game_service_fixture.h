@@ -60,7 +60,8 @@ class RecordingLink final : public ClientLink {
 class StillScheduler final : public Scheduler {
   public:
     TimePoint now() const override { return {}; }
-    void after(std::chrono::milliseconds, Task) override {}
+    TimerId after(std::chrono::milliseconds, Task) override { return 0; }
+    void cancel(TimerId) override {}
     void offload(Task work, Task done) override {
         work();
         done();

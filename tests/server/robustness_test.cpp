@@ -136,5 +136,20 @@ TEST(Robustness, TheDataFilesAreTheServersUsersAlone) {
     EXPECT_EQ(fs::status(database).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A full server closes its oldest connection that has not logged in to admit a new one: idle
+// connections cannot keep honest users out.
+TEST(Robustness, AFullServerMakesRoomByClosingTheOldestIdleConnection) {
+    TestServer server(1, [](ServerConfig& c) { c.transport.maxConnections = 3; });
+    Player alice = enter(server, "alice");  // bound on both servers
+    TestClient first(server.communityPort(), "127.0.0.2");
+    TestClient second(server.communityPort(), "127.0.0.3");
+    TestClient honest(server.communityPort(), "127.0.0.4");
+    EXPECT_EQ(login(honest, "bob", "secret"), packFrame("PX0A"));
+    EXPECT_TRUE(first.waitClosed());
+    // Alice's login was bound: it stays.
+    alice.community->send("QXQ");
+    EXPECT_EQ(alice.community->nextWith("QX"), packFrame("QX"));
+}
+
 }  // namespace
 }  // namespace veld::server::testing
