@@ -99,6 +99,8 @@ inline std::vector<std::string> serverArguments(const std::string& data, std::si
                                      "--registrations-per-address",
                                      std::to_string(clients + 64),
                                      "--registrations-per-minute",
+                                     std::to_string(clients + 64),
+                                     "--joins-per-address",
                                      std::to_string(clients + 64)};
     if (!production) {
         args.push_back("--password-hash-cost");

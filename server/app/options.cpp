@@ -135,6 +135,10 @@ struct Parser {
             const auto n = number<int>(value, 1, 1000000000);
             if (!n) return fail("--registrations-per-minute: accounts per minute, from 1");
             c.community.registrationsPerMinute = *n;
+        } else if (option == "--joins-per-address") {
+            const auto n = number<int>(value, 1, 1000000000);
+            if (!n) return fail("--joins-per-address: joins per minute, from 1");
+            c.game.joinsPerAddressPerMinute = *n;
         } else if (option == "--hash-threads") {
             const auto n = number<unsigned>(value, 1, 1024);
             if (!n) return fail("--hash-threads: 1 to 1024");
@@ -191,6 +195,7 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--registrations-per-address", true},
         {"--registrations-per-minute", true},
         {"--hash-threads", true},
+        {"--joins-per-address", true},
     };
     return options;
 }
@@ -279,6 +284,8 @@ printed line shows the real one.
   --registrations-per-minute N
                               new accounts all addresses together may register per minute
                               (default 60)
+  --joins-per-address N       game-server joins one address may make per minute (default 60;
+                              an account may make 6)
   --hash-threads N            threads that check and hash passwords (default: one per
                               processor)
   --password-hash-cost COST   interactive (default) or minimal. NOT FOR PRODUCTION:

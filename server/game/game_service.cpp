@@ -25,10 +25,24 @@ void GameSession::closed() {
 
 GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& scheduler,
                          GameConfig config)
-    : storage_(storage), registry_(registry), scheduler_(scheduler), config_(std::move(config)) {
+    : storage_(storage),
+      registry_(registry),
+      scheduler_(scheduler),
+      config_(std::move(config)),
+      joinsByAccount_(config_.policy.joinsPerAccountPerMinute / 60.0,
+                      config_.policy.joinsPerAccountPerMinute),
+      joinsByAddress_(config_.policy.joinsPerAddressPerMinute / 60.0,
+                      config_.policy.joinsPerAddressPerMinute) {
     addJoinHandlers(*this);
     addRelayHandlers(*this);
     addPlayerChangeHandlers(*this);
+}
+
+bool GameService::admitJoin(std::string_view account, std::string_view address) {
+    // The address's allowance first: joins flooding from one address spend that address's
+    // allowance, not the accounts' named in them.
+    const TimePoint now = scheduler_.now();
+    return joinsByAddress_.tryTake(address, now) && joinsByAccount_.tryTake(account, now);
 }
 
 std::shared_ptr<ConnectionHandler> GameService::open(std::shared_ptr<ClientLink> link) {

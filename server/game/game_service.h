@@ -16,6 +16,7 @@
 #include "server/auth/login_registry.h"
 #include "server/core/dispatch_table.h"
 #include "server/core/frame_session.h"
+#include "server/core/keyed_rate_limiter.h"
 #include "server/game/game_registry.h"
 #include "server/game/player_record.h"
 #include "server/store/storage.h"
@@ -28,6 +29,10 @@ struct GamePolicy {
     std::size_t maxPlayers = 500;
     // Player records per "W2"/"W3" message (capped to what fits in one frame).
     std::size_t playersPerMessage = 1000;
+    // Joins one account, and one address, may make per minute; a join beyond is refused for
+    // now ("OK" "4"). Each join sends every player a change of his list.
+    double joinsPerAccountPerMinute = 6;
+    double joinsPerAddressPerMinute = 60;
 };
 
 struct GameConfig {
@@ -104,6 +109,9 @@ class GameService final : public Service {
     // everybody, the player included, with "VV". False, and nobody is told, when no player has
     // the uid, the code is out of range or the write failed.
     bool changeRank(std::uint16_t uid, int rankCode);
+    // Takes a join from the account's and the address's allowances; false when either is used
+    // up (nothing is taken then).
+    bool admitJoin(std::string_view account, std::string_view address);
 
   private:
     Storage& storage_;
@@ -115,6 +123,8 @@ class GameService final : public Service {
     std::unordered_map<std::string, std::uint16_t> byName_;
     std::uint16_t lastUid_ = 0;
     GameRegistry games_;
+    KeyedRateLimiter joinsByAccount_;
+    KeyedRateLimiter joinsByAddress_;
 };
 
 // The subsystems' handlers, each in its own file.

@@ -6,12 +6,14 @@
 //        and "GM" with the games' titles when any has one; "W1" for the joiner to everybody
 //        else
 //   "3"  refused: no live community login from this address, or the account may not play
-//   "4"  refused for now: the server is full
+//   "4"  refused for now: the server is full, or the account or address joined too often in
+//        the last minute
 //   "5"  the account is on line on this server already
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
 #include "server/auth/account_names.h"
 #include "server/core/privileges.h"
+#include "server/core/server_log.h"
 #include "server/game/game_service.h"
 
 namespace veld::server {
@@ -32,6 +34,10 @@ void onJoin(GameService& service, GameSession& session, std::string_view frame) 
         return refuse(session, '3');
     auto account = service.storage().findAccount(*name);
     if (!account || account->privilege <= 0) return refuse(session, '3');
+    if (!service.admitJoin(*name, session.address())) {
+        logEvent("join limited", session.address());
+        return refuse(session, '4');
+    }
     if (service.isOnLine(*name)) return refuse(session, '5');
     const auto uid = service.freeUid();
     if (!uid) return refuse(session, '4');

@@ -172,5 +172,21 @@ TEST(Broadcast, ReachesEveryClientFromModeratorsSpeakingForThemselves) {
     EXPECT_EQ(mod.game->nextWith("BB"), packFrame(real));
 }
 
+// Joins are limited per account (and per address) and minute: each one changes every
+// player's list, and a client joining and leaving in a loop would flood them all.
+TEST(GameJoin, JoinsPerMinuteAreLimited) {
+    TestServer server(1, [](ServerConfig& c) { c.game.joinsPerAccountPerMinute = 2; });
+    TestClient community(server.communityPort());
+    ASSERT_EQ(login(community, "alice", "secret"), packFrame("PX0A"));
+    std::vector<std::string> answers;
+    std::vector<std::unique_ptr<TestClient>> games;
+    for (int i = 0; i < 3; ++i) {
+        games.push_back(std::make_unique<TestClient>(server.gamePort()));
+        games.back()->send(joinMessage("alice"));
+        answers.push_back(games.back()->next().value_or("").substr(2, 3));
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"OK0", "OK5", "OK4"}));
+}
+
 }  // namespace
 }  // namespace veld::server::testing

@@ -45,7 +45,9 @@ TEST(CommandLine, ReadsEveryOption) {
                            "3",
                            "--registrations-per-minute=30",
                            "--hash-threads",
-                           "4"},
+                           "4",
+                           "--joins-per-address",
+                           "90"},
                           error);
     ASSERT_TRUE(cl) << error;
     const ServerConfig& c = cl->config;
@@ -74,6 +76,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c.community.registrationsPerAddressPerHour, 3);
     EXPECT_EQ(c.community.registrationsPerMinute, 30);
     EXPECT_EQ(c.hashThreads, 4u);
+    EXPECT_EQ(c.game.joinsPerAddressPerMinute, 90);
 }
 
 TEST(CommandLine, RefusesWhatCannotBeUsed) {
