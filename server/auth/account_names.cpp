@@ -1,5 +1,6 @@
 #include "server/auth/account_names.h"
 
+#include "protocol/codepage.h"
 #include "protocol/frame_fields.h"
 
 namespace veld::server {
@@ -15,7 +16,22 @@ std::optional<std::string> accountNameFromField(std::string_view field) {
 }
 
 bool isRegistrableName(std::string_view name) {
-    return name.find(' ') == std::string_view::npos;
+    if (name.find(' ') != std::string_view::npos) return false;
+    const std::u16string text = ansiToWide(name, 950);
+    return text.find(u'\uFFFD') == std::u16string::npos && wideToAnsi(text, 950) == name;
+}
+
+std::string nameKey(std::string_view name) {
+    std::string key(name);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(key[i]);
+        if (byte >= 0x81) {
+            ++i;  // a lead byte: its trail byte may look like a letter
+        } else if (byte >= 'A' && byte <= 'Z') {
+            key[i] = static_cast<char>(byte - 'A' + 'a');
+        }
+    }
+    return key;
 }
 
 }  // namespace veld::server

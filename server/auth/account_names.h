@@ -13,7 +13,12 @@ namespace veld::server {
 // (the empty judgement text).
 std::optional<std::string> accountNameFromField(std::string_view field);
 // Stricter rule for names that become new accounts: also no inner spaces, which would split
-// the space-separated texts that carry names.
+// the space-separated texts that carry names, and only whole characters of code page 950
+// (every client shows the name in it).
 bool isRegistrableName(std::string_view name);
+// The name with its ASCII letters in lower case (the bytes of double-byte characters left
+// alone): two names with the same key differ only in case, and a new account may not take a
+// name that differs from an existing one only so (logins still compare names exactly).
+std::string nameKey(std::string_view name);
 
 }  // namespace veld::server

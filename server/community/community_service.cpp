@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "server/auth/account_names.h"
 #include "server/community/server_list.h"
 
 namespace veld::server {
@@ -45,6 +46,7 @@ CommunityService::CommunityService(Storage& storage, LoginRegistry& registry, Sc
     if (!list) throw std::logic_error("the game-server list cannot be announced");
     serverList_ = *list;
     decoyHash_ = hasher_.hash("");
+    for (const std::string& name : storage_.accountNames()) nameKeys_.insert(nameKey(name));
     addLoginHandlers(*this);
     addNameListHandlers(*this);
 }
@@ -67,6 +69,14 @@ bool CommunityService::admitRegistration(std::string_view address) {
     if (!total.tryTake(now) || !registrationsByAddress_.tryTake(address, now)) return false;
     registrations_ = total;
     return true;
+}
+
+bool CommunityService::nameKeyTaken(std::string_view name) const {
+    return nameKeys_.contains(nameKey(name));
+}
+
+void CommunityService::accountCreated(std::string_view name) {
+    nameKeys_.insert(nameKey(name));
 }
 
 bool CommunityService::admitPasswordChange(std::string_view account) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "server/auth/login_registry.h"
@@ -114,6 +115,10 @@ class CommunityService final : public Service {
     bool admitRegistration(std::string_view address);
     // Takes a password change from the account's allowance.
     bool admitPasswordChange(std::string_view account);
+    // True when an account's name differs from `name` at most in case (nameKey).
+    bool nameKeyTaken(std::string_view name) const;
+    // A new account was stored under this name.
+    void accountCreated(std::string_view name);
 
   private:
     Storage& storage_;
@@ -129,6 +134,7 @@ class CommunityService final : public Service {
     KeyedRateLimiter registrationsByAddress_;
     RateLimiter registrations_;
     KeyedRateLimiter passwordChanges_;
+    std::unordered_set<std::string> nameKeys_;
 };
 
 // The subsystems' handlers, each in its own file.

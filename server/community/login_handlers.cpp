@@ -82,7 +82,8 @@ void finishKnown(CommunityService& service, CommunitySession& session, LoginAtte
 
 // Registration: the name is free and the policy allows it; newHash holds the password's hash.
 void finishNew(CommunityService& service, CommunitySession& session, LoginAttempt& attempt) {
-    if (attempt.newHash.empty()) return reply(session, '3');
+    // Another registration of the name in another case may have come first meanwhile.
+    if (attempt.newHash.empty() || service.nameKeyTaken(attempt.name)) return reply(session, '3');
     Account account;
     account.name = attempt.name;
     account.passwordHash = attempt.newHash;
@@ -91,6 +92,7 @@ void finishNew(CommunityService& service, CommunitySession& session, LoginAttemp
     account.privilege = service.policy().newAccountPrivilege;
     auto created = service.storage().createAccount(account);
     if (!created) return reply(session, '3');
+    service.accountCreated(created->name);
     accept(service, session, std::move(*created));
 }
 
@@ -145,7 +147,8 @@ void checkPassword(CommunityService& service, const std::weak_ptr<CommunitySessi
     char refusal = 0;
     if (!mayRegister(policy))
         refusal = '7';
-    else if (!isRegistrableName(attempt->name) || !isAcceptablePassword(attempt->password))
+    else if (!isRegistrableName(attempt->name) || !isAcceptablePassword(attempt->password) ||
+             service.nameKeyTaken(attempt->name))
         refusal = '3';
     else if (policy.temporaryClosed && isTemporaryClass(classForNewAccounts(policy)))
         refusal = 'C';

@@ -173,6 +173,14 @@ std::optional<Account> SqliteStorage::findAccount(std::string_view name) {
     return readAccount(s);
 }
 
+std::vector<std::string> SqliteStorage::accountNames() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT name FROM accounts");
+    std::vector<std::string> names;
+    while (s.step() == SQLITE_ROW) names.push_back(s.bytes(0));
+    return names;
+}
+
 std::optional<Account> SqliteStorage::createAccount(const Account& account) {
     std::lock_guard lock(mutex_);
     if (!exec("BEGIN IMMEDIATE")) return std::nullopt;

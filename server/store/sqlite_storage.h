@@ -27,6 +27,7 @@ class SqliteStorage final : public Storage {
     int schemaVersion();
 
     std::optional<Account> findAccount(std::string_view name) override;
+    std::vector<std::string> accountNames() override;
     std::optional<Account> createAccount(const Account& account) override;
     bool updateAccount(const Account& account) override;
     bool setPasswordHash(std::int64_t accountId, std::string_view hash) override;

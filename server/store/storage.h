@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veld::server {
 
@@ -56,6 +57,8 @@ class Storage {
 
     // The account with exactly this name; nullopt when there is none (or it cannot be read).
     virtual std::optional<Account> findAccount(std::string_view name) = 0;
+    // Every account's name, in no particular order.
+    virtual std::vector<std::string> accountNames() = 0;
     // Stores a new account; its id and home topic id are assigned here. nullopt when the name
     // is taken or the write failed.
     virtual std::optional<Account> createAccount(const Account& account) = 0;

@@ -63,6 +63,9 @@ TEST(CommunityLogin, RefusalsCarryTheirResultCharacter) {
         {"reserved name", 1, nullptr, "sys", 31702, '3'},
         {"name with a control byte", 1, nullptr, std::string("b\x01ob"), 31702, '3'},
         {"other protocol version", 1, nullptr, "bob", 31701, '3'},
+        {"a lead byte without its trail byte", 1, nullptr, std::string("bo\xA4"), 31702, '3'},
+        {"bytes no character of code page 950 has", 1, nullptr, std::string("b\x80\xFF"), 31702,
+         '3'},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +159,23 @@ TEST(CommunityLogin, GuessingFromOneAddressDoesNotHoldUpTheOwner) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(login(owner, "hank", "secret"), packFrame("PX0A"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+}
+
+// A name that differs from an account's only in case is not given to a new account (it would
+// pass for that player); logins still compare names exactly. Letters inside double-byte
+// characters are not letters.
+TEST(CommunityLogin, ANameDifferingOnlyInCaseIsNotRegistered) {
+    TestServer server;
+    for (const std::string& name : {std::string("Alice"), std::string("\xA4\x61x")}) {
+        TestClient client(server.communityPort());
+        ASSERT_EQ(login(client, name, "secret"), packFrame("PX0A")) << name;
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"alice", "PX3"}, {"ALICE", "PX3"}, {"\xA4\x61X", "PX3"}, {"\xA4\x41x", "PX0A"}};
+    for (const auto& [name, expected] : cases) {
+        TestClient client(server.communityPort(), "127.0.0.2");
+        EXPECT_EQ(login(client, name, "secret"), packFrame(expected)) << name;
+    }
 }
 
 // One address registers only so many accounts an hour; other addresses and existing accounts
