@@ -51,11 +51,18 @@ std::optional<milliseconds> LoginThrottle::admit(std::string_view account,
     if (!pairTurn || !addressTurn) return std::nullopt;
     const TimePoint slot = std::max(*pairTurn, *addressTurn);
     // Both queues move on to the turn taken, so parallel attempts follow one another.
+    count(pairs_, pair, now);
+    count(addresses_, from, now);
     for (auto [table, key] : {std::pair{&pairs_, &pair}, std::pair{&addresses_, &from}}) {
         const auto it = table->find(*key);
         if (it != table->end()) it->second.nextSlot = std::max(it->second.nextSlot, slot);
     }
     return std::chrono::ceil<milliseconds>(slot - now);
+}
+
+void LoginThrottle::uncount(Table& table, std::string_view key) {
+    const auto it = table.find(std::string(key));
+    if (it != table.end() && it->second.failures > 0) --it->second.failures;
 }
 
 void LoginThrottle::count(Table& table, std::string_view key, TimePoint now) {
@@ -72,13 +79,9 @@ void LoginThrottle::count(Table& table, std::string_view key, TimePoint now) {
     it->second.lastFailure = now;
 }
 
-void LoginThrottle::failed(std::string_view account, std::string_view address, TimePoint now) {
-    count(pairs_, pairKey(account, address), now);
-    count(addresses_, address, now);
-}
-
 void LoginThrottle::succeeded(std::string_view account, std::string_view address) {
     pairs_.erase(pairKey(account, address));
+    uncount(addresses_, address);
 }
 
 }  // namespace veld::server

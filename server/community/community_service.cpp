@@ -1,5 +1,6 @@
 #include "server/community/community_service.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "server/auth/account_names.h"
@@ -39,7 +40,8 @@ CommunityService::CommunityService(Storage& storage, LoginRegistry& registry, Sc
       registrationsByAddress_(config_.policy.registrationsPerAddressPerHour / 3600.0,
                               config_.policy.registrationsPerAddressPerHour),
       registrations_(config_.policy.registrationsPerMinute / 60.0,
-                     config_.policy.registrationsPerMinute),
+                     std::min(config_.policy.registrationBurst,
+                              config_.policy.registrationsPerMinute)),
       passwordChanges_(config_.policy.passwordChangesPerHour / 3600.0,
                        config_.policy.passwordChangesPerHour) {
     const auto list = buildServerList(config_.gameServers);
@@ -51,11 +53,16 @@ CommunityService::CommunityService(Storage& storage, LoginRegistry& registry, Sc
     addNameListHandlers(*this);
 }
 
-bool CommunityService::offloadHash(Scheduler::Task work, Scheduler::Task done) {
+bool CommunityService::offloadHash(Scheduler::Task work, Scheduler::Task done,
+                                   bool registration) {
     if (pendingHashes_ >= config_.policy.maxPendingHashes) return false;
+    if (registration && pendingRegistrations_ >= config_.policy.maxPendingRegistrations)
+        return false;
     ++pendingHashes_;
-    scheduler_.offload(std::move(work), [this, done = std::move(done)] {
+    pendingRegistrations_ += registration ? 1 : 0;
+    scheduler_.offload(std::move(work), [this, registration, done = std::move(done)] {
         --pendingHashes_;
+        pendingRegistrations_ -= registration ? 1 : 0;
         done();
     });
     return true;

@@ -34,15 +34,19 @@ struct CommunityPolicy {
     bool maintenance = false;
     bool temporaryClosed = false;
     int newAccountPrivilege = 9;
-    // New accounts one address may register per hour, and all addresses together per minute;
-    // a registration beyond either is refused as an unusable name ("PX" "3").
+    // New accounts one address may register per hour, and all addresses together per minute
+    // (at most registrationBurst at once); a registration beyond is refused as an unusable name
+    // ("PX" "3").
     double registrationsPerAddressPerHour = 10;
     double registrationsPerMinute = 60;
+    double registrationBurst = 5;
     // Password changes one account may make per hour; more are dropped.
     double passwordChangesPerHour = 6;
-    // Password checks and hashes waiting for a worker at most; a login beyond is refused at
-    // once ("PX" "4", try later) instead of queueing behind a flood.
+    // Password checks and hashes waiting for a worker at most, and of them hashes of new
+    // accounts; a login beyond is refused at once ("PX" "4", try later) instead of queueing
+    // behind a flood, and registrations never take the room logins need.
     std::size_t maxPendingHashes = 64;
+    std::size_t maxPendingRegistrations = 4;
 };
 
 // One entry of the game-server list.
@@ -108,8 +112,9 @@ class CommunityService final : public Service {
     const std::string& decoyHash() const { return decoyHash_; }
 
     // Runs a password check or hash off the event loop, then `done` on it; false, running
-    // neither, when maxPendingHashes are waiting already.
-    bool offloadHash(Scheduler::Task work, Scheduler::Task done);
+    // neither, when maxPendingHashes are waiting already (maxPendingRegistrations for the hash
+    // of a new account).
+    bool offloadHash(Scheduler::Task work, Scheduler::Task done, bool registration = false);
     // Takes a registration from the address's allowance and the total; false when either is
     // used up (nothing is taken then).
     bool admitRegistration(std::string_view address);
@@ -131,6 +136,7 @@ class CommunityService final : public Service {
     std::string decoyHash_;
     DispatchTable<CommunitySession> table_;
     std::size_t pendingHashes_ = 0;
+    std::size_t pendingRegistrations_ = 0;
     KeyedRateLimiter registrationsByAddress_;
     RateLimiter registrations_;
     KeyedRateLimiter passwordChanges_;

@@ -64,9 +64,8 @@ void finishKnown(CommunityService& service, CommunitySession& session, LoginAtte
     const CommunityPolicy& policy = service.policy();
     Account& account = *attempt.account;
     if (!attempt.verified) {
-        service.throttle().failed(account.name, session.address(), service.scheduler().now());
-        // During maintenance every refusal reads "7", so the answer does not tell which
-        // accounts may log in.
+        // The throttle counted the attempt as failed when it admitted it. During maintenance
+        // every refusal reads "7", so the answer does not tell which accounts may log in.
         return reply(session, policy.maintenance ? '7' : '2');
     }
     service.throttle().succeeded(account.name, session.address());
@@ -93,6 +92,7 @@ void finishNew(CommunityService& service, CommunitySession& session, LoginAttemp
     auto created = service.storage().createAccount(account);
     if (!created) return reply(session, '3');
     service.accountCreated(created->name);
+    service.throttle().succeeded("", session.address());
     accept(service, session, std::move(*created));
 }
 
@@ -136,8 +136,6 @@ void checkPassword(CommunityService& service, const std::weak_ptr<CommunitySessi
                                  [&service, weak, attempt] {
                                      const auto s = weak.lock();
                                      if (!s || !s->isOpen()) return;
-                                     service.throttle().failed("", s->address(),
-                                                               service.scheduler().now());
                                      reply(*s, service.policy().maintenance ? '7' : '2');
                                      s->releaseFrames();
                                  }))
@@ -164,7 +162,7 @@ void checkPassword(CommunityService& service, const std::weak_ptr<CommunitySessi
     }
     if (!service.offloadHash(
             [&hasher, attempt] { attempt->newHash = hasher.hash(attempt->password); },
-            std::move(done)))
+            std::move(done), true))
         refuseBusy(*session);
 }
 

@@ -1,4 +1,5 @@
-// The login throttle on a clock the test moves.
+// The login throttle on a clock the test moves. Every admitted attempt counts as failed until
+// it succeeds.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -26,17 +27,17 @@ TEST(LoginThrottle, DelaysDoublePerFailurePastTheFreeOnesUpToTheCeiling) {
     LoginThrottle throttle(policy());
     TimePoint now{};
     std::vector<long> waits;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         const Wait wait = throttle.admit("alice", "10.0.0.1", now);
         ASSERT_TRUE(wait);
         waits.push_back(wait->count());
         now += *wait;
-        throttle.failed("alice", "10.0.0.1", now);
     }
-    EXPECT_EQ(waits, (std::vector<long>{0, 0, 0, 100, 200, 400, 800, 1000}));
+    EXPECT_EQ(waits, (std::vector<long>{0, 0, 0, 100, 200, 400, 800, 1000, 1000}));
 
+    // The ninth was right: the pair is cleared, and the address takes back that one attempt
+    // only (8 failures, 4 free: 800 ms).
     throttle.succeeded("alice", "10.0.0.1");
-    // The pair is cleared; the address keeps its own count (8 failures, 4 free: 800 ms).
     EXPECT_EQ(throttle.admit("alice", "10.0.0.1", now), Wait(800ms));
 }
 
@@ -44,32 +45,31 @@ TEST(LoginThrottle, DelaysDoublePerFailurePastTheFreeOnesUpToTheCeiling) {
 TEST(LoginThrottle, TheOwnerFromAnotherAddressIsNotHeldUp) {
     LoginThrottle throttle(policy());
     TimePoint now{};
-    for (int i = 0; i < 20; ++i) throttle.failed("alice", "10.6.6.6", now);
+    for (int i = 0; i < 20; ++i) throttle.admit("alice", "10.6.6.6", now);
     EXPECT_EQ(throttle.admit("alice", "10.0.0.1", now), Wait(0ms));
 }
 
-// Parallel attempts from one address follow one another, one per wait, and one whose turn
-// would come past the ceiling is refused at once: many connections do not guess faster.
+// Attempts made in parallel see each other: each one waits for the one before it and longer
+// than it, and one whose turn would come past the ceiling is refused at once, so that many
+// connections do not guess faster than one.
 TEST(LoginThrottle, ParallelAttemptsTakeTurnsUpToTheCeilingAndQuietTimeForgets) {
     LoginThrottle throttle(policy());
     TimePoint now{};
-    for (int i = 0; i < 3; ++i) throttle.failed("alice", "10.0.0.1", now);
     std::vector<Wait> waits;
-    for (int i = 0; i < 11; ++i) waits.push_back(throttle.admit("alice", "10.0.0.1", now));
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(waits[i], Wait(milliseconds(100 * (i + 1)))) << i;
-    EXPECT_EQ(waits[10], std::nullopt);
-    // Another account from the same address waits behind them too (the address counts).
-    for (int i = 0; i < 3; ++i) throttle.failed("", "10.0.0.1", now);
-    EXPECT_EQ(throttle.admit("bob", "10.0.0.1", now), std::nullopt);
+    for (int i = 0; i < 7; ++i) waits.push_back(throttle.admit("alice", "10.0.0.1", now));
+    EXPECT_EQ(waits, (std::vector<Wait>{0ms, 0ms, 0ms, 100ms, 300ms, 700ms, std::nullopt}));
+    // Other accounts from the same address wait behind them too (the address counts).
+    EXPECT_EQ(throttle.admit("bob", "10.0.0.1", now), Wait(900ms));
+    EXPECT_EQ(throttle.admit("carol", "10.0.0.1", now), std::nullopt);
     EXPECT_EQ(throttle.admit("alice", "10.0.0.1", now + 61s), Wait(0ms));
 }
 
 TEST(LoginThrottle, CountsAnAddressAcrossAccountsAndSuccessDoesNotClearIt) {
     LoginThrottle throttle(policy());
     TimePoint now{};
-    for (int i = 0; i < 5; ++i) throttle.failed("", "10.0.0.1", now);  // unknown names
+    for (int i = 0; i < 6; ++i) throttle.admit("", "10.0.0.1", now);  // unknown names
     throttle.succeeded("mallory", "10.0.0.1");
-    EXPECT_EQ(throttle.admit("", "10.0.0.1", now), Wait(100ms));
+    EXPECT_EQ(throttle.admit("", "10.0.0.1", now), Wait(200ms));
     EXPECT_EQ(throttle.admit("", "10.0.0.2", now), Wait(0ms));
 }
 
@@ -79,11 +79,10 @@ TEST(LoginThrottle, TracksABoundedNumberOfKeys) {
     p.freeAddressFailures = 0;
     LoginThrottle throttle(p);
     TimePoint now{};
-    for (int i = 0; i < 5; ++i) throttle.failed("", "10.0.0." + std::to_string(i), now);
+    for (int i = 0; i < 5; ++i) throttle.admit("", "10.0.0." + std::to_string(i), now);
     EXPECT_EQ(throttle.admit("", "10.0.0.2", now), Wait(100ms));
     EXPECT_EQ(throttle.admit("", "10.0.0.4", now), Wait(0ms)) << "not tracked: the table was full";
     EXPECT_EQ(throttle.admit("", "10.0.0.4", now + 61s), Wait(0ms));
-    throttle.failed("", "10.0.0.4", now + 61s);
     EXPECT_EQ(throttle.admit("", "10.0.0.4", now + 61s), Wait(100ms)) << "room after forgetting";
 }
 
