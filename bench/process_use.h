@@ -101,7 +101,9 @@ inline std::vector<std::string> serverArguments(const std::string& data, std::si
                                      "--registrations-per-minute",
                                      std::to_string(clients + 64),
                                      "--joins-per-address",
-                                     std::to_string(clients + 64)};
+                                     std::to_string(clients + 64),
+                                     "--pending-registrations",
+                                     "64"};
     if (!production) {
         args.push_back("--password-hash-cost");
         args.push_back("minimal");

@@ -135,6 +135,11 @@ struct Parser {
             const auto n = number<int>(value, 1, 1000000000);
             if (!n) return fail("--registrations-per-minute: accounts per minute, from 1");
             c.community.registrationsPerMinute = *n;
+            c.community.registrationBurst = *n;
+        } else if (option == "--pending-registrations") {
+            const auto n = number<std::size_t>(value, 1, 1000000);
+            if (!n) return fail("--pending-registrations: a number from 1");
+            c.community.maxPendingRegistrations = *n;
         } else if (option == "--joins-per-address") {
             const auto n = number<int>(value, 1, 1000000000);
             if (!n) return fail("--joins-per-address: joins per minute, from 1");
@@ -195,6 +200,7 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--registrations-per-address", true},
         {"--registrations-per-minute", true},
         {"--hash-threads", true},
+        {"--pending-registrations", true},
         {"--joins-per-address", true},
     };
     return options;
@@ -283,7 +289,9 @@ printed line shows the real one.
                               new accounts one address may register per hour (default 10)
   --registrations-per-minute N
                               new accounts all addresses together may register per minute
-                              (default 60)
+                              (default 60, at most 5 at once; with the option, N at once)
+  --pending-registrations N   new accounts' password hashes that may wait for a thread
+                              (default 4; logins beyond are answered "try later")
   --joins-per-address N       game-server joins one address may make per minute (default 60;
                               an account may make 6)
   --hash-threads N            threads that check and hash passwords (default: one per

@@ -1,6 +1,7 @@
 #include "server/app/server_app.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,15 @@ bool applyRanks(Storage& storage, const std::vector<RankSetting>& ranks, std::st
     return true;
 }
 
+// Memory freed when connections close is given back to the system now and then: after a flood
+// of connections the allocator would otherwise keep it for good.
+void giveMemoryBack(Scheduler& scheduler) {
+    scheduler.after(std::chrono::seconds(4), [&scheduler] {
+        ::malloc_trim(0);
+        giveMemoryBack(scheduler);
+    });
+}
+
 }  // namespace
 
 struct ServerApp::Impl {
@@ -217,6 +227,7 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
     app->endpoints_.push_back(endpointText(unit.tcp->localEndpoint()));
     app->endpoints_.insert(app->endpoints_.end(), gameEndpoints.begin(), gameEndpoints.end());
 
+    giveMemoryBack(unit.scheduler);
     for (Unit& u : in.units) u.run();
     return app;
 }

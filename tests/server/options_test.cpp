@@ -47,7 +47,9 @@ TEST(CommandLine, ReadsEveryOption) {
                            "--hash-threads",
                            "4",
                            "--joins-per-address",
-                           "90"},
+                           "90",
+                           "--pending-registrations",
+                           "8"},
                           error);
     ASSERT_TRUE(cl) << error;
     const ServerConfig& c = cl->config;
@@ -77,6 +79,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c.community.registrationsPerMinute, 30);
     EXPECT_EQ(c.hashThreads, 4u);
     EXPECT_EQ(c.game.joinsPerAddressPerMinute, 90);
+    EXPECT_EQ(c.community.maxPendingRegistrations, 8u);
 }
 
 TEST(CommandLine, RefusesWhatCannotBeUsed) {
