@@ -103,7 +103,9 @@ inline std::vector<std::string> serverArguments(const std::string& data, std::si
                                      "--joins-per-address",
                                      std::to_string(clients + 64),
                                      "--pending-registrations",
-                                     "64"};
+                                     "64",
+                                     "--connections-per-second",
+                                     std::to_string(clients + 64)};
     if (!production) {
         args.push_back("--password-hash-cost");
         args.push_back("minimal");

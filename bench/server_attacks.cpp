@@ -8,7 +8,8 @@
 // whether an honest player was disconnected, and the server's resident memory before the
 // attack, at its end and a few seconds later.
 //
-//   bench_server_attacks [--seconds N]     (each attack runs N seconds, default 8)
+//   bench_server_attacks [--seconds N] [--after N]
+//       each attack runs N seconds (default 8); memory is read again N seconds after it (5)
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -254,8 +255,12 @@ std::string address(int a, int b) {
 
 int main(int argc, char** argv) {
     auto seconds = std::chrono::seconds(8);
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string_view(argv[i]) == "--seconds") seconds = std::chrono::seconds(std::atoi(argv[i + 1]));
+    auto settle = std::chrono::seconds(5);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view option = argv[i];
+        if (option == "--seconds") seconds = std::chrono::seconds(std::atoi(argv[i + 1]));
+        if (option == "--after") settle = std::chrono::seconds(std::atoi(argv[i + 1]));
+    }
 
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
@@ -287,7 +292,7 @@ int main(int argc, char** argv) {
 
     // Honest accounts, registered from addresses of their own (an address registers 10 an hour).
     std::vector<std::string> honestAccounts;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 28; ++i) {
         const std::string name = numbered("honest", i);
         if (registerAccount(server, name, address(8, i + 1))) honestAccounts.push_back(name);
     }
@@ -303,7 +308,7 @@ int main(int argc, char** argv) {
     std::printf("veld-server under attack, %lld s each, argon2id at its interactive cost\n\n",
                 static_cast<long long>(seconds.count()));
     std::printf("%-34s %9s %9s %10s %7s %9s %9s %9s\n", "attack", "rtt p50", "rtt p99",
-                "login max", "honest", "rss KB", "at end", "after 5s");
+                "login max", "honest", "rss KB", "at end", "after");
 
     std::size_t nextAccounts = 0;
     const auto run = [&](const char* name, const std::function<void(Clock::time_point)>& attack) {
@@ -317,7 +322,7 @@ int main(int argc, char** argv) {
         attack(Clock::now() + seconds);
         const long atEnd = rssKb(pid);
         honest.finish();
-        std::this_thread::sleep_for(5s);
+        std::this_thread::sleep_for(settle);
         const long after = rssKb(pid);
         double worstLogin = 0;
         bool loginFailed = false;
@@ -387,7 +392,7 @@ int main(int argc, char** argv) {
 
     // 4. Idle connections past the table's size (1,000 here) from 60 addresses, half of them
     //    with half of a 64 KB frame sent.
-    run("1,500 idle and half-sent conns", [&](Clock::time_point end) {
+    const auto idleFlood = [&](Clock::time_point end) {
         std::vector<std::unique_ptr<Client>> idle;
         const std::string half = std::string("\xFF\xFD", 2) + std::string(32000, 'x');
         for (int i = 0; i < 1500 && Clock::now() < end; ++i) {
@@ -396,7 +401,9 @@ int main(int argc, char** argv) {
             if (i % 4 == 0) idle.back()->sendSome(half);
         }
         std::this_thread::sleep_until(end);
-    });
+    };
+    run("1,500 idle and half-sent conns", idleFlood);
+    run("the same again", idleFlood);
 
     // 5. Join and leave in a loop.
     run("join churn", [&](Clock::time_point end) {

@@ -37,8 +37,9 @@ namespace {
 
 using namespace veld;
 using namespace veld::bench;
-// A peer sub-code no client gives a meaning to.
-constexpr std::string_view kPingCode = "ZB";
+// A text message ("FM"): the server relays only the sub-codes clients handle, each up to its
+// largest body, and a short text is one of them.
+constexpr std::string_view kPingCode = "FM";
 // The server allows 50 frames per second per connection; a ping each 25 ms stays below.
 constexpr auto kPingInterval = std::chrono::milliseconds(25);
 

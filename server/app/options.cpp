@@ -1,5 +1,6 @@
 #include "server/app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -112,6 +113,11 @@ struct Parser {
             const auto n = number<std::size_t>(value, 1, 100000);
             if (!n) return fail("--max-connections-per-address: a number from 1");
             c.transport.maxConnectionsPerAddress = *n;
+        } else if (option == "--connections-per-second") {
+            const auto n = number<int>(value, 1, 1000000000);
+            if (!n) return fail("--connections-per-second: new connections per address, from 1");
+            c.transport.connectionsPerSecondPerAddress = *n;
+            c.transport.connectionBurst = std::max(c.transport.connectionBurst, double(*n));
         } else if (option == "--max-connections") {
             const auto n = number<std::size_t>(value, 1, 1000000);
             if (!n) return fail("--max-connections: a number from 1");
@@ -194,6 +200,7 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--rank", true},
         {"--max-connections-per-address", true},
         {"--max-connections", true},
+        {"--connections-per-second", true},
         {"--password-hash-cost", true},
         {"--max-players", true},
         {"--write-queue-limit", true},
@@ -282,6 +289,8 @@ printed line shows the real one.
   --max-connections-per-address N
                               connections one address may hold per server (default 32)
   --max-connections N         connections each server holds at most (default 4096)
+  --connections-per-second N  new connections one address may open per second and server
+                              (default 10, bursts of 40)
   --max-players N             players per game server (default 500)
   --write-queue-limit BYTES   bytes queued for a client that does not read before it is
                               disconnected (default 1048576)

@@ -39,7 +39,11 @@ void tuneSocket(asio::ip::tcp::socket& socket, const TransportLimits& limits) {
 }  // namespace
 
 TcpServer::TcpServer(asio::io_context& io, Service& service, TransportLimits limits)
-    : io_(io), service_(service), limits_(limits), acceptor_(io) {}
+    : io_(io),
+      service_(service),
+      limits_(limits),
+      acceptor_(io),
+      connectionRate_(limits.connectionsPerSecondPerAddress, limits.connectionBurst) {}
 
 TcpServer::~TcpServer() {
     for (auto& [raw, session] : sessions_) {
@@ -92,7 +96,8 @@ void TcpServer::admit(asio::ip::tcp::socket socket) {
     const auto known = perAddress_.find(address);
     const bool addressFull =
         known != perAddress_.end() && known->second >= limits_.maxConnectionsPerAddress;
-    if (addressFull || (sessions_.size() >= limits_.maxConnections && !evictOldestUnbound())) {
+    if (addressFull || !connectionRate_.tryTake(address, std::chrono::steady_clock::now()) ||
+        (sessions_.size() >= limits_.maxConnections && !evictOldestUnbound())) {
         socket.close(ec);
         return;
     }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "server/core/client_link.h"
+#include "server/core/keyed_rate_limiter.h"
 #include "server/net/asio.h"
 
 namespace veld::server {
@@ -21,6 +22,10 @@ namespace veld::server {
 struct TransportLimits {
     std::size_t maxConnections = 4096;
     std::size_t maxConnectionsPerAddress = 32;
+    // New connections one address may open per second, and in one burst; one beyond is closed
+    // as soon as it is accepted (a reconnecting flood would keep the server's thread busy).
+    double connectionsPerSecondPerAddress = 10;
+    double connectionBurst = 40;
     // Bytes queued for one client beyond which it is disconnected. Messages relayed from other
     // clients are queued only up to half of it, and dropped beyond.
     std::size_t writeQueueLimit = 1024 * 1024;
@@ -61,6 +66,7 @@ class TcpServer {
     asio::ip::tcp::acceptor acceptor_;
     std::unordered_map<TcpSession*, std::shared_ptr<TcpSession>> sessions_;
     std::unordered_map<std::string, std::size_t> perAddress_;
+    KeyedRateLimiter connectionRate_;
     std::uint64_t accepted_ = 0;
     bool stopping_ = false;
 };

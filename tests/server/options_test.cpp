@@ -49,7 +49,9 @@ TEST(CommandLine, ReadsEveryOption) {
                            "--joins-per-address",
                            "90",
                            "--pending-registrations",
-                           "8"},
+                           "8",
+                           "--connections-per-second",
+                           "100"},
                           error);
     ASSERT_TRUE(cl) << error;
     const ServerConfig& c = cl->config;
@@ -80,6 +82,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c.hashThreads, 4u);
     EXPECT_EQ(c.game.joinsPerAddressPerMinute, 90);
     EXPECT_EQ(c.community.maxPendingRegistrations, 8u);
+    EXPECT_EQ(c.transport.connectionsPerSecondPerAddress, 100);
+    EXPECT_EQ(c.transport.connectionBurst, 100);
 }
 
 TEST(CommandLine, RefusesWhatCannotBeUsed) {

@@ -68,6 +68,21 @@ TEST(Robustness, ConnectionsPerAddressAreLimited) {
     EXPECT_EQ(login(first, "bob", "secret"), packFrame("PX0A"));
 }
 
+// An address that opens connections faster than its allowance gets the extra ones closed at
+// once; other addresses are not affected.
+TEST(Robustness, NewConnectionsPerAddressAreRateLimited) {
+    TestServer server(1, [](ServerConfig& c) {
+        c.transport.connectionsPerSecondPerAddress = 0.1;
+        c.transport.connectionBurst = 2;
+    });
+    TestClient first(server.communityPort()), second(server.communityPort());
+    TestClient third(server.communityPort());
+    EXPECT_TRUE(third.waitClosed());
+    EXPECT_EQ(login(first, "alice", "secret"), packFrame("PX0A"));
+    TestClient elsewhere(server.communityPort(), "127.0.0.2");
+    EXPECT_EQ(login(elsewhere, "bob", "secret"), packFrame("PX0A"));
+}
+
 // A client that floods another with relayed messages loses its own messages, the addressee
 // keeps his connection: relayed traffic takes only half of an addressee's queue.
 TEST(Robustness, AFloodToASlowReaderCostsTheFlooderNotTheReader) {
