@@ -180,4 +180,15 @@ Player enter(TestServer& server, const std::string& name, std::size_t index) {
     return p;
 }
 
+std::optional<std::string> loginOnceFree(TestServer& server, std::string_view name,
+                                         std::string_view password) {
+    std::optional<std::string> answer;
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    do {
+        TestClient client(server.communityPort());
+        answer = login(client, name, password);
+    } while (answer == packFrame("PX1") && std::chrono::steady_clock::now() < deadline);
+    return answer;
+}
+
 }  // namespace veld::server::testing

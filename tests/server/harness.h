@@ -98,5 +98,9 @@ Player enter(TestServer& server, const std::string& name, std::size_t index = 0)
 // Logs in; returns the "PX" frame (nullopt when none came).
 std::optional<std::string> login(TestClient& client, std::string_view name,
                                  std::string_view password);
+// Logs in on a new connection once the account's previous login has ended: the server learns
+// of a closed connection on its own time, and answers "PX" "1" until then.
+std::optional<std::string> loginOnceFree(TestServer& server, std::string_view name,
+                                         std::string_view password);
 
 }  // namespace veld::server::testing

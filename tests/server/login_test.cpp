@@ -105,14 +105,7 @@ TEST(CommunityLogin, NameOnLineIsRefusedUntilThatLoginEnds) {
     EXPECT_EQ(login(second, "carol", "secret"), packFrame("PX1"));
 
     first.reset();
-    // The server learns of the close on its own time: try until the login is free again.
-    std::optional<std::string> answer;
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
-    do {
-        TestClient retry(server.communityPort());
-        answer = login(retry, "carol", "secret");
-    } while (answer == packFrame("PX1") && std::chrono::steady_clock::now() < deadline);
-    EXPECT_EQ(answer, packFrame("PX0A"));
+    EXPECT_EQ(loginOnceFree(server, "carol", "secret"), packFrame("PX0A"));
 }
 
 TEST(CommunityLogin, RepeatedWrongPasswordsAreSlowedDown) {
@@ -246,14 +239,8 @@ TEST(CommunityLogin, PasswordChangesAreLimited) {
     client.send("QXQ");
     EXPECT_EQ(client.next(), packFrame("QX")) << "no reply to the second change";
     client.close();
-    // The first change holds (once the server has seen the first login end).
-    std::optional<std::string> answer;
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
-    do {
-        TestClient again(server.communityPort());
-        answer = login(again, "dora", "second");
-    } while (answer == packFrame("PX1") && std::chrono::steady_clock::now() < deadline);
-    EXPECT_EQ(answer, packFrame("PX0A"));
+    // The first change holds.
+    EXPECT_EQ(loginOnceFree(server, "dora", "second"), packFrame("PX0A"));
 }
 
 TEST(CommunityLogin, FramesSentWithTheLoginAreAnsweredAfterIt) {
