@@ -14,7 +14,8 @@ cmake --build --preset release --target veld veld-settings veld-server
 community_port=${VELD_COMMUNITY_PORT:-40013}
 game_port=${VELD_GAME_PORT:-40015}
 data=${XDG_DATA_HOME:-$HOME/.local/share}/veld-server
-mkdir -p "$data"
+# The database holds password hashes: its folder is the user's alone.
+mkdir -p -m 700 "$data"
 server=build/release/server/veld-server
 
 # Reuse a server this command started, if it still runs.
