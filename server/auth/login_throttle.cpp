@@ -50,9 +50,9 @@ std::optional<milliseconds> LoginThrottle::admit(std::string_view account,
     const auto addressTurn = turn(addresses_, from, policy_.freeAddressFailures, now);
     if (!pairTurn || !addressTurn) return std::nullopt;
     const TimePoint slot = std::max(*pairTurn, *addressTurn);
-    // Both queues move on to the turn taken, so parallel attempts follow one another.
     count(pairs_, pair, now);
     count(addresses_, from, now);
+    // Both queues move on to the turn taken, so parallel attempts follow one another.
     for (auto [table, key] : {std::pair{&pairs_, &pair}, std::pair{&addresses_, &from}}) {
         const auto it = table->find(*key);
         if (it != table->end()) it->second.nextSlot = std::max(it->second.nextSlot, slot);

@@ -89,7 +89,7 @@ void FrameSession::onClosed() {
     // What the connection held is given back now, not when its deadlines would have come.
     scheduler_.cancel(bindTimer_);
     scheduler_.cancel(silentTimer_);
-    context_ = std::make_shared<ConnectionContext>();
+    context_.reset();  // onBytes reads nothing once the session is closed
     closed();
 }
 

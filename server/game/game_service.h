@@ -109,8 +109,8 @@ class GameService final : public Service {
     // everybody, the player included, with "VV". False, and nobody is told, when no player has
     // the uid, the code is out of range or the write failed.
     bool changeRank(std::uint16_t uid, int rankCode);
-    // Takes a join from the account's and the address's allowances; false when either is used
-    // up (nothing is taken then).
+    // Takes a join from the address's allowance, then from the account's; false when either is
+    // used up (a join the account's allowance refuses has still cost the address one).
     bool admitJoin(std::string_view account, std::string_view address);
 
   private:
