@@ -29,4 +29,21 @@ bool InMemoryLoginRegistry::isLiveFrom(std::string_view account, std::string_vie
     return it != logins_.end() && it->second.address == address;
 }
 
+JoinClaim InMemoryLoginRegistry::claimJoin(std::string_view account, std::string_view address,
+                                           LoginTicket& ticket) {
+    std::lock_guard lock(mutex_);
+    const auto it = logins_.find(std::string(account));
+    if (it == logins_.end() || it->second.address != address) return JoinClaim::NoLogin;
+    if (it->second.joined) return JoinClaim::Held;
+    it->second.joined = true;
+    ticket = it->second.ticket;
+    return JoinClaim::Granted;
+}
+
+void InMemoryLoginRegistry::releaseJoin(std::string_view account, LoginTicket ticket) {
+    std::lock_guard lock(mutex_);
+    const auto it = logins_.find(std::string(account));
+    if (it != logins_.end() && it->second.ticket == ticket) it->second.joined = false;
+}
+
 }  // namespace veld::server

@@ -1,6 +1,7 @@
 // The live community logins, shared by the community server and the game servers. A game
 // join carries no credential, so a game server admits an account only while that account has a
-// live community login from the same address.
+// live community login from the same address, and only one game server at a time: each login
+// holds one join token, taken by a join and given back when that game session ends.
 //
 // Here all servers run in one process and share the in-memory registry. Servers in separate
 // processes would implement this interface over the shared database (a row per live login,
@@ -18,6 +19,12 @@ namespace veld::server {
 
 using LoginTicket = std::uint64_t;
 
+enum class JoinClaim {
+    Granted,  // the token was free and is now held by the caller
+    Held,     // a game session of this login holds it
+    NoLogin,  // the account has no live login from this address
+};
+
 class LoginRegistry {
   public:
     virtual ~LoginRegistry() = default;
@@ -30,6 +37,12 @@ class LoginRegistry {
     virtual bool isLive(std::string_view account) const = 0;
     // True when the account has a live login from exactly this address.
     virtual bool isLiveFrom(std::string_view account, std::string_view address) const = 0;
+    // Takes the join token of the account's live login from `address`; on Granted `ticket` is
+    // set to that login's ticket, which gives the token back.
+    virtual JoinClaim claimJoin(std::string_view account, std::string_view address,
+                                LoginTicket& ticket) = 0;
+    // Gives back the token taken for the login with this ticket; nothing if that login ended.
+    virtual void releaseJoin(std::string_view account, LoginTicket ticket) = 0;
 };
 
 // Thread-safe, in one process.
@@ -39,11 +52,15 @@ class InMemoryLoginRegistry final : public LoginRegistry {
     void remove(std::string_view account, LoginTicket ticket) override;
     bool isLive(std::string_view account) const override;
     bool isLiveFrom(std::string_view account, std::string_view address) const override;
+    JoinClaim claimJoin(std::string_view account, std::string_view address,
+                        LoginTicket& ticket) override;
+    void releaseJoin(std::string_view account, LoginTicket ticket) override;
 
   private:
     struct Login {
         std::string address;
         LoginTicket ticket;
+        bool joined = false;
     };
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Login> logins_;

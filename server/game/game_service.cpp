@@ -19,6 +19,7 @@ DispatchOutcome GameSession::handleFrame(std::string_view frame) {
 void GameSession::closed() {
     if (!player_) return;
     service_.removePlayer(*this);
+    service_.registry().releaseJoin(player_->account.name, joinTicket_);
     const std::string left = "WX" + wordToBytes(player_->uid);
     for (const auto& [uid, other] : service_.players()) other->send(left);
 }

@@ -3,6 +3,7 @@
 // an accepted join; the uid it was given is the only one it may speak for.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -33,6 +34,10 @@ struct GamePolicy {
     // now ("OK" "4"). Each join sends every player a change of his list.
     double joinsPerAccountPerMinute = 6;
     double joinsPerAddressPerMinute = 60;
+    // A login is on one game server at a time. A join while another game session of the same
+    // login is still open waits this long for it to end (a client moving to another server
+    // closes the old connection first, and that server may learn of it a moment later).
+    std::chrono::milliseconds joinWait{std::chrono::seconds(2)};
 };
 
 struct GameConfig {
@@ -49,7 +54,12 @@ class GameSession final : public FrameSession {
     // The joined player; nullopt before an accepted join.
     const std::optional<Player>& player() const { return player_; }
     std::optional<Player>& player() { return player_; }
-    void join(Player player) { player_ = std::move(player); }
+    // The join was accepted; the login's join token, taken with `ticket`, is given back when
+    // the session ends.
+    void join(Player player, LoginTicket ticket) {
+        player_ = std::move(player);
+        joinTicket_ = ticket;
+    }
     std::shared_ptr<GameSession> self() {
         return std::static_pointer_cast<GameSession>(shared_from_this());
     }
@@ -61,6 +71,7 @@ class GameSession final : public FrameSession {
 
     GameService& service_;
     std::optional<Player> player_;
+    LoginTicket joinTicket_ = 0;
 };
 
 class GameService final : public Service {
@@ -71,7 +82,7 @@ class GameService final : public Service {
 
     DispatchTable<GameSession>& table() { return table_; }
     Storage& storage() { return storage_; }
-    const LoginRegistry& registry() const { return registry_; }
+    LoginRegistry& registry() { return registry_; }
     const GamePolicy& policy() const { return config_.policy; }
     const SessionLimits& sessionLimits() const { return config_.session; }
     Scheduler& scheduler() { return scheduler_; }

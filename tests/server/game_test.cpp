@@ -69,11 +69,31 @@ TEST(GameJoin, RefusesAnAddressOtherThanTheLogins) {
 }
 
 TEST(GameJoin, SecondJoinOfTheSameAccountIsRefusedAsInUse) {
-    TestServer server;
+    TestServer server(1, [](ServerConfig& c) { c.game.joinWait = std::chrono::milliseconds(200); });
     const Player p = enter(server, "alice");
     TestClient second(server.gamePort());
     second.send(joinMessage("alice"));
     EXPECT_EQ(second.next(), packFrame("OK5" + std::string(12, '\0')));
+}
+
+// A login holds one join: nobody sharing the user's address can join as him on another
+// server while he plays, and a user moving between servers is let in once his old
+// connection has closed, even if the server he leaves learns of it a moment after his join.
+TEST(GameJoin, ALoginIsOnOneGameServerAtATime) {
+    TestServer server(2, [](ServerConfig& c) { c.game.joinWait = std::chrono::milliseconds(300); });
+    Player p = enter(server, "alice");
+    TestClient other(server.gamePort(1));
+    other.send(joinMessage("alice"));
+    EXPECT_EQ(other.next(), packFrame("OK4" + std::string(12, '\0')));
+
+    p.game->close();
+    TestClient moved(server.gamePort(1));
+    moved.send(joinMessage("alice"));
+    EXPECT_EQ(moved.next().value_or("").substr(2, 3), "OK0");
+    // The first server let him go.
+    TestClient back(server.gamePort(0));
+    back.send(joinMessage("alice"));
+    EXPECT_EQ(back.next(), packFrame("OK4" + std::string(12, '\0')));
 }
 
 TEST(PlayerList, IsSplitAcrossW2AndW3AndOthersGetW1) {
@@ -175,7 +195,10 @@ TEST(Broadcast, ReachesEveryClientFromModeratorsSpeakingForThemselves) {
 // Joins are limited per account (and per address) and minute: each one changes every
 // player's list, and a client joining and leaving in a loop would flood them all.
 TEST(GameJoin, JoinsPerMinuteAreLimited) {
-    TestServer server(1, [](ServerConfig& c) { c.game.joinsPerAccountPerMinute = 2; });
+    TestServer server(1, [](ServerConfig& c) {
+        c.game.joinsPerAccountPerMinute = 2;
+        c.game.joinWait = std::chrono::milliseconds(200);
+    });
     TestClient community(server.communityPort());
     ASSERT_EQ(login(community, "alice", "secret"), packFrame("PX0A"));
     std::vector<std::string> answers;
