@@ -277,9 +277,9 @@ int main(int argc, char** argv) {
     ::dup2(logFile, 2);
     const bool started = server.process.start(
         VELD_SERVER_PROGRAM,
-        {"--data", (data.path() / "db").string(), "--community-port", "0", "--game-ports", "0",
+        {"--data", (data.path() / "db").string(), "--community-port", "0", "--game-ports", "0,0",
          "--max-connections", "1000"},
-        1, 30s, error);
+        2, 30s, error);
     ::dup2(savedError, 2);
     ::close(logFile);
     if (!started) {
@@ -417,8 +417,17 @@ int main(int argc, char** argv) {
         }
     });
 
+    // 6. Somebody sharing a playing user's address joins a second game server as him.
+    Client impostor(server.process.gamePorts().at(1), "127.0.0.1");
+    impostor.send(joinMessage("pinger"));
+    const auto impostorAnswer = impostor.nextWith("OK", 10s);
+    const bool impostorRefused =
+        impostorAnswer && impostorAnswer->size() > 4 && (*impostorAnswer)[4] != '0';
+
     std::printf("\nthe sleeping reader was %s after the relay flood\n",
                 sleeperKept ? "still connected" : "DISCONNECTED");
+    std::printf("a join as a playing user from his own address to another server was %s\n",
+                impostorRefused ? "refused" : "ACCEPTED");
     std::ifstream log(logPath);
     const auto lines = std::count(std::istreambuf_iterator<char>(log), {}, '\n');
     std::printf("the server logged %ld lines of refusals and disconnections\n",

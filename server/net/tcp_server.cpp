@@ -4,6 +4,8 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <vector>
+
 #include "server/core/server_log.h"
 #include "server/net/tcp_session.h"
 
@@ -77,7 +79,22 @@ asio::ip::tcp::endpoint TcpServer::localEndpoint() const {
 }
 
 void TcpServer::start() {
+    reserveSocketStates();
     accept();
+}
+
+// asio keeps the state it holds for each watched socket, once made, in a pool for the next
+// socket. Made on demand, those states lie scattered among the memory of the connections that
+// needed them and keep its pages from going back to the system after a flood of connections
+// has gone. Made here, up front and together, for as many connections as the table admits.
+void TcpServer::reserveSocketStates() {
+    std::vector<asio::ip::tcp::socket> sockets;
+    sockets.reserve(limits_.maxConnections + 1);
+    std::error_code ec;
+    while (sockets.size() <= limits_.maxConnections) {
+        sockets.emplace_back(io_).open(asio::ip::tcp::v4(), ec);
+        if (ec) break;
+    }
 }
 
 void TcpServer::accept() {

@@ -54,6 +54,7 @@ class TcpServer {
 
   private:
     friend class TcpSession;
+    void reserveSocketStates();
     void accept();
     void admit(asio::ip::tcp::socket socket);
     void forget(TcpSession* session);

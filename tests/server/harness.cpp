@@ -32,6 +32,8 @@ TestServer::TestServer(int gameServers, const std::function<void(ServerConfig&)>
     for (int i = 0; i < gameServers; ++i)
         config_.gameServers.push_back({0, u"Test " + std::u16string(1, u'1' + i), u"Testing"});
     config_.passwords = PasswordLimits::minimal();
+    // Tests open a few dozen connections; a smaller table starts faster.
+    config_.transport.maxConnections = 256;
     if (adjust) adjust(config_);
     start();
 }
