@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "go/board.h"
-#include "go/sgf_reader.h"
+#include "go/model/board.h"
+#include "go/sgf/sgf_reader.h"
 #include "pro_games.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "go/board.h"
-#include "go/go_browser.h"
-#include "go/sgf_reader.h"
+#include "go/model/board.h"
+#include "go/window/go_browser.h"
+#include "go/sgf/sgf_reader.h"
 #include "pro_games.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "go/sgf_reader.h"
+#include "go/sgf/sgf_reader.h"
 #include "pro_games.h"
 
 namespace {

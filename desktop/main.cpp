@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/main_window.h"
-#include "app/program_location.h"
-#include "app/qt_settings.h"
+#include "desktop/app/main_window.h"
+#include "desktop/app/program_location.h"
+#include "desktop/app/qt_settings.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

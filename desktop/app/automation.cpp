@@ -1,4 +1,4 @@
-#include "app/automation.h"
+#include "desktop/app/automation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,7 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/login_dialog.h"
+#include "desktop/app/login_dialog.h"
 
 namespace veld::desktop {
 

@@ -1,10 +1,10 @@
-#include "app/editor_page.h"
+#include "desktop/app/editor_page.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/text.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

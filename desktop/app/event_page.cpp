@@ -1,12 +1,12 @@
-#include "app/event_page.h"
+#include "desktop/app/event_page.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/images.h"
-#include "app/text.h"
+#include "desktop/app/images.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

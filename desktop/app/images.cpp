@@ -1,4 +1,4 @@
-#include "app/images.h"
+#include "desktop/app/images.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "app/login_dialog.h"
+#include "desktop/app/login_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/text.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

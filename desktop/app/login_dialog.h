@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld::desktop {
 

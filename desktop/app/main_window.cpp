@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "desktop/app/main_window.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -15,19 +15,19 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/editor_page.h"
-#include "app/event_page.h"
-#include "app/qt_dialogs.h"
-#include "app/qt_net.h"
-#include "app/qt_sound_player.h"
-#include "app/text.h"
+#include "desktop/app/editor_page.h"
+#include "desktop/app/event_page.h"
+#include "desktop/app/qt_dialogs.h"
+#include "desktop/app/qt_net.h"
+#include "desktop/app/qt_sound_player.h"
+#include "desktop/app/text.h"
 #include "client/app_lifecycle.h"
 #include "client/client.h"
-#include "lobby/lobby_page.h"
+#include "desktop/lobby/lobby_page.h"
 #include "protocol/language.h"
 #include "sound/sound_effects.h"
 #include "study/navigation.h"
-#include "study/study_room_page.h"
+#include "desktop/study/study_room_page.h"
 
 namespace veld::desktop {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/qt_shell.h"
+#include "desktop/app/qt_shell.h"
 #include "study/navigation.h"
 
 class QSplitter;

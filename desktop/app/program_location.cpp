@@ -1,4 +1,4 @@
-#include "app/program_location.h"
+#include "desktop/app/program_location.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

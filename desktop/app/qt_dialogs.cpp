@@ -1,11 +1,11 @@
-#include "app/qt_dialogs.h"
+#include "desktop/app/qt_dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/login_dialog.h"
-#include "app/text.h"
+#include "desktop/app/login_dialog.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld::desktop {
 

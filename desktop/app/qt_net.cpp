@@ -1,4 +1,4 @@
-#include "app/qt_net.h"
+#include "desktop/app/qt_net.h"
 
 #include <QDeadlineTimer>
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld {
 class Client;

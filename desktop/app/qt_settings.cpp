@@ -1,4 +1,4 @@
-#include "app/qt_settings.h"
+#include "desktop/app/qt_settings.h"
 
 #include <QByteArray>
 #include <QVariant>

@@ -5,7 +5,7 @@
 
 #include <QSettings>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld::desktop {
 

@@ -1,10 +1,10 @@
-#include "app/qt_shell.h"
+#include "desktop/app/qt_shell.h"
 
 #include <QApplication>
 #include <QStatusBar>
 
-#include "app/images.h"
-#include "app/text.h"
+#include "desktop/app/images.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

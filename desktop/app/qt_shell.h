@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld::desktop {
 

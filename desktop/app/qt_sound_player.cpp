@@ -1,4 +1,4 @@
-#include "app/qt_sound_player.h"
+#include "desktop/app/qt_sound_player.h"
 
 #include <QUrl>
 

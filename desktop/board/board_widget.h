@@ -5,11 +5,11 @@
 #include <QImage>
 #include <QWidget>
 
-#include "board/qt_canvas.h"
-#include "go/board_geometry.h"
-#include "go/board_look.h"
-#include "go/board_mouse.h"
-#include "go/go_image.h"
+#include "desktop/board/qt_canvas.h"
+#include "go/drawing/board_geometry.h"
+#include "go/drawing/board_look.h"
+#include "go/window/board_mouse.h"
+#include "go/window/go_image.h"
 
 namespace veld::desktop {
 

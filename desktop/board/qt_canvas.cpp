@@ -1,4 +1,4 @@
-#include "board/qt_canvas.h"
+#include "desktop/board/qt_canvas.h"
 
 #include <QBrush>
 #include <QFont>
@@ -8,8 +8,8 @@
 #include <QTransform>
 #include <algorithm>
 
-#include "app/text.h"
-#include "go/board_look.h"
+#include "desktop/app/text.h"
+#include "go/drawing/board_look.h"
 
 namespace veld::desktop {
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <functional>
 
-#include "go/canvas.h"
+#include "go/drawing/canvas.h"
 
 class QPainter;
 

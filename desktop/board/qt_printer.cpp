@@ -1,4 +1,4 @@
-#include "board/qt_printer.h"
+#include "desktop/board/qt_printer.h"
 
 #include <QPageSize>
 #include <QPrinter>

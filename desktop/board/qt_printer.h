@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
-#include "board/qt_canvas.h"
-#include "go/print_layouts.h"
+#include "desktop/board/qt_canvas.h"
+#include "go/window/print_layouts.h"
 
 class QPagedPaintDevice;
 

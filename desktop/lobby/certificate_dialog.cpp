@@ -1,11 +1,11 @@
-#include "lobby/certificate_dialog.h"
+#include "desktop/lobby/certificate_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/text.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "lobby/game_list.h"
-#include "lobby/list_table_model.h"
+#include "desktop/lobby/list_table_model.h"
 
 namespace veld::desktop {
 

@@ -1,2 +1,2 @@
 // The lobby list models' shared signal lives in this file's meta-object code.
-#include "lobby/list_table_model.h"
+#include "desktop/lobby/list_table_model.h"

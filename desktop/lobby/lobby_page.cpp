@@ -1,4 +1,4 @@
-#include "lobby/lobby_page.h"
+#include "desktop/lobby/lobby_page.h"
 
 #include <algorithm>
 
@@ -15,11 +15,11 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "app/text.h"
+#include "desktop/app/text.h"
 #include "client/client.h"
-#include "lobby/certificate_dialog.h"
-#include "lobby/game_table_model.h"
-#include "lobby/player_table_model.h"
+#include "desktop/lobby/certificate_dialog.h"
+#include "desktop/lobby/game_table_model.h"
+#include "desktop/lobby/player_table_model.h"
 
 namespace veld::desktop {
 

@@ -1,7 +1,7 @@
-#include "lobby/player_table_model.h"
+#include "desktop/lobby/player_table_model.h"
 
-#include "app/images.h"
-#include "app/text.h"
+#include "desktop/app/images.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

@@ -1,7 +1,7 @@
 // The lobby's player list as a Qt table model over the core's PlayerList.
 #pragma once
 
-#include "lobby/list_table_model.h"
+#include "desktop/lobby/list_table_model.h"
 #include "lobby/player_list.h"
 
 namespace veld::desktop {

@@ -1,4 +1,4 @@
-#include "study/room_controls.h"
+#include "desktop/study/room_controls.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -6,8 +6,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "app/images.h"
-#include "app/text.h"
+#include "desktop/app/images.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

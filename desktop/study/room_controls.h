@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-#include "go/room_ports.h"
+#include "go/window/room_ports.h"
 
 class QPushButton;
 class QTabBar;

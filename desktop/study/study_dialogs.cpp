@@ -1,4 +1,4 @@
-#include "study/study_dialogs.h"
+#include "desktop/study/study_dialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -7,7 +7,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "app/text.h"
+#include "desktop/app/text.h"
 
 namespace veld::desktop {
 

@@ -1,4 +1,4 @@
-#include "study/study_room_page.h"
+#include "desktop/study/study_room_page.h"
 
 #include <QActionGroup>
 #include <QColorDialog>
@@ -17,15 +17,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/text.h"
-#include "board/board_widget.h"
-#include "board/qt_printer.h"
+#include "desktop/app/text.h"
+#include "desktop/board/board_widget.h"
+#include "desktop/board/qt_printer.h"
 #include "client/client.h"
-#include "go/board_sets.h"
+#include "go/drawing/board_sets.h"
 #include "protocol/codepage.h"
 #include "sound/sound_effects.h"
-#include "study/room_controls.h"
-#include "study/study_dialogs.h"
+#include "desktop/study/room_controls.h"
+#include "desktop/study/study_dialogs.h"
 
 namespace veld::desktop {
 

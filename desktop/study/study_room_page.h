@@ -11,10 +11,10 @@
 #include <map>
 #include <memory>
 
-#include "go/board_look.h"
-#include "go/board_mouse.h"
-#include "go/print_layouts.h"
-#include "go/rooms.h"
+#include "go/drawing/board_look.h"
+#include "go/window/board_mouse.h"
+#include "go/window/print_layouts.h"
+#include "go/window/rooms.h"
 #include "study/autoplay.h"
 #include "study/name_lists.h"
 #include "study/navigation.h"

@@ -17,17 +17,17 @@
 #include <sstream>
 #include <string>
 
-#include "app/automation.h"
-#include "app/login_dialog.h"
-#include "app/main_window.h"
-#include "app/program_location.h"
-#include "app/text.h"
-#include "board/qt_printer.h"
+#include "desktop/app/automation.h"
+#include "desktop/app/login_dialog.h"
+#include "desktop/app/main_window.h"
+#include "desktop/app/program_location.h"
+#include "desktop/app/text.h"
+#include "desktop/board/qt_printer.h"
 #include "client/app_lifecycle.h"
 #include "client/client.h"
 #include "client/program_folder.h"
 #include "client/session_settings.h"
-#include "study/study_room_page.h"
+#include "desktop/study/study_room_page.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/qt_settings.h"
+#include "desktop/app/qt_settings.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "client/event_log.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld {
 

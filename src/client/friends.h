@@ -10,7 +10,7 @@
 #include "client/own_record.h"
 #include "lobby/user.h"
 #include "protocol/dispatcher.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "protocol/text_table.h"
 
 namespace veld {

@@ -10,7 +10,7 @@
 #include "client/own_record.h"
 #include "client/server_list.h"
 #include "protocol/dispatcher.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "protocol/text_table.h"
 
 namespace veld {

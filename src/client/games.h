@@ -8,7 +8,7 @@
 #include "lobby/game_list.h"
 #include "lobby/lobby_ports.h"
 #include "protocol/dispatcher.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "protocol/text_table.h"
 
 namespace veld {

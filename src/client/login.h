@@ -9,7 +9,7 @@
 
 #include "client/own_record.h"
 #include "protocol/dispatcher.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "protocol/text_table.h"
 
 namespace veld {

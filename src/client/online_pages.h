@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld {
 

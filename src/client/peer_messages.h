@@ -14,7 +14,7 @@
 #include "lobby/lobby_ports.h"
 #include "lobby/user.h"
 #include "protocol/dispatcher.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "protocol/text_table.h"
 
 namespace veld {

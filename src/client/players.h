@@ -12,7 +12,7 @@
 #include "lobby/player_list.h"
 #include "lobby/user_fields.h"
 #include "protocol/dispatcher.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "protocol/text_table.h"
 
 namespace veld {

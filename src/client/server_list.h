@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "protocol/frame.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld {
 

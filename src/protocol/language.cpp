@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "protocol/search.h"
 #include "protocol/text_table.h"
 #include "protocol/wire.h"

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "go/rooms.h"
+#include "go/window/rooms.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "study/navigation.h"
 #include "study/study_hooks.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "go/go_browser.h"
+#include "go/window/go_browser.h"
 #include "protocol/wire.h"
 #include "study/study_hooks.h"
 

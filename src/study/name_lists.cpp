@@ -7,7 +7,7 @@
 
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
-#include "protocol/file_write.h"
+#include "support/file_write.h"
 
 namespace veld {
 

@@ -1,7 +1,7 @@
 #include "study/navigation.h"
 
-#include "go/go_browser.h"
-#include "protocol/ports.h"
+#include "go/window/go_browser.h"
+#include "ports/ports.h"
 #include "protocol/wire.h"
 #include "study/study_hooks.h"
 

@@ -6,7 +6,7 @@
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/language.h"
-#include "protocol/ports.h"
+#include "ports/ports.h"
 #include "protocol/rank_code.h"
 #include "protocol/text_table.h"
 #include "sound/sound_effects.h"

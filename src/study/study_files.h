@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "go/rooms.h"
-#include "go/sgf_reader.h"
-#include "go/sgf_writer.h"
+#include "go/window/rooms.h"
+#include "go/sgf/sgf_reader.h"
+#include "go/sgf/sgf_writer.h"
 #include "protocol/datetime.h"
 
 namespace veld {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "go/go_browser.h"
-#include "protocol/ports.h"
+#include "go/window/go_browser.h"
+#include "ports/ports.h"
 #include "protocol/text_table.h"
 
 namespace veld {

@@ -1,7 +1,7 @@
 // The board picture on screen: what the board view draws lands on the right pixels, erasing a
 // point brings the empty board back exactly, presses come back as pixels of points, and a
 // hidden or empty widget takes drawing without harm.
-#include "board/board_widget.h"
+#include "desktop/board/board_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "go/board_sets.h"
-#include "go/point.h"
+#include "go/drawing/board_sets.h"
+#include "go/model/point.h"
 
 namespace veld::desktop {
 namespace {

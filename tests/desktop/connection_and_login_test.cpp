@@ -9,9 +9,9 @@
 #include <QTest>
 #include <memory>
 
-#include "app/automation.h"
-#include "app/login_dialog.h"
-#include "app/qt_net.h"
+#include "desktop/app/automation.h"
+#include "desktop/app/login_dialog.h"
+#include "desktop/app/qt_net.h"
 #include "protocol/frame.h"
 
 namespace veld::desktop {

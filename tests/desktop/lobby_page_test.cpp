@@ -1,7 +1,7 @@
 // The lobby page over a joined client on fakes: its table models follow scripted player and game
 // frames with exact notifications, header clicks sort through the core, the popup's friend
 // commands show in the list, and the certificate and the willingness menu answer the core.
-#include "lobby/lobby_page.h"
+#include "desktop/lobby/lobby_page.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/images.h"
-#include "app/text.h"
+#include "desktop/app/images.h"
+#include "desktop/app/text.h"
 #include "client/lobby_harness.h"
-#include "lobby/certificate_dialog.h"
-#include "lobby/game_table_model.h"
-#include "lobby/player_table_model.h"
+#include "desktop/lobby/certificate_dialog.h"
+#include "desktop/lobby/game_table_model.h"
+#include "desktop/lobby/player_table_model.h"
 
 // Failures show the texts rather than their bytes.
 static void PrintTo(const QString& text, std::ostream* os) {

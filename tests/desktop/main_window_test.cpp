@@ -1,6 +1,6 @@
 // The main window under the offscreen platform: what it shows before a login, a scripted login
 // against a real veld-server up to the lobby, and closing.
-#include "app/main_window.h"
+#include "desktop/app/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/automation.h"
-#include "app/login_dialog.h"
-#include "app/program_location.h"
-#include "app/qt_settings.h"
-#include "board/board_widget.h"
+#include "desktop/app/automation.h"
+#include "desktop/app/login_dialog.h"
+#include "desktop/app/program_location.h"
+#include "desktop/app/qt_settings.h"
+#include "desktop/board/board_widget.h"
 #include "client/app_lifecycle.h"
 #include "client/client.h"
 #include "client/program_folder.h"
 #include "client/session_settings.h"
 #include "headless/server_process.h"
 #include "study/study_files.h"
-#include "study/study_room_page.h"
+#include "desktop/study/study_room_page.h"
 
 namespace veld::desktop {
 namespace {

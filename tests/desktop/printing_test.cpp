@@ -1,6 +1,6 @@
 // Printing to a PDF file through the print commands: one page per printed page, and a file that
 // cannot be written taken as no printer.
-#include "board/qt_printer.h"
+#include "desktop/board/qt_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "fakes/fake_ports.h"
-#include "go/go_browser.h"
-#include "go/point.h"
+#include "go/window/go_browser.h"
+#include "go/model/point.h"
 
 namespace veld::desktop {
 namespace {

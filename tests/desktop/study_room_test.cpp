@@ -1,7 +1,7 @@
 // The study room under the offscreen platform: real records from the professional collection
 // opened through the open dialog, stepped through, edited on the board and in the comment pane,
 // saved through the save dialog, and opened again.
-#include "study/study_room_page.h"
+#include "desktop/study/study_room_page.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/automation.h"
-#include "app/program_location.h"
-#include "app/qt_dialogs.h"
-#include "board/board_widget.h"
+#include "desktop/app/automation.h"
+#include "desktop/app/program_location.h"
+#include "desktop/app/qt_dialogs.h"
+#include "desktop/board/board_widget.h"
 #include "client/client.h"
 #include "client/program_folder.h"
 #include "fakes/fake_ports.h"
-#include "go/rooms.h"
+#include "go/window/rooms.h"
 #include "sound/sound_effects.h"
 
 namespace veld::desktop {

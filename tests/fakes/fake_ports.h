@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld::testing {
 

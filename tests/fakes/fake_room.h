@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "go/room_ports.h"
+#include "go/window/room_ports.h"
 
 namespace veld::testing {
 

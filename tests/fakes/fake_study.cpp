@@ -1,6 +1,6 @@
 #include "fakes/fake_study.h"
 
-#include "go/node.h"
+#include "go/model/node.h"
 
 namespace veld::testing {
 

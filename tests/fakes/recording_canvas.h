@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "go/canvas.h"
+#include "go/drawing/canvas.h"
 
 namespace veld::testing {
 

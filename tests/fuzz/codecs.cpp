@@ -12,7 +12,7 @@
 #include "protocol/datetime.h"
 #include "protocol/fields.h"
 #include "protocol/points.h"
-#include "protocol/resample.h"
+#include "go/drawing/resample.h"
 #include "protocol/result_text.h"
 #include "protocol/search.h"
 #include "protocol/text_table.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "go/record_info.h"
-#include "go/sgf_reader.h"
-#include "go/sgf_standard.h"
+#include "go/sgf/record_info.h"
+#include "go/sgf/sgf_reader.h"
+#include "go/sgf/sgf_standard.h"
 #include "go/sgf_tree_text.h"
-#include "go/sgf_writer.h"
+#include "go/sgf/sgf_writer.h"
 #include "fuzz_check.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"

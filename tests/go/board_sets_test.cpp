@@ -1,11 +1,11 @@
-#include "go/board_sets.h"
+#include "go/drawing/board_sets.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "go/point.h"
+#include "go/model/point.h"
 
 namespace veld {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "go/board.h"
+#include "go/model/board.h"
 #include "go/diagram.h"
 #include "go/reference_board.h"
 

@@ -1,4 +1,4 @@
-#include "go/board.h"
+#include "go/model/board.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "fakes/fake_ports.h"
 #include "fakes/recording_canvas.h"
-#include "go/board_look.h"
+#include "go/drawing/board_look.h"
 #include "go/board_view_helpers.h"
-#include "go/go_browser.h"
-#include "go/go_image.h"
-#include "go/go_show.h"
+#include "go/window/go_browser.h"
+#include "go/window/go_image.h"
+#include "go/drawing/go_show.h"
 
 namespace veld {
 namespace {

@@ -1,4 +1,4 @@
-#include "go/board_geometry.h"
+#include "go/drawing/board_geometry.h"
 
 #include <gtest/gtest.h>
 

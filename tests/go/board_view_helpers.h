@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fakes/recording_canvas.h"
-#include "go/board_geometry.h"
+#include "go/drawing/board_geometry.h"
 
 namespace veld::test {
 

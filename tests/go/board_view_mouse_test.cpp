@@ -1,4 +1,4 @@
-#include "go/board_mouse.h"
+#include "go/window/board_mouse.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "fakes/fake_ports.h"
 #include "fakes/recording_canvas.h"
 #include "go/board_view_helpers.h"
-#include "go/print_layouts.h"
-#include "go/printed_board.h"
-#include "go/sgf_reader.h"
+#include "go/window/print_layouts.h"
+#include "go/drawing/printed_board.h"
+#include "go/sgf/sgf_reader.h"
 
 namespace veld {
 namespace {

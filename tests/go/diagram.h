@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "go/board.h"
+#include "go/model/board.h"
 
 namespace veld::test {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "go/counting.h"
+#include "go/model/counting.h"
 #include "go/diagram.h"
-#include "go/go_browser.h"
+#include "go/window/go_browser.h"
 #include "go/go_browser_fixture.h"
 #include "protocol/codepage.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "go/diagram.h"
-#include "go/go_browser.h"
+#include "go/window/go_browser.h"
 #include "go/go_browser_fixture.h"
 #include "go/sgf_tree_text.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 
 namespace veld {
 namespace {

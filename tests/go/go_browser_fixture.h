@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "fakes/fake_room.h"
-#include "go/go_browser.h"
-#include "go/sgf_reader.h"
+#include "go/window/go_browser.h"
+#include "go/sgf/sgf_reader.h"
 
 namespace veld::test {
 

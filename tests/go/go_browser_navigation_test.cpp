@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "go/diagram.h"
-#include "go/go_browser.h"
+#include "go/window/go_browser.h"
 #include "go/go_browser_fixture.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 
 namespace veld {
 namespace {

@@ -1,4 +1,4 @@
-#include "go/go_browser.h"
+#include "go/window/go_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "go/diagram.h"
 #include "go/go_browser_fixture.h"
 #include "go/sgf_tree_text.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 #include "protocol/wire.h"
 
 namespace veld {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "go/diagram.h"
-#include "go/go_browser.h"
+#include "go/window/go_browser.h"
 #include "go/go_browser_fixture.h"
 
 namespace veld {

@@ -1,4 +1,4 @@
-#include "go/handicap.h"
+#include "go/model/handicap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "go/node.h"
+#include "go/model/node.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "go/diagram.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 
 namespace veld {
 namespace {

@@ -1,4 +1,4 @@
-#include "go/record_info.h"
+#include "go/sgf/record_info.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "go/sgf_reader.h"
+#include "go/sgf/sgf_reader.h"
 #include "protocol/text_table.h"
 
 namespace veld {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "go/point.h"
+#include "go/model/point.h"
 
 namespace veld::test {
 

@@ -1,4 +1,4 @@
-#include "go/rooms.h"
+#include "go/window/rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "fakes/fake_ports.h"
 #include "fakes/fake_room.h"
 #include "go/diagram.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 
 namespace veld {
 namespace {

@@ -1,11 +1,11 @@
-#include "go/sgf_encoding.h"
+#include "go/sgf/sgf_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "go/sgf_reader.h"
-#include "go/tree.h"
+#include "go/sgf/sgf_reader.h"
+#include "go/model/tree.h"
 
 namespace veld {
 namespace {

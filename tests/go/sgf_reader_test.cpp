@@ -1,4 +1,4 @@
-#include "go/sgf_reader.h"
+#include "go/sgf/sgf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "go/sgf_tree_text.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 
 namespace veld {
 namespace {

@@ -1,14 +1,14 @@
-#include "go/sgf_standard.h"
+#include "go/sgf/sgf_standard.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "go/record_info.h"
-#include "go/sgf_reader.h"
+#include "go/sgf/record_info.h"
+#include "go/sgf/sgf_reader.h"
 #include "go/sgf_tree_text.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 #include "protocol/text_table.h"
 
 namespace veld {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "go/node.h"
+#include "go/model/node.h"
 #include "protocol/codepage.h"
 #include "protocol/points.h"
 

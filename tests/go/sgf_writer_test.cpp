@@ -1,4 +1,4 @@
-#include "go/sgf_writer.h"
+#include "go/sgf/sgf_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "go/sgf_reader.h"
+#include "go/sgf/sgf_reader.h"
 #include "go/sgf_tree_text.h"
 #include "protocol/text_table.h"
 #include "protocol/wire.h"

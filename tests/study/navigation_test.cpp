@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "go/go_browser.h"
-#include "go/tree.h"
+#include "go/window/go_browser.h"
+#include "go/model/tree.h"
 #include "study/emoticons.h"
 #include "study/study_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fakes/fake_files.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 #include "protocol/codepage.h"
 #include "protocol/language.h"
 #include "protocol/text_table.h"

@@ -10,8 +10,8 @@
 #include "fakes/fake_ports.h"
 #include "fakes/fake_room.h"
 #include "fakes/fake_study.h"
-#include "go/rooms.h"
-#include "go/tree.h"
+#include "go/window/rooms.h"
+#include "go/model/tree.h"
 
 namespace veld::test {
 

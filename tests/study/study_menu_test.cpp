@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fakes/fake_ports.h"
-#include "go/go_browser.h"
+#include "go/window/go_browser.h"
 #include "study/study_fixture.h"
 
 namespace veld {

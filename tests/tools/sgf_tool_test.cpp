@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fakes/temp_folder.h"
-#include "go/sgf_collection.h"
-#include "go/sgf_reader.h"
+#include "go/sgf/sgf_collection.h"
+#include "go/sgf/sgf_reader.h"
 #include "go/sgf_tree_text.h"
-#include "go/tree.h"
+#include "go/model/tree.h"
 #include "protocol/fields.h"
 
 namespace veld::tool {

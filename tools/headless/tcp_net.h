@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/ports.h"
+#include "ports/ports.h"
 
 namespace veld::headless {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "go/sgf_collection.h"
+#include "go/sgf/sgf_collection.h"
 #include "protocol/fields.h"
 
 namespace veld::tool {
