@@ -42,21 +42,21 @@ QWidget* emptyPage(const QString& name) {
 std::optional<NavKey> navKeyOf(int key) {
     switch (key) {
         case Qt::Key_Left:
-            return NavKey::left;
+            return NavKey::Left;
         case Qt::Key_Right:
-            return NavKey::right;
+            return NavKey::Right;
         case Qt::Key_Up:
-            return NavKey::up;
+            return NavKey::Up;
         case Qt::Key_Down:
-            return NavKey::down;
+            return NavKey::Down;
         case Qt::Key_PageUp:
-            return NavKey::pageUp;
+            return NavKey::PageUp;
         case Qt::Key_PageDown:
-            return NavKey::pageDown;
+            return NavKey::PageDown;
         case Qt::Key_Home:
-            return NavKey::home;
+            return NavKey::Home;
         case Qt::Key_End:
-            return NavKey::end;
+            return NavKey::End;
         default:
             return std::nullopt;
     }
@@ -210,7 +210,7 @@ void MainWindow::buildPages() {
     addPage(Page::PatternSearch, emptyPage(QStringLiteral("patternSearchPage")),
             QStringLiteral("棋形搜尋"));
     editor_ = new EditorPage([this](const std::string& hint, std::u16string_view text) {
-        for (const NameList list : {NameList::games, NameList::players}) {
+        for (const NameList list : {NameList::Games, NameList::Players}) {
             if (hint == NameLists::hint(list)) return study_->nameLists().save(list, text);
         }
         return false;
@@ -397,12 +397,12 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
         QMainWindow::keyReleaseEvent(event);
         return;
     }
-    const KeyPage page = shell_->isPageActive(Page::StudyRoom) ? KeyPage::studyRoom
-                         : shell_->isPageActive(Page::Topics)  ? KeyPage::topics
-                                                               : KeyPage::other;
+    const KeyPage page = shell_->isPageActive(Page::StudyRoom) ? KeyPage::StudyRoom
+                         : shell_->isPageActive(Page::Topics)  ? KeyPage::Topics
+                                                               : KeyPage::Other;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     // The topic page's record comes with the topics.
-    if (const auto command = commandForKey(*key, ctrl, page); command && page == KeyPage::studyRoom)
+    if (const auto command = commandForKey(*key, ctrl, page); command && page == KeyPage::StudyRoom)
         study_->navigate(*command);
     QMainWindow::keyReleaseEvent(event);
 }

@@ -15,11 +15,11 @@ constexpr int kPreferredSide = 560;
 MouseButton buttonOf(Qt::MouseButton button) {
     switch (button) {
         case Qt::LeftButton:
-            return MouseButton::left;
+            return MouseButton::Left;
         case Qt::RightButton:
-            return MouseButton::right;
+            return MouseButton::Right;
         default:
-            return MouseButton::other;
+            return MouseButton::Other;
     }
 }
 

@@ -25,11 +25,11 @@ QRect qrect(PixelRect r) {
 
 Qt::Alignment alignment(TextAlign align) {
     switch (align) {
-        case TextAlign::left:
+        case TextAlign::Left:
             return Qt::AlignLeft;
-        case TextAlign::right:
+        case TextAlign::Right:
             return Qt::AlignRight;
-        case TextAlign::centre:
+        case TextAlign::Centre:
             break;
     }
     return Qt::AlignHCenter;
@@ -44,7 +44,7 @@ void setDefaults(QPainter& p) {
 }
 
 bool isStone(PictureId id) {
-    return id == PictureId::blackStone || id == PictureId::whiteStone;
+    return id == PictureId::BlackStone || id == PictureId::WhiteStone;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void QtCanvas::resize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     if (page_) return;
-    picture(PictureId::background) = QImage();
+    picture(PictureId::Background) = QImage();
     if (width_ == 0 || height_ == 0) {
         image_ = QImage();
         return;
@@ -171,7 +171,7 @@ void QtCanvas::drawPicture(PictureId id, PixelRect source, PixelRect dest) {
             return;
         }
         // A stone is round: the empty board shows in the corners of its square.
-        const QImage& background = picture(PictureId::background);
+        const QImage& background = picture(PictureId::Background);
         if (!background.isNull()) p.drawImage(to, background, to);
         QTransform place;
         place.translate(to.x(), to.y());

@@ -20,11 +20,11 @@ RecordInfoDialog::RecordInfoDialog(const RecordInfoModel& model, QWidget* parent
         auto* edit = new QLineEdit(qs(text), this);
         return edit;
     };
-    title_ = nameBox(model.titleItems, model.title, RecordInfoAnswer::editTitles);
+    title_ = nameBox(model.titleItems, model.title, RecordInfoAnswer::EditTitles);
     title_->setObjectName(QStringLiteral("titleBox"));
-    black_ = nameBox(model.playerItems, model.black, RecordInfoAnswer::editPlayers);
+    black_ = nameBox(model.playerItems, model.black, RecordInfoAnswer::EditPlayers);
     black_->setObjectName(QStringLiteral("blackBox"));
-    white_ = nameBox(model.playerItems, model.white, RecordInfoAnswer::editPlayers);
+    white_ = nameBox(model.playerItems, model.white, RecordInfoAnswer::EditPlayers);
     white_->setObjectName(QStringLiteral("whiteBox"));
     blackRank_ = choiceBox(model.rankItems, model.blackRank);
     blackRank_->setObjectName(QStringLiteral("blackRankBox"));
@@ -116,7 +116,7 @@ RecordInfoAnswer QtStudyFileDialogs::recordInfo(RecordInfoModel& model) {
     RecordInfoDialog dialog(model, parent_);
     if (dialog.exec() == QDialog::Accepted) {
         dialog.readInto(model);
-        return RecordInfoAnswer::ok;
+        return RecordInfoAnswer::Ok;
     }
     return dialog.editorAsked();
 }

@@ -42,7 +42,7 @@ class RecordInfoDialog final : public QDialog {
     QLineEdit* result_ = nullptr;
     QLineEdit* date_ = nullptr;
     QLineEdit* komi_ = nullptr;
-    RecordInfoAnswer editorAsked_ = RecordInfoAnswer::cancel;
+    RecordInfoAnswer editorAsked_ = RecordInfoAnswer::Cancel;
 };
 
 class QtStudyFileDialogs final : public StudyFileDialogs {

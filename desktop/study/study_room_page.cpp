@@ -38,8 +38,8 @@ struct ToolEntry {
     const char* caption;
 };
 constexpr ToolEntry kTools[] = {
-    {Tool::play, "落子"}, {Tool::blackStone, "黑子"}, {Tool::whiteStone, "白子"},
-    {Tool::mark, "標記"}, {Tool::erase, "刪除"},
+    {Tool::Play, "落子"}, {Tool::BlackStone, "黑子"}, {Tool::WhiteStone, "白子"},
+    {Tool::Mark, "標記"}, {Tool::Erase, "刪除"},
 };
 
 struct NavButton {
@@ -47,14 +47,14 @@ struct NavButton {
     const char* caption;
 };
 constexpr NavButton kNavBefore[] = {
-    {NavCommand::first, "第一手"},
-    {NavCommand::fastBackward, "快速後退"},
-    {NavCommand::previous, "上一手"},
+    {NavCommand::First, "第一手"},
+    {NavCommand::FastBackward, "快速後退"},
+    {NavCommand::Previous, "上一手"},
 };
 constexpr NavButton kNavAfter[] = {
-    {NavCommand::next, "下一手"},
-    {NavCommand::fastForward, "快速前進"},
-    {NavCommand::last, "最後一手"},
+    {NavCommand::Next, "下一手"},
+    {NavCommand::FastForward, "快速前進"},
+    {NavCommand::Last, "最後一手"},
 };
 
 struct SetEntry {
@@ -62,9 +62,9 @@ struct SetEntry {
     const char* caption;
 };
 constexpr SetEntry kSets[] = {
-    {BoardSet::a, "A 榧木・石子"},        {BoardSet::b, "B 木紋・玻璃子"},
-    {BoardSet::c, "C 深色木・玻璃子"},    {BoardSet::d, "D 竹色・石子"},
-    {BoardSet::ownColour, "E 自選顏色…"},
+    {BoardSet::A, "A 榧木・石子"},        {BoardSet::B, "B 木紋・玻璃子"},
+    {BoardSet::C, "C 深色木・玻璃子"},    {BoardSet::D, "D 竹色・石子"},
+    {BoardSet::OwnColour, "E 自選顏色…"},
 };
 
 QPushButton* button(const QString& caption, QWidget* parent) {
@@ -102,12 +102,12 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs, Sou
     StudyMenus& menus = *this;
     autoplay_ = std::make_unique<Autoplay>(rooms_, settings_, hooks, menus);
 
-    rooms_.attachRoom(Room::study,
+    rooms_.attachRoom(Room::Study,
                       RoomViews{&board_->image(), textPane_.get(), nullptr, playerPanel_.get(),
                                 moveNumberPort_.get()},
                       tabs_.get(), Page::StudyRoom);
     rooms_.addShownListener([this](GoBrowser& window, Room room) {
-        if (room != Room::study) return;
+        if (room != Room::Study) return;
         if (!savedTexts_.contains(&window)) markSaved(window);
         chooseTool(window.tool);
     });
@@ -130,7 +130,7 @@ void StudyRoomPage::buildWidgets() {
     tabBar_->setExpanding(false);
     tabBar_->setFocusPolicy(Qt::NoFocus);
     tabs_ = std::make_unique<QtRoomTabs>(
-        tabBar_, [this](int index) { rooms_.selectTab(Room::study, index); });
+        tabBar_, [this](int index) { rooms_.selectTab(Room::Study, index); });
     layout->addWidget(tabBar_);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -140,7 +140,7 @@ void StudyRoomPage::buildWidgets() {
     board_ = new BoardWidget(pictures_, look_, left);
     board_->setObjectName(QStringLiteral("studyBoard"));
     connect(board_, &BoardWidget::relaidOut, this, [this] {
-        GoBrowser* shown = rooms_.shownWindow(Room::study);
+        GoBrowser* shown = rooms_.shownWindow(Room::Study);
         if (shown) {
             shown->redrawAll();
         } else {
@@ -217,7 +217,7 @@ QWidget* StudyRoomPage::buildToolBar() {
     row->addWidget(tools);
     addButton("關閉", [this] { closeRecord(); });
     row->addStretch(1);
-    chooseTool(Tool::play);
+    chooseTool(Tool::Play);
     return bar;
 }
 
@@ -237,7 +237,7 @@ QWidget* StudyRoomPage::buildNavigation() {
     moveNumber_->setToolTip(QStringLiteral("目前手數"));
     moveNumber_->setMinimumWidth(60);
     connect(moveNumber_, &QPushButton::clicked, this,
-            [this] { navigate(NavCommand::switchVariation); });
+            [this] { navigate(NavCommand::SwitchVariation); });
     moveNumberPort_ = std::make_unique<QtMoveNumberButton>(moveNumber_);
     row->addWidget(moveNumber_);
     for (const NavButton& entry : kNavAfter) add(entry);
@@ -357,7 +357,7 @@ void StudyRoomPage::fillSetupMenu(QMenu* setup) {
     QMenu* cross = setup->addMenu(qs(client_.texts().uiText(189)));
     auto* crossGroup = new QActionGroup(this);
     for (const auto& [colour, caption] :
-         {std::pair{CrossColour::red, "紅色"}, std::pair{CrossColour::contrast, "黑白對比"}}) {
+         {std::pair{CrossColour::Red, "紅色"}, std::pair{CrossColour::Contrast, "黑白對比"}}) {
         QAction* action = cross->addAction(QString::fromUtf8(caption));
         action->setCheckable(true);
         action->setChecked(look_.cross == colour);
@@ -365,7 +365,7 @@ void StudyRoomPage::fillSetupMenu(QMenu* setup) {
         const CrossColour chosen = colour;
         connect(action, &QAction::triggered, this, [this, chosen] {
             look_.cross = chosen;
-            settings_.writeString("gocrosscolor", chosen == CrossColour::red ? "R" : "N");
+            settings_.writeString("gocrosscolor", chosen == CrossColour::Red ? "R" : "N");
             lookChanged();
         });
     }
@@ -388,7 +388,7 @@ void StudyRoomPage::applySetup() {
 }
 
 void StudyRoomPage::lookChanged() {
-    if (GoBrowser* shown = rooms_.shownWindow(Room::study)) {
+    if (GoBrowser* shown = rooms_.shownWindow(Room::Study)) {
         shown->redrawAll();
     } else {
         board_->image().setupBoard(19);
@@ -396,7 +396,7 @@ void StudyRoomPage::lookChanged() {
 }
 
 void StudyRoomPage::chooseBoardSet(BoardSet set) {
-    if (set == BoardSet::ownColour) {
+    if (set == BoardSet::OwnColour) {
         const QColor colour = QColorDialog::getColor(QColor(0xDC, 0xB3, 0x5C), this);
         if (!colour.isValid()) return;
         pictures_.usePlainColour(static_cast<Rgb>(colour.rgb() & 0xFFFFFF));
@@ -409,22 +409,22 @@ void StudyRoomPage::chooseBoardSet(BoardSet set) {
 }
 
 void StudyRoomPage::chooseTool(Tool tool) {
-    if (GoBrowser* window = rooms_.shownWindow(Room::study)) window->tool = tool;
+    if (GoBrowser* window = rooms_.shownWindow(Room::Study)) window->tool = tool;
     for (QAction* action : toolGroup_->actions())
         action->setChecked(action->data().toInt() == static_cast<int>(tool));
 }
 
 void StudyRoomPage::pageShown() {
-    rooms_.showRoom(Room::study);
+    rooms_.showRoom(Room::Study);
     files_->studyRoomShown();
 }
 
 void StudyRoomPage::navigate(NavCommand command) {
-    ::veld::navigate(rooms_.shownWindow(Room::study), command, *this);
+    ::veld::navigate(rooms_.shownWindow(Room::Study), command, *this);
 }
 
 void StudyRoomPage::boardPressed(PixelPoint at, MouseButton button) {
-    mouse_.mouseDown(rooms_.shownWindow(Room::study), Room::study, board_->geometry(), button, at);
+    mouse_.mouseDown(rooms_.shownWindow(Room::Study), Room::Study, board_->geometry(), button, at);
 }
 
 void StudyRoomPage::markSaved(GoBrowser& window) {
@@ -440,23 +440,23 @@ bool StudyRoomPage::changedSinceSaved(GoBrowser& window) {
 
 int StudyRoomPage::unsavedRecords() {
     int count = 0;
-    for (int i = 0; i < rooms_.windowCount(Room::study); ++i)
-        if (changedSinceSaved(*rooms_.windowAt(Room::study, i))) ++count;
+    for (int i = 0; i < rooms_.windowCount(Room::Study); ++i)
+        if (changedSinceSaved(*rooms_.windowAt(Room::Study, i))) ++count;
     return count;
 }
 
 void StudyRoomPage::closeRecord() {
-    GoBrowser* window = rooms_.shownWindow(Room::study);
+    GoBrowser* window = rooms_.shownWindow(Room::Study);
     if (!window) return;
     if (changedSinceSaved(*window) && dialogs_.confirm(u"棋譜已修改，要先儲存嗎？")) {
         if (!files_->save(SgfWriteMode::WithVoice)) return;  // not saved: keep it open
     }
-    const int index = rooms_.findTabIndex(*window, Room::study);
+    const int index = rooms_.findTabIndex(*window, Room::Study);
     savedTexts_.erase(window);
     std::unique_ptr<GoBrowser> closed = rooms_.closeTab(*window);
-    const int count = rooms_.windowCount(Room::study);
+    const int count = rooms_.windowCount(Room::Study);
     if (count > 0) {
-        rooms_.selectTab(Room::study, std::min(index, count - 1));
+        rooms_.selectTab(Room::Study, std::min(index, count - 1));
         tabs_->selectTab(std::min(index, count - 1));
     } else {
         board_->image().setupBoard(19);
@@ -547,7 +547,7 @@ void StudyRoomPage::showStudyMenu(GoBrowser& window, PixelPoint at) {
     for (const StudyMenuItem item : kStudyMenuItems) {
         connect(studyMenu_->addAction(qs(studyMenuCaption(item))), &QAction::triggered, this,
                 [this, &window, item] {
-                    if (rooms_.shownWindow(Room::study) == &window)
+                    if (rooms_.shownWindow(Room::Study) == &window)
                         runStudyMenuItem(window, item, dialogs_);
                 });
     }

@@ -151,7 +151,7 @@ class StudyRoomPage final : public QWidget,
 
     BoardPictures pictures_;
     BoardLook look_;
-    BoardSet set_ = BoardSet::b;
+    BoardSet set_ = BoardSet::B;
     Rooms rooms_;
     NameLists lists_;
     std::unique_ptr<QtStudyFileDialogs> fileDialogs_;

@@ -83,12 +83,12 @@ bool studyRoom(veld::desktop::MainWindow& window, const QString& out, const char
     desktop::StudyRoomPage& study = *window.studyRoom();
     desktop::answerNextFileDialog({QFileInfo(QString::fromLocal8Bit(record)).absoluteFilePath()});
     study.files().openFiles(false);
-    GoBrowser* shown = study.rooms().shownWindow(Room::study);
+    GoBrowser* shown = study.rooms().shownWindow(Room::Study);
     if (!shown || shown->fileName.empty()) {
         std::fprintf(stderr, "veld-screenshots: %s did not open\n", record);
         return false;
     }
-    for (int i = 0; i < 6; ++i) study.navigate(NavCommand::fastForward);
+    for (int i = 0; i < 6; ++i) study.navigate(NavCommand::FastForward);
     desktop::waitFor([] { return false; }, 300);
     bool ok = save(&window, out, QStringLiteral("study.png"));
     const QString pdf = QDir(out).filePath(QStringLiteral("diagrams.pdf"));

@@ -47,13 +47,13 @@ bool AppLifecycle::formCreate(const std::filesystem::path& programFolder, int sy
     for (const Page page : kPagesShownLater) shell_.setPageVisible(page, false);
     client_.language().testLanguage(shell_, client_.texts(), systemId);
     switch (checkProgramFolder(programFolder)) {
-        case FolderCheck::ready:
+        case FolderCheck::Ready:
             return true;
-        case FolderCheck::noDocFolder:
+        case FolderCheck::NoDocFolder:
             dialogs_.showWarning(client_.texts().uiText(933));
             shell_.terminate();
             return false;
-        case FolderCheck::noGamesFolder:
+        case FolderCheck::NoGamesFolder:
             // Only saving finished games and the file dialogs' first folder need it: said, and
             // the program goes on.
             dialogs_.showWarning(u"Cannot create " +

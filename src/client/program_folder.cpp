@@ -43,12 +43,12 @@ bool seedProgramFolder(const fs::path& defaults, const fs::path& folder, std::st
 
 FolderCheck checkProgramFolder(const fs::path& folder) {
     std::error_code ec;
-    if (!fs::is_directory(folder / "doc", ec)) return FolderCheck::noDocFolder;
+    if (!fs::is_directory(folder / "doc", ec)) return FolderCheck::NoDocFolder;
     const fs::path classList = folder / "doc" / "classlist.txt";
     if (!fs::exists(classList, ec)) std::ofstream(classList, std::ios::binary);
     fs::create_directories(folder / "games", ec);
-    if (!fs::is_directory(folder / "games", ec)) return FolderCheck::noGamesFolder;
-    return FolderCheck::ready;
+    if (!fs::is_directory(folder / "games", ec)) return FolderCheck::NoGamesFolder;
+    return FolderCheck::Ready;
 }
 
 }  // namespace veld

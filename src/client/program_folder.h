@@ -15,11 +15,11 @@ bool seedProgramFolder(const std::filesystem::path& defaults, const std::filesys
                        std::string& error);
 
 enum class FolderCheck {
-    ready,
+    Ready,
     // doc/ is missing: the program cannot run.
-    noDocFolder,
+    NoDocFolder,
     // games/ could not be created.
-    noGamesFolder,
+    NoGamesFolder,
 };
 
 // The start-up check of the folder: doc/ must exist; doc/classlist.txt is created empty when it

@@ -66,7 +66,7 @@ void Autoplay::playStop() {
     hooks_.stopVoicePlayer();
     hooks_.stopVoiceRecorder();
     paused_ = false;
-    const bool teacher = w->phase == Phase::ownsBoard;
+    const bool teacher = w->phase == Phase::OwnsBoard;
     if (w->autoplaying) {
         w->autoplaying = false;
         w->mayAct = true;
@@ -99,23 +99,23 @@ void Autoplay::toggleObserved() {
 
 void Autoplay::onTick() {
     if (hooks_.loggedIn()) {
-        for (int i = 0; i < rooms_.windowCount(Room::game); ++i) {
-            GoBrowser& w = *rooms_.windowAt(Room::game, i);
+        for (int i = 0; i < rooms_.windowCount(Room::Game); ++i) {
+            GoBrowser& w = *rooms_.windowAt(Room::Game, i);
             if (w.autoplaying && w.roomLetter == "T") gbautoplay(w);
         }
-        for (int i = 0; i < rooms_.windowCount(Room::observation); ++i) {
-            GoBrowser& w = *rooms_.windowAt(Room::observation, i);
+        for (int i = 0; i < rooms_.windowCount(Room::Observation); ++i) {
+            GoBrowser& w = *rooms_.windowAt(Room::Observation, i);
             if (w.autoplaying) gbautoplay(w);
         }
     }
     // Study records replay off line too.
-    if (GoBrowser* w = rooms_.shownWindow(Room::study); w && w->autoplaying) gbautoplay(*w);
+    if (GoBrowser* w = rooms_.shownWindow(Room::Study); w && w->autoplaying) gbautoplay(*w);
 }
 
 void Autoplay::gbautoplay(GoBrowser& w) {
     if (paused_ || w.autoplayEnded) return;
     if (--w.autoplayCountdown >= 1) return;
-    if (w.role == Role::study) w.saveCommentEdit();
+    if (w.role == Role::Study) w.saveCommentEdit();
     const bool shownNow = &w == rooms_.currentgobrowser();
     if (w.current().firstChild) {
         teachBrocast(w, "XY05" + countText(1), hooks_);

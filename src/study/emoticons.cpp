@@ -10,7 +10,7 @@ namespace veld {
 
 bool sendEmoticon(const GoBrowser* window, std::string_view accountName, int column, int row,
                   int columns, StudyHooks& hooks) {
-    if (!window || window->role == Role::finished) return false;
+    if (!window || window->role == Role::Finished) return false;
     if (columns < 1 || column < 0 || column >= columns || row < 0) return false;
     const long long picture = column + static_cast<long long>(row) * columns;
     if (picture > 0xFFFF) return false;

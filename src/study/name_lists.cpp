@@ -32,11 +32,11 @@ NameLists::NameLists(std::filesystem::path docFolder, const TextTable& texts)
     : docFolder_(std::move(docFolder)), texts_(texts) {}
 
 std::filesystem::path NameLists::filePath(NameList list) const {
-    return docFolder_ / (list == NameList::games ? "gamelist.txt" : "playerlist.txt");
+    return docFolder_ / (list == NameList::Games ? "gamelist.txt" : "playerlist.txt");
 }
 
 void NameLists::load() {
-    for (const NameList list : {NameList::games, NameList::players})
+    for (const NameList list : {NameList::Games, NameList::Players})
         entries_[index(list)] = parse(readListFile(filePath(list)));
 }
 
@@ -72,7 +72,7 @@ std::u16string NameLists::editText(NameList list) const {
 }
 
 std::string_view NameLists::hint(NameList list) {
-    return list == NameList::games ? "editgamelist" : "editplayerlist";
+    return list == NameList::Games ? "editgamelist" : "editplayerlist";
 }
 
 bool NameLists::save(NameList list, std::u16string_view text) {

@@ -13,7 +13,7 @@
 
 namespace veld {
 
-enum class NameList { games, players };
+enum class NameList { Games, Players };
 
 class NameLists {
   public:

@@ -13,22 +13,22 @@ std::string countText(int n) {
 
 std::string boardCommandFor(NavCommand command) {
     switch (command) {
-        case NavCommand::first:
+        case NavCommand::First:
             return "XY06" + countText(999);
-        case NavCommand::fastBackward:
+        case NavCommand::FastBackward:
             return "XY06" + countText(10);
-        case NavCommand::previous:
+        case NavCommand::Previous:
             return "XY06" + countText(1);
-        case NavCommand::next:
+        case NavCommand::Next:
             return "XY05" + countText(1);
-        case NavCommand::fastForward:
+        case NavCommand::FastForward:
             return "XY05" + countText(10);
-        case NavCommand::last:
+        case NavCommand::Last:
             return "XY05" + countText(999);
-        case NavCommand::switchVariation:
+        case NavCommand::SwitchVariation:
             return "XY07";
-        case NavCommand::previousCommented:
-        case NavCommand::nextCommented:
+        case NavCommand::PreviousCommented:
+        case NavCommand::NextCommented:
             break;
     }
     return {};
@@ -45,39 +45,39 @@ void navigate(GoBrowser* window, NavCommand command, StudyHooks& hooks) {
     if (!window) return;
     GoBrowser& w = *window;
     switch (command) {
-        case NavCommand::first:
+        case NavCommand::First:
             w.moveBy(-999);
             break;
-        case NavCommand::fastBackward:
+        case NavCommand::FastBackward:
             w.moveBy(-10);
             break;
-        case NavCommand::previous:
+        case NavCommand::Previous:
             hooks.stopVoicePlayer();
             w.moveBy(-1);
             break;
-        case NavCommand::next:
+        case NavCommand::Next:
             hooks.playStoneSound();
             w.moveBy(1);
             hooks.playVoice(w.current());
             break;
-        case NavCommand::fastForward:
+        case NavCommand::FastForward:
             hooks.playStoneSound();
             w.moveBy(10);
             break;
-        case NavCommand::last:
+        case NavCommand::Last:
             w.moveBy(999);
             hooks.playStoneSound();
             break;
-        case NavCommand::switchVariation:
+        case NavCommand::SwitchVariation:
             w.switchVariation(true);
             break;
         // The comment searches step without moveBy, so an edited comment is saved first here.
-        case NavCommand::previousCommented:
-            if (w.role == Role::study) w.saveCommentEdit();
+        case NavCommand::PreviousCommented:
+            if (w.role == Role::Study) w.saveCommentEdit();
             w.backTo(w.previousCommented());
             break;
-        case NavCommand::nextCommented:
-            if (w.role == Role::study) w.saveCommentEdit();
+        case NavCommand::NextCommented:
+            if (w.role == Role::Study) w.saveCommentEdit();
             w.forwardTo(w.nextCommented());
             break;
     }
@@ -92,28 +92,28 @@ void navigateTopicRecord(GoBrowser* window, NavCommand command, StudyHooks& hook
 }
 
 std::optional<NavCommand> commandForKey(NavKey key, bool ctrl, KeyPage page) {
-    if (page == KeyPage::other) return std::nullopt;
+    if (page == KeyPage::Other) return std::nullopt;
     if (ctrl) {
-        if (key == NavKey::left) return NavCommand::previousCommented;
-        if (key == NavKey::right) return NavCommand::nextCommented;
+        if (key == NavKey::Left) return NavCommand::PreviousCommented;
+        if (key == NavKey::Right) return NavCommand::NextCommented;
         return std::nullopt;
     }
     switch (key) {
-        case NavKey::left:
-            return NavCommand::previous;
-        case NavKey::right:
-            return NavCommand::next;
-        case NavKey::home:
-            return NavCommand::first;
-        case NavKey::end:
-            return NavCommand::last;
-        case NavKey::up:
-        case NavKey::pageUp:
-            if (page == KeyPage::studyRoom) return NavCommand::fastBackward;
+        case NavKey::Left:
+            return NavCommand::Previous;
+        case NavKey::Right:
+            return NavCommand::Next;
+        case NavKey::Home:
+            return NavCommand::First;
+        case NavKey::End:
+            return NavCommand::Last;
+        case NavKey::Up:
+        case NavKey::PageUp:
+            if (page == KeyPage::StudyRoom) return NavCommand::FastBackward;
             break;
-        case NavKey::down:
-        case NavKey::pageDown:
-            if (page == KeyPage::studyRoom) return NavCommand::fastForward;
+        case NavKey::Down:
+        case NavKey::PageDown:
+            if (page == KeyPage::StudyRoom) return NavCommand::FastForward;
             break;
     }
     return std::nullopt;

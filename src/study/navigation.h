@@ -13,15 +13,15 @@ class Shell;
 class StudyHooks;
 
 enum class NavCommand {
-    first,              // "第一手"
-    fastBackward,       // "快速後退": 10 back
-    previous,           // "上一手"
-    next,               // "下一手"
-    fastForward,        // "快速前進": 10 forward
-    last,               // "最後一手": to the end of the line
-    switchVariation,    // "目前手數", the button that shows the move number
-    previousCommented,  // back to the nearest commented node
-    nextCommented,      // forward to the nearest commented node
+    First,              // "第一手"
+    FastBackward,       // "快速後退": 10 back
+    Previous,           // "上一手"
+    Next,               // "下一手"
+    FastForward,        // "快速前進": 10 forward
+    Last,               // "最後一手": to the end of the line
+    SwitchVariation,    // "目前手數", the button that shows the move number
+    PreviousCommented,  // back to the nearest commented node
+    NextCommented,      // forward to the nearest commented node
 };
 
 // A count in a board command: two bytes, high byte first.
@@ -39,9 +39,9 @@ void navigate(GoBrowser* window, NavCommand command, StudyHooks& hooks);
 // reached in the status line.
 void navigateTopicRecord(GoBrowser* window, NavCommand command, StudyHooks& hooks, Shell& shell);
 
-enum class NavKey { left, right, up, down, pageUp, pageDown, home, end };
+enum class NavKey { Left, Right, Up, Down, PageUp, PageDown, Home, End };
 // The page in front when a key is released.
-enum class KeyPage { studyRoom, topics, other };
+enum class KeyPage { StudyRoom, Topics, Other };
 
 // The command of a released key on the page; nullopt when the key does nothing there. The study
 // room takes every key; the topic page the arrows left and right (with or without Ctrl), Home

@@ -94,7 +94,7 @@ void StudyFiles::openNewRecord() {
     std::unique_ptr<GoBrowser> window = newStudyWindow(newRecordSize_);
     window->info.date = shortDate(environment_.now());
     // The new tab lays the room's board picture out for the record's size.
-    rooms_.createGoTab(std::move(window), kNewCaption, TabKind::newSGF, Role::study, Room::study);
+    rooms_.createGoTab(std::move(window), kNewCaption, TabKind::newSGF, Role::Study, Room::Study);
 }
 
 void StudyFiles::newRecord(int size) {
@@ -104,7 +104,7 @@ void StudyFiles::newRecord(int size) {
 }
 
 void StudyFiles::studyRoomShown() {
-    if (rooms_.windowCount(Room::study) == 0) openNewRecord();
+    if (rooms_.windowCount(Room::Study) == 0) openNewRecord();
 }
 
 void StudyFiles::openFiles(bool fromButton) {
@@ -122,7 +122,7 @@ void StudyFiles::openFiles(bool fromButton) {
             continue;
         }
         const std::u16string caption = recordCaption(*window);
-        rooms_.createGoTab(std::move(window), caption, TabKind::oldSGF, Role::study, Room::study);
+        rooms_.createGoTab(std::move(window), caption, TabKind::oldSGF, Role::Study, Room::Study);
     }
     sounds_.playSound("click.wav");
     if (failed.size() == 1) {
@@ -183,21 +183,21 @@ void StudyFiles::recordInformation() {
     model.result = big5ToWide(info.resultCode);
     model.date = big5ToWide(info.date);
     model.komi = big5ToWide(info.komi);
-    model.titleItems = lists_.items(NameList::games);
-    model.playerItems = lists_.items(NameList::players);
+    model.titleItems = lists_.items(NameList::Games);
+    model.playerItems = lists_.items(NameList::Players);
     for (const std::string& rank : rankChoices()) model.rankItems.push_back(big5ToWide(rank));
 
     switch (dialogs_.recordInfo(model)) {
-        case RecordInfoAnswer::cancel:
+        case RecordInfoAnswer::Cancel:
             return;
-        case RecordInfoAnswer::editTitles:
-            dialogs_.openEditor(lists_.editText(NameList::games), NameLists::hint(NameList::games));
+        case RecordInfoAnswer::EditTitles:
+            dialogs_.openEditor(lists_.editText(NameList::Games), NameLists::hint(NameList::Games));
             return;
-        case RecordInfoAnswer::editPlayers:
-            dialogs_.openEditor(lists_.editText(NameList::players),
-                                NameLists::hint(NameList::players));
+        case RecordInfoAnswer::EditPlayers:
+            dialogs_.openEditor(lists_.editText(NameList::Players),
+                                NameLists::hint(NameList::Players));
             return;
-        case RecordInfoAnswer::ok:
+        case RecordInfoAnswer::Ok:
             break;
     }
     info.setEventName(model.title);
@@ -220,7 +220,7 @@ void StudyFiles::takePosition() {
     if (!source) return;
     const std::vector<Tgp> stones = source->board().occupiedPoints();
     GoBrowser& window = rooms_.createGoTab(newStudyWindow(source->boardSize()), kNewCaption,
-                                           TabKind::newSGF, Role::study, Room::study);
+                                           TabKind::newSGF, Role::Study, Room::Study);
     for (const Tgp& stone : stones) window.addSetupStone(stone.x, stone.y, stone.colour);
 }
 
@@ -249,9 +249,9 @@ GoBrowser* StudyFiles::scanAndShowSGFstring(std::string_view text, Room page) {
     if (!read) return nullptr;
     const std::u16string caption = recordCaption(*read);
     switch (page) {
-        case Room::study: {
+        case Room::Study: {
             GoBrowser& w = rooms_.createGoTab(std::move(read), caption, TabKind::oldSGF,
-                                              Role::study, Room::study);
+                                              Role::Study, Room::Study);
             w.mayAct = true;
             // A record that starts from a position is shown at its start; any other at move 10.
             const Node& root = w.root();
@@ -259,32 +259,32 @@ GoBrowser* StudyFiles::scanAndShowSGFstring(std::string_view text, Room page) {
             if (root.blackSetup.empty() && (!first || first->blackSetup.empty())) w.moveBy(10);
             return &w;
         }
-        case Room::observation: {
+        case Room::Observation: {
             const std::u16string players = read->info.blackName + u"-" + read->info.whiteName;
             GoBrowser& w = rooms_.createGoTab(std::move(read), players, TabKind::obgame,
-                                              Role::observing, Room::observation);
-            w.phase = Phase::searchRecord;
+                                              Role::Observing, Room::Observation);
+            w.phase = Phase::SearchRecord;
             w.autoplaying = true;
             w.goToStart();
             return &w;
         }
-        case Room::gameRecords: {
+        case Room::GameRecords: {
             GoBrowser& w = rooms_.createGoTab(std::move(read), caption, TabKind::oldSGF,
-                                              Role::study, Room::gameRecords);
+                                              Role::Study, Room::GameRecords);
             w.moveBy(10);
             w.mayAct = false;
             return &w;
         }
-        case Room::topics: {
+        case Room::Topics: {
             GoBrowser& w = rooms_.createGoTab(std::move(read), caption, TabKind::oldSGF,
-                                              Role::study, Room::topics);
+                                              Role::Study, Room::Topics);
             w.mayAct = true;
             if (w.root().blackSetup.empty() && environment_.topicRecordTabVisible()) w.moveBy(10);
             return &w;
         }
-        case Room::game:
-        case Room::patternSearch:
-        case Room::gameMarks:
+        case Room::Game:
+        case Room::PatternSearch:
+        case Room::GameMarks:
             break;
     }
     pageWindow_ = std::move(read);
@@ -296,7 +296,7 @@ GoBrowser* StudyFiles::scansgfgoto(std::string_view text, int k, Room page) {
     if (!read) return nullptr;
     const std::u16string caption = recordCaption(*read);
     GoBrowser& w =
-        rooms_.createGoTab(std::move(read), caption, TabKind::marksgf, Role::study, page);
+        rooms_.createGoTab(std::move(read), caption, TabKind::marksgf, Role::Study, page);
     w.moveBy(k);
     w.mayAct = false;
     return &w;

@@ -36,7 +36,7 @@ struct RecordInfoModel {
 
 // How the record information dialog closed: OK, Cancel, or "編輯" chosen in the title box or in
 // a name box.
-enum class RecordInfoAnswer { ok, cancel, editTitles, editPlayers };
+enum class RecordInfoAnswer { Ok, Cancel, EditTitles, EditPlayers };
 
 // The dialogs of the study room's file commands.
 class StudyFileDialogs {

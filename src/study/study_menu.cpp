@@ -27,17 +27,17 @@ std::u16string countingExplanation(const TextTable& texts) {
 
 std::u16string_view studyMenuCaption(StudyMenuItem item) {
     switch (item) {
-        case StudyMenuItem::explainCounting:
+        case StudyMenuItem::ExplainCounting:
             return u"預判輸贏說明";
-        case StudyMenuItem::markDead:
+        case StudyMenuItem::MarkDead:
             return u"提子";
-        case StudyMenuItem::undoLastDead:
+        case StudyMenuItem::UndoLastDead:
             return u"復原";
-        case StudyMenuItem::count:
+        case StudyMenuItem::Count:
             return u"點空";
-        case StudyMenuItem::undoAllDead:
+        case StudyMenuItem::UndoAllDead:
             return u"回復原形";
-        case StudyMenuItem::rotate:
+        case StudyMenuItem::Rotate:
             return u"旋轉90度";
     }
     return {};
@@ -45,31 +45,31 @@ std::u16string_view studyMenuCaption(StudyMenuItem item) {
 
 void runStudyMenuItem(GoBrowser& window, StudyMenuItem item, Dialogs& boxes) {
     switch (item) {
-        case StudyMenuItem::explainCounting:
+        case StudyMenuItem::ExplainCounting:
             boxes.showInformation(countingExplanation(window.texts()));
             break;
-        case StudyMenuItem::markDead:
-            window.phase = Phase::markingDead;
+        case StudyMenuItem::MarkDead:
+            window.phase = Phase::MarkingDead;
             break;
-        case StudyMenuItem::undoLastDead:
+        case StudyMenuItem::UndoLastDead:
             window.undoLastDead();
             break;
-        case StudyMenuItem::count: {
+        case StudyMenuItem::Count: {
             // A box rather than the text pane: what the pane receives becomes part of the
             // current node's comment, and a count is no part of the record.
             window.clearCountMarks();
             const std::u16string result = window.countScore();
-            window.phase = Phase::none;
+            window.phase = Phase::None;
             boxes.showInformation(result);
             break;
         }
-        case StudyMenuItem::undoAllDead:
+        case StudyMenuItem::UndoAllDead:
             window.undoAllDead();
-            window.phase = Phase::none;
+            window.phase = Phase::None;
             break;
-        case StudyMenuItem::rotate:
+        case StudyMenuItem::Rotate:
             window.undoAllDead();
-            window.phase = Phase::none;
+            window.phase = Phase::None;
             window.rotateRecord();
             break;
     }

@@ -10,18 +10,18 @@ class Dialogs;
 class GoBrowser;
 
 enum class StudyMenuItem {
-    explainCounting,  // "預判輸贏說明": how counting works, in an information box
-    markDead,         // "提子": left clicks on stones take their groups off as dead
-    undoLastDead,     // "復原": the group taken off last comes back
-    count,            // "點空": counts, and shows the result in an information box
-    undoAllDead,      // "回復原形": every dead group back, the territory marks wiped
-    rotate,           // "旋轉90度": the record turned a quarter turn clockwise
+    ExplainCounting,  // "預判輸贏說明": how counting works, in an information box
+    MarkDead,         // "提子": left clicks on stones take their groups off as dead
+    UndoLastDead,     // "復原": the group taken off last comes back
+    Count,            // "點空": counts, and shows the result in an information box
+    UndoAllDead,      // "回復原形": every dead group back, the territory marks wiped
+    Rotate,           // "旋轉90度": the record turned a quarter turn clockwise
 };
 
 // The items in menu order.
 inline constexpr StudyMenuItem kStudyMenuItems[] = {
-    StudyMenuItem::explainCounting, StudyMenuItem::markDead,    StudyMenuItem::undoLastDead,
-    StudyMenuItem::count,           StudyMenuItem::undoAllDead, StudyMenuItem::rotate,
+    StudyMenuItem::ExplainCounting, StudyMenuItem::MarkDead,    StudyMenuItem::UndoLastDead,
+    StudyMenuItem::Count,           StudyMenuItem::UndoAllDead, StudyMenuItem::Rotate,
 };
 
 std::u16string_view studyMenuCaption(StudyMenuItem item);

@@ -26,7 +26,7 @@ struct Board {
     BoardLook look;
     BoardWidget widget{pictures, look};
 
-    explicit Board(const Look& chosen = {"B", BoardSet::b}, QSize size = {400, 380}) {
+    explicit Board(const Look& chosen = {"B", BoardSet::B}, QSize size = {400, 380}) {
         if (chosen.set) {
             useBoardSet(pictures, *chosen.set);
         } else {
@@ -92,18 +92,18 @@ TEST(BoardWidget, PressesComeBackAsPixelsOfPoints) {
     QTest::mouseClick(&board.widget, Qt::RightButton, {}, QPoint(near.x, near.y));
     QTest::mouseClick(&board.widget, Qt::MiddleButton, {}, QPoint(3, 3));
     ASSERT_EQ(presses.size(), 3u);
-    EXPECT_EQ(presses[0], std::pair(near, MouseButton::left));
-    EXPECT_EQ(presses[1].second, MouseButton::right);
-    EXPECT_EQ(presses[2], std::pair(PixelPoint{3, 3}, MouseButton::other));
+    EXPECT_EQ(presses[0], std::pair(near, MouseButton::Left));
+    EXPECT_EQ(presses[1].second, MouseButton::Right);
+    EXPECT_EQ(presses[2], std::pair(PixelPoint{3, 3}, MouseButton::Other));
     EXPECT_EQ(board.g().pixelToPoint(near.x, near.y), (BoardPoint{5, 3}));
     EXPECT_EQ(board.g().pixelToPoint(3, 3), std::nullopt);
 }
 
 TEST(BoardWidget, EveryLookKeepsStonesReadableAndErasable) {
-    const Look looks[] = {{"A", BoardSet::a},
-                          {"B", BoardSet::b},
-                          {"C", BoardSet::c},
-                          {"D", BoardSet::d},
+    const Look looks[] = {{"A", BoardSet::A},
+                          {"B", BoardSet::B},
+                          {"C", BoardSet::C},
+                          {"D", BoardSet::D},
                           {"own colour", std::nullopt}};
     // Spacing 20, and the smallest usual spacing 12.
     for (QSize size : {QSize(400, 380), QSize(240, 240)}) {
@@ -126,7 +126,7 @@ TEST(BoardWidget, EveryLookKeepsStonesReadableAndErasable) {
 
 TEST(BoardWidget, FollowsItsSizeAndTakesDrawingWhileHiddenOrEmpty) {
     BoardPictures pictures;
-    useBoardSet(pictures, BoardSet::b);
+    useBoardSet(pictures, BoardSet::B);
     const BoardLook look;
     BoardWidget widget(pictures, look);
     int relaidOut = 0;

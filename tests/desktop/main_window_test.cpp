@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, ALoginReachesTheLobbyAndClosingLeavesBothServers) {
     // The study room brought forward by the user opens an empty board, and the file menu shows
     // with it.
     window->pages()->setCurrentWidget(window->page(Page::StudyRoom));
-    EXPECT_EQ(window->studyRoom()->rooms().windowCount(Room::study), 1);
+    EXPECT_EQ(window->studyRoom()->rooms().windowCount(Room::Study), 1);
     EXPECT_EQ(window->studyRoom()->tabBar()->tabText(0), QStringLiteral("New"));
     EXPECT_TRUE(menuVisible(*window, Command::FileMenu));
 
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ALoginReachesTheLobbyAndClosingLeavesBothServers) {
            "B[oc])";
     answerNextFileDialog({QString::fromStdString(record)});
     study.files().openFiles(false);
-    ASSERT_EQ(study.rooms().windowCount(Room::study), 2);
+    ASSERT_EQ(study.rooms().windowCount(Room::Study), 2);
     // A record without setup stones opens at its first move.
     EXPECT_EQ(study.moveNumberButton()->text().toInt(), 1);
     const std::pair<Qt::Key, int> keys[] = {

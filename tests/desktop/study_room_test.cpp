@@ -96,7 +96,7 @@ struct StudyRoomTest : ::testing::Test {
         page->files().openFiles(false);
     }
 
-    GoBrowser& shown() { return *page->rooms().shownWindow(Room::study); }
+    GoBrowser& shown() { return *page->rooms().shownWindow(Room::Study); }
 
     // The setup menu's entries, as the main window adds them.
     void fillMenus() {
@@ -146,7 +146,7 @@ TEST_F(StudyRoomTest, ABrokenFileAmongThreeLeavesTwoTabsAndOneWarning) {
     EXPECT_EQ(page->tabBar()->count(), 2);
     EXPECT_TRUE(warning.endsWith(QStringLiteral("broken.sgf檔案格式錯誤")))
         << warning.toStdString();
-    EXPECT_EQ(page->rooms().windowCount(Room::study), 2);
+    EXPECT_EQ(page->rooms().windowCount(Room::Study), 2);
     EXPECT_EQ(shown().fileName, third);
     // The tab caption names the players.
     EXPECT_TRUE(page->tabBar()->tabText(1).contains(QLatin1Char('-')));
@@ -156,7 +156,7 @@ TEST_F(StudyRoomTest, StepThroughAProfessionalGameOnTheBoard) {
     const auto games = gamesOf(VELD_TEST_DATA "/pro-games-sample.sgf", 1);
     ASSERT_EQ(games.size(), 1u) << "the professional sample in tests/data";
     open({QString::fromStdString(write("game.sgf", games[0]).string())});
-    ASSERT_EQ(page->rooms().windowCount(Room::study), 1);
+    ASSERT_EQ(page->rooms().windowCount(Room::Study), 1);
     GoBrowser& window = shown();
 
     clickNav(QStringLiteral("快速前進"));
@@ -216,14 +216,14 @@ TEST_F(StudyRoomTest, EditsSurviveSavingAndOpeningAgain) {
 
     // A comment typed into the pane, a label, and a setup stone.
     page->commentPane()->setPlainText(QStringLiteral("好手！"));
-    page->chooseTool(Tool::mark);
+    page->chooseTool(Tool::Mark);
     clickPoint(10, 10);
     const std::vector<Tasso> marks = variation.markup;
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].key, "jj");
-    page->chooseTool(Tool::blackStone);
+    page->chooseTool(Tool::BlackStone);
     clickPoint(1, 1);
-    page->chooseTool(Tool::play);
+    page->chooseTool(Tool::Play);
     window.saveCommentEdit();
     EXPECT_EQ(variation.comment, u"好手！");
     const std::string before = window.recordText(SgfWriteMode::WithVoice);
@@ -235,7 +235,7 @@ TEST_F(StudyRoomTest, EditsSurviveSavingAndOpeningAgain) {
     ASSERT_TRUE(std::filesystem::exists(savedFile));
 
     open({QString::fromStdString(savedFile.string())});
-    ASSERT_EQ(page->rooms().windowCount(Room::study), 2);
+    ASSERT_EQ(page->rooms().windowCount(Room::Study), 2);
     GoBrowser& reopened = shown();
     EXPECT_EQ(reopened.recordText(SgfWriteMode::WithVoice), before);
     // The setup stone stands at the root, the variation and its comment are there.
@@ -287,7 +287,7 @@ TEST_F(StudyRoomTest, CloseAsksToSaveAChangedRecord) {
     page->closeRecord();
     EXPECT_FALSE(question.isEmpty());
     EXPECT_EQ(page->tabBar()->count(), 0);
-    EXPECT_EQ(page->rooms().windowCount(Room::study), 0);
+    EXPECT_EQ(page->rooms().windowCount(Room::Study), 0);
 
     // An untouched record closes without a word.
     page->files().newRecord(19);

@@ -38,7 +38,7 @@ std::optional<std::filesystem::path> FakeStudyFileDialogs::saveFile(
 
 RecordInfoAnswer FakeStudyFileDialogs::recordInfo(RecordInfoModel& model) {
     recordInfoShown.push_back(model);
-    return onRecordInfo ? onRecordInfo(model) : RecordInfoAnswer::cancel;
+    return onRecordInfo ? onRecordInfo(model) : RecordInfoAnswer::Cancel;
 }
 
 void FakeStudyFileDialogs::openEditor(std::u16string_view text, std::string_view hint) {

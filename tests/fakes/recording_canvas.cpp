@@ -45,13 +45,13 @@ std::string narrow(std::u16string_view text) {
 
 std::string pictureName(PictureId id) {
     switch (id) {
-        case PictureId::boardTexture:
+        case PictureId::BoardTexture:
             return "boardTexture";
-        case PictureId::blackStone:
+        case PictureId::BlackStone:
             return "blackStone";
-        case PictureId::whiteStone:
+        case PictureId::WhiteStone:
             return "whiteStone";
-        case PictureId::background:
+        case PictureId::Background:
             return "background";
     }
     return "?";
@@ -60,33 +60,33 @@ std::string pictureName(PictureId id) {
 std::string DrawCall::describe() const {
     std::ostringstream out;
     switch (kind) {
-        case Kind::line:
+        case Kind::Line:
             out << "line " << point(from) << '-' << point(to) << " #" << hex(colour) << " w"
                 << penWidth;
             break;
-        case Kind::circle:
+        case Kind::Circle:
             out << "circle " << point(from) << " r" << radius << " fill #" << hex(colour)
                 << " outline #" << hex(outline);
             break;
-        case Kind::rect:
+        case Kind::Rect:
             out << "rect " << box(rect) << " #" << hex(colour);
             break;
-        case Kind::polygon:
+        case Kind::Polygon:
             out << "polygon";
             for (PixelPoint p : corners) out << ' ' << point(p);
             out << " #" << hex(colour);
             break;
-        case Kind::setPicture:
+        case Kind::SetPicture:
             out << "setPicture " << pictureName(picture) << ' ' << pixels.width << 'x'
                 << pixels.height;
             break;
-        case Kind::capture:
+        case Kind::Capture:
             out << "capture " << pictureName(picture);
             break;
-        case Kind::picture:
+        case Kind::Picture:
             out << "picture " << pictureName(picture) << ' ' << box(source) << " -> " << box(rect);
             break;
-        case Kind::text:
+        case Kind::Text:
             out << "text '" << narrow(text) << "' " << box(rect) << " h" << style.pixelHeight
                 << " #" << hex(style.colour) << (style.bold ? " bold" : "");
             break;
@@ -96,7 +96,7 @@ std::string DrawCall::describe() const {
 
 void RecordingCanvas::drawLine(PixelPoint from, PixelPoint to, Rgb colour, int penWidth) {
     DrawCall c;
-    c.kind = Kind::line;
+    c.kind = Kind::Line;
     c.from = from;
     c.to = to;
     c.colour = colour;
@@ -107,7 +107,7 @@ void RecordingCanvas::drawLine(PixelPoint from, PixelPoint to, Rgb colour, int p
 void RecordingCanvas::drawCircle(PixelPoint centre, int radius, Rgb fill, Rgb outline,
                                  int penWidth) {
     DrawCall c;
-    c.kind = Kind::circle;
+    c.kind = Kind::Circle;
     c.from = centre;
     c.radius = radius;
     c.colour = fill;
@@ -118,7 +118,7 @@ void RecordingCanvas::drawCircle(PixelPoint centre, int radius, Rgb fill, Rgb ou
 
 void RecordingCanvas::fillRect(PixelRect r, Rgb colour) {
     DrawCall c;
-    c.kind = Kind::rect;
+    c.kind = Kind::Rect;
     c.rect = r;
     c.colour = colour;
     calls.push_back(std::move(c));
@@ -126,7 +126,7 @@ void RecordingCanvas::fillRect(PixelRect r, Rgb colour) {
 
 void RecordingCanvas::fillPolygon(std::span<const PixelPoint> corners, Rgb colour) {
     DrawCall c;
-    c.kind = Kind::polygon;
+    c.kind = Kind::Polygon;
     c.corners.assign(corners.begin(), corners.end());
     c.colour = colour;
     calls.push_back(std::move(c));
@@ -134,7 +134,7 @@ void RecordingCanvas::fillPolygon(std::span<const PixelPoint> corners, Rgb colou
 
 void RecordingCanvas::setPicture(PictureId id, const Bitmap32& pixels) {
     DrawCall c;
-    c.kind = Kind::setPicture;
+    c.kind = Kind::SetPicture;
     c.picture = id;
     c.pixels = pixels;
     calls.push_back(std::move(c));
@@ -142,14 +142,14 @@ void RecordingCanvas::setPicture(PictureId id, const Bitmap32& pixels) {
 
 void RecordingCanvas::capturePicture(PictureId id) {
     DrawCall c;
-    c.kind = Kind::capture;
+    c.kind = Kind::Capture;
     c.picture = id;
     calls.push_back(std::move(c));
 }
 
 void RecordingCanvas::drawPicture(PictureId id, PixelRect source, PixelRect dest) {
     DrawCall c;
-    c.kind = Kind::picture;
+    c.kind = Kind::Picture;
     c.picture = id;
     c.source = source;
     c.rect = dest;
@@ -158,7 +158,7 @@ void RecordingCanvas::drawPicture(PictureId id, PixelRect source, PixelRect dest
 
 void RecordingCanvas::drawText(std::u16string_view text, PixelRect box, const TextStyle& style) {
     DrawCall c;
-    c.kind = Kind::text;
+    c.kind = Kind::Text;
     c.text = text;
     c.rect = box;
     c.style = style;
@@ -180,14 +180,14 @@ int RecordingCanvas::indexOf(const DrawCall* call) const {
 
 const DrawCall* RecordingCanvas::pictureInto(PictureId id, PixelRect dest) const {
     for (auto c = calls.rbegin(); c != calls.rend(); ++c) {
-        if (c->kind == Kind::picture && c->picture == id && c->rect == dest) return &*c;
+        if (c->kind == Kind::Picture && c->picture == id && c->rect == dest) return &*c;
     }
     return nullptr;
 }
 
 const DrawCall* RecordingCanvas::circleAt(PixelPoint centre) const {
     for (auto c = calls.rbegin(); c != calls.rend(); ++c) {
-        if (c->kind == Kind::circle && c->from == centre) return &*c;
+        if (c->kind == Kind::Circle && c->from == centre) return &*c;
     }
     return nullptr;
 }
@@ -195,7 +195,7 @@ const DrawCall* RecordingCanvas::circleAt(PixelPoint centre) const {
 const DrawCall* RecordingCanvas::textNear(std::u16string_view text, PixelPoint at,
                                           int tolerance) const {
     for (auto c = calls.rbegin(); c != calls.rend(); ++c) {
-        if (c->kind != Kind::text || c->text != text) continue;
+        if (c->kind != Kind::Text || c->text != text) continue;
         const PixelPoint centre = c->rect.centre();
         if (std::abs(centre.x - at.x) <= tolerance && std::abs(centre.y - at.y) <= tolerance)
             return &*c;
@@ -206,7 +206,7 @@ const DrawCall* RecordingCanvas::textNear(std::u16string_view text, PixelPoint a
 std::vector<std::u16string> RecordingCanvas::texts() const {
     std::vector<std::u16string> out;
     for (const DrawCall& c : calls) {
-        if (c.kind == Kind::text) out.push_back(c.text);
+        if (c.kind == Kind::Text) out.push_back(c.text);
     }
     return out;
 }

@@ -10,16 +10,16 @@
 namespace veld::testing {
 
 struct DrawCall {
-    enum class Kind { line, circle, rect, polygon, setPicture, capture, picture, text };
+    enum class Kind { Line, Circle, Rect, Polygon, SetPicture, Capture, Picture, Text };
 
-    Kind kind = Kind::line;
+    Kind kind = Kind::Line;
     PixelPoint from;                            // line start; circle centre
     PixelPoint to;                              // line end
     int radius = 0;                             // circle
     Rgb colour = 0;                             // line, rect, polygon and text colour; circle fill
     Rgb outline = 0;                            // circle
     int penWidth = 0;                           // line, circle
-    PictureId picture = PictureId::background;  // setPicture, capture, picture
+    PictureId picture = PictureId::Background;  // setPicture, capture, picture
     PixelRect source;                           // picture
     PixelRect rect;                             // rect; picture destination; text box
     std::vector<PixelPoint> corners;            // polygon

@@ -10,7 +10,7 @@
 namespace veld {
 namespace {
 
-constexpr BoardSet kSets[] = {BoardSet::a, BoardSet::b, BoardSet::c, BoardSet::d};
+constexpr BoardSet kSets[] = {BoardSet::A, BoardSet::B, BoardSet::C, BoardSet::D};
 
 std::string nameOf(BoardSet set) {
     return "set " + boardSetLetter(set);
@@ -101,10 +101,10 @@ TEST(BoardSets, TexturesTileWithoutSeams) {
 }
 
 TEST(BoardSets, SetsLookDifferent) {
-    const SetPictures a = builtInSet(BoardSet::a);
-    const SetPictures b = builtInSet(BoardSet::b);
-    const SetPictures c = builtInSet(BoardSet::c);
-    const SetPictures d = builtInSet(BoardSet::d);
+    const SetPictures a = builtInSet(BoardSet::A);
+    const SetPictures b = builtInSet(BoardSet::B);
+    const SetPictures c = builtInSet(BoardSet::C);
+    const SetPictures d = builtInSet(BoardSet::D);
     EXPECT_NE(a.texture.pixels, d.texture.pixels);
     EXPECT_NE(a.texture.pixels, b.texture.pixels);
     // C is the dark board.
@@ -115,14 +115,14 @@ TEST(BoardSets, SetsLookDifferent) {
 }
 
 TEST(BoardSets, OwnColourHasNoPicturesAndLeavesThePicturesAlone) {
-    const SetPictures own = builtInSet(BoardSet::ownColour);
+    const SetPictures own = builtInSet(BoardSet::OwnColour);
     EXPECT_FALSE(own.texture.isValid());
     EXPECT_FALSE(own.blackStone.isValid());
 
     BoardPictures pictures;
-    useBoardSet(pictures, BoardSet::c);
+    useBoardSet(pictures, BoardSet::C);
     const Bitmap32 texture = pictures.texture();
-    useBoardSet(pictures, BoardSet::ownColour);
+    useBoardSet(pictures, BoardSet::OwnColour);
     EXPECT_EQ(pictures.texture().pixels, texture.pixels);
     EXPECT_FALSE(pictures.plainStones());
 }

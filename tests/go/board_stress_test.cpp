@@ -53,25 +53,25 @@ struct Counts {
 // A user's move on the reference, in the calling order the game window uses.
 MoveRefusal referenceMove(ReferenceBoard& ref, int x, int y, int c, std::vector<Tgp>& captured) {
     captured.clear();
-    if (ref.colourAt(x, y) != 0) return MoveRefusal::occupied;
-    if (ref.isKo(x, y, c)) return MoveRefusal::ko;
+    if (ref.colourAt(x, y) != 0) return MoveRefusal::Occupied;
+    if (ref.isKo(x, y, c)) return MoveRefusal::Ko;
     const int liberties = ref.libertiesAfterPlacing(x, y, c);
     const Tgp savedKo = ref.ko;
     captured = ref.playStone(x, y, c);
     if (liberties == 0 && captured.empty()) {
         ref.at(x, y).colour = 0;
         ref.ko = savedKo;
-        return MoveRefusal::suicide;
+        return MoveRefusal::Suicide;
     }
-    return MoveRefusal::none;
+    return MoveRefusal::None;
 }
 
 // The same calling order spelled out on the board's own operations.
 MoveRefusal stepwiseMove(Tboard& board, int x, int y, int c, std::vector<Tgp>& captured,
                          int& liberties) {
     captured.clear();
-    if (board.colourAt(x, y) != 0) return MoveRefusal::occupied;
-    if (board.isKo(x, y, c)) return MoveRefusal::ko;
+    if (board.colourAt(x, y) != 0) return MoveRefusal::Occupied;
+    if (board.isKo(x, y, c)) return MoveRefusal::Ko;
     liberties = board.libertiesAfterPlacing(x, y, c);
     const Tgp savedKo = board.koPoint();
     const auto out = board.playStone(x, y, c);
@@ -79,9 +79,9 @@ MoveRefusal stepwiseMove(Tboard& board, int x, int y, int c, std::vector<Tgp>& c
     if (liberties == 0 && captured.empty()) {
         board.setColour(x, y, kEmpty);
         board.setKo(savedKo.x, savedKo.y, savedKo.colour);
-        return MoveRefusal::suicide;
+        return MoveRefusal::Suicide;
     }
-    return MoveRefusal::none;
+    return MoveRefusal::None;
 }
 
 // The searches of counting and pattern search agree with the reference on the position now.
@@ -168,15 +168,15 @@ void playRandomGames(int size, std::uint32_t seed, int moves, Counts& counts) {
             ASSERT_EQ(board.koPoint().colour, ref.ko.colour) << context();
             ASSERT_EQ(board.checkInvariants(), "") << context();
 
-            if (refusal == MoveRefusal::none) {
+            if (refusal == MoveRefusal::None) {
                 ++counts.played;
                 toPlay = -c;
                 counts.captures += !captured.empty();
                 counts.kosSet += board.koPoint().x != 0;
             }
-            counts.koRefusals += refusal == MoveRefusal::ko;
-            counts.suicides += refusal == MoveRefusal::suicide;
-            if (refusal == MoveRefusal::occupied) {
+            counts.koRefusals += refusal == MoveRefusal::Ko;
+            counts.suicides += refusal == MoveRefusal::Suicide;
+            if (refusal == MoveRefusal::Occupied) {
                 ASSERT_EQ(rowsOf(board), before);
             }
             if (turn % 7 == 0) {

@@ -150,7 +150,7 @@ TEST(Board, KoRefusesTheRetakeUntilAMoveElsewhere) {
     EXPECT_FALSE(b.isKo(2, 2, kBlack));
     const std::string position = picture(b);
 
-    EXPECT_EQ(b.tryPlay(2, 2, kWhite).refusal, MoveRefusal::ko);
+    EXPECT_EQ(b.tryPlay(2, 2, kWhite).refusal, MoveRefusal::Ko);
     EXPECT_EQ(picture(b), position);
     EXPECT_TRUE(b.isKo(2, 2, kWhite));
 
@@ -173,11 +173,11 @@ TEST(Board, SuicideIsRefusedUnlessTheMoveCaptures) {
         const char* captured;
     };
     const Case cases[] = {
-        {". X . / X . X / . X .", 2, 2, kWhite, 0, MoveRefusal::suicide, ""},
-        {"X X X . / X O . X / X X X . / . . . .", 3, 2, kWhite, 0, MoveRefusal::suicide, ""},
-        {". X O . / X O . O / . X O . / . . . .", 3, 2, kBlack, 0, MoveRefusal::none, "bb"},
-        {"O X . / . X . / X . .", 1, 2, kWhite, 0, MoveRefusal::suicide, ""},  // corner
-        {"O X . / . X . / X . .", 1, 2, kBlack, 4, MoveRefusal::none, "aa"},
+        {". X . / X . X / . X .", 2, 2, kWhite, 0, MoveRefusal::Suicide, ""},
+        {"X X X . / X O . X / X X X . / . . . .", 3, 2, kWhite, 0, MoveRefusal::Suicide, ""},
+        {". X O . / X O . O / . X O . / . . . .", 3, 2, kBlack, 0, MoveRefusal::None, "bb"},
+        {"O X . / . X . / X . .", 1, 2, kWhite, 0, MoveRefusal::Suicide, ""},  // corner
+        {"O X . / . X . / X . .", 1, 2, kBlack, 4, MoveRefusal::None, "aa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -188,7 +188,7 @@ TEST(Board, SuicideIsRefusedUnlessTheMoveCaptures) {
         const MoveOutcome out = b.tryPlay(c.x, c.y, c.colour);
         EXPECT_EQ(out.refusal, c.refusal);
         EXPECT_EQ(pointList(out.captures), c.captured);
-        if (c.refusal == MoveRefusal::suicide) {
+        if (c.refusal == MoveRefusal::Suicide) {
             EXPECT_EQ(picture(b), diagram(c.position));
             EXPECT_TRUE(b.isKo(1, 4, -c.colour));  // restored
         }
@@ -197,9 +197,9 @@ TEST(Board, SuicideIsRefusedUnlessTheMoveCaptures) {
 
 TEST(Board, TryPlayRefusesOccupiedAndOffBoardPoints) {
     Tboard b = boardFrom("X . / . .");
-    EXPECT_EQ(b.tryPlay(1, 1, kWhite).refusal, MoveRefusal::occupied);
-    EXPECT_EQ(b.tryPlay(0, 1, kWhite).refusal, MoveRefusal::offBoard);
-    EXPECT_EQ(b.tryPlay(1, 3, kWhite).refusal, MoveRefusal::offBoard);
+    EXPECT_EQ(b.tryPlay(1, 1, kWhite).refusal, MoveRefusal::Occupied);
+    EXPECT_EQ(b.tryPlay(0, 1, kWhite).refusal, MoveRefusal::OffBoard);
+    EXPECT_EQ(b.tryPlay(1, 3, kWhite).refusal, MoveRefusal::OffBoard);
     EXPECT_EQ(picture(b), diagram("X . / . ."));
 }
 

@@ -52,7 +52,7 @@ struct BoardPicture : ::testing::Test {
 
 bool hasLine(const RecordingCanvas& canvas, PixelPoint from, PixelPoint to) {
     return std::ranges::any_of(canvas.calls, [&](const DrawCall& c) {
-        return c.kind == Kind::line && c.from == from && c.to == to;
+        return c.kind == Kind::Line && c.from == from && c.to == to;
     });
 }
 
@@ -60,15 +60,15 @@ TEST_F(BoardPicture, SetupDrawsTextureGridAndStarsThenSnapshotsThenHandsOverTheS
     image.setupBoard(19);
     // The texture tiled with one pixel of overlap: 9 columns (step 49) by 10 rows (step 39).
     std::vector<const DrawCall*> tiles;
-    for (const DrawCall* c : canvas.all(Kind::picture))
-        if (c->picture == PictureId::boardTexture) tiles.push_back(c);
+    for (const DrawCall* c : canvas.all(Kind::Picture))
+        if (c->picture == PictureId::BoardTexture) tiles.push_back(c);
     ASSERT_EQ(tiles.size(), 90u) << canvas.log();
     EXPECT_EQ(tiles[0]->rect, (PixelRect{0, 0, 50, 40}));
     EXPECT_EQ(tiles[1]->rect, (PixelRect{49, 0, 50, 40}));
     EXPECT_EQ(tiles[9]->rect, (PixelRect{0, 39, 50, 40}));
 
     // 19 lines each way plus the doubled frame, black, one pixel wide.
-    const auto lines = canvas.all(Kind::line);
+    const auto lines = canvas.all(Kind::Line);
     EXPECT_EQ(lines.size(), 42u);
     EXPECT_TRUE(std::ranges::all_of(
         lines, [](const DrawCall* c) { return c->colour == kRgbBlack && c->penWidth == 1; }));
@@ -78,7 +78,7 @@ TEST_F(BoardPicture, SetupDrawsTextureGridAndStarsThenSnapshotsThenHandsOverTheS
     EXPECT_TRUE(hasLine(canvas, {19, 9}, {381, 9}));     // above the first row
     EXPECT_TRUE(hasLine(canvas, {19, 371}, {381, 371}));
 
-    const auto stars = canvas.all(Kind::circle);
+    const auto stars = canvas.all(Kind::Circle);
     ASSERT_EQ(stars.size(), 9u);
     for (int x : {4, 10, 16})
         for (int y : {4, 10, 16}) {
@@ -88,16 +88,16 @@ TEST_F(BoardPicture, SetupDrawsTextureGridAndStarsThenSnapshotsThenHandsOverTheS
             EXPECT_EQ(star->colour, kRgbBlack);
         }
 
-    const int snapshot = first(Kind::capture);
-    EXPECT_LT(canvas.indexOf(tiles.back()), first(Kind::line));
-    EXPECT_LT(last(Kind::line), first(Kind::circle));
-    EXPECT_LT(last(Kind::circle), snapshot);
-    const auto handed = canvas.all(Kind::setPicture);
+    const int snapshot = first(Kind::Capture);
+    EXPECT_LT(canvas.indexOf(tiles.back()), first(Kind::Line));
+    EXPECT_LT(last(Kind::Line), first(Kind::Circle));
+    EXPECT_LT(last(Kind::Circle), snapshot);
+    const auto handed = canvas.all(Kind::SetPicture);
     ASSERT_EQ(handed.size(), 3u);  // texture, then the stones scaled to the spacing
-    EXPECT_EQ(handed[0]->picture, PictureId::boardTexture);
+    EXPECT_EQ(handed[0]->picture, PictureId::BoardTexture);
     EXPECT_LT(snapshot, canvas.indexOf(handed[1]));
-    EXPECT_EQ(handed[1]->picture, PictureId::blackStone);
-    EXPECT_EQ(handed[2]->picture, PictureId::whiteStone);
+    EXPECT_EQ(handed[1]->picture, PictureId::BlackStone);
+    EXPECT_EQ(handed[2]->picture, PictureId::WhiteStone);
     for (int i : {1, 2}) {
         EXPECT_EQ(handed[i]->pixels.width, 20);
         EXPECT_EQ(handed[i]->pixels.height, 20);
@@ -119,7 +119,7 @@ TEST_F(BoardPicture, StarPointsOnlyOnNineteenLinesSizedBySpacing) {
         canvas.resize(c.side, c.side);
         canvas.clear();
         image.setupBoard(c.n);
-        const auto circles = canvas.all(Kind::circle);
+        const auto circles = canvas.all(Kind::Circle);
         ASSERT_EQ(circles.size(), c.stars) << c.side << " " << c.n;
         for (const DrawCall* star : circles) EXPECT_EQ(star->radius, c.radius) << c.side;
     }
@@ -130,8 +130,8 @@ TEST_F(BoardPicture, OneTexelWideTextureStillCoversThePicture) {
     canvas.resize(30, 20);
     image.setupBoard(3);
     std::size_t tiles = 0;
-    for (const DrawCall* c : canvas.all(Kind::picture))
-        if (c->picture == PictureId::boardTexture) ++tiles;
+    for (const DrawCall* c : canvas.all(Kind::Picture))
+        if (c->picture == PictureId::BoardTexture) ++tiles;
     EXPECT_EQ(tiles, 600u);
 }
 
@@ -164,7 +164,7 @@ TEST_F(BoardPicture, StonesArePicturesOrPlainDiscsAndErasingRestoresTheBackgroun
 
     pictures.usePlainColour(0x336699);
     setup();
-    EXPECT_TRUE(canvas.all(Kind::setPicture).empty());
+    EXPECT_TRUE(canvas.all(Kind::SetPicture).empty());
     image.drawStone(4, 4, kBlack);
     image.drawStone(5, 4, kWhite);
     const DrawCall* plainBlack = canvas.circleAt(g().pointToPixel(4, 4));
@@ -181,8 +181,8 @@ TEST_F(BoardPicture, MarksRedrawThePointThenDrawInTheContrastingColour) {
     const std::u16string triangle(1, kTriangleMark), square(1, kSquareMark);
     image.drawLabel(4, 4, triangle, kBlack);
     ASSERT_EQ(canvas.calls.size(), 2u) << canvas.log();
-    EXPECT_EQ(canvas.calls[0].picture, PictureId::blackStone);
-    EXPECT_EQ(canvas.calls[1].kind, Kind::polygon);
+    EXPECT_EQ(canvas.calls[0].picture, PictureId::BlackStone);
+    EXPECT_EQ(canvas.calls[1].kind, Kind::Polygon);
     EXPECT_EQ(canvas.calls[1].colour, kRgbWhite);
     // Apex radius - 2 above the centre (80, 70); base corners 7 to each side, radius / 2 below.
     EXPECT_EQ(canvas.calls[1].corners, (std::vector<PixelPoint>{{80, 62}, {73, 75}, {87, 75}}));
@@ -190,14 +190,14 @@ TEST_F(BoardPicture, MarksRedrawThePointThenDrawInTheContrastingColour) {
     canvas.clear();
     image.drawLabel(4, 4, triangle, kEmpty);
     ASSERT_EQ(canvas.calls.size(), 2u);
-    EXPECT_EQ(canvas.calls[0].picture, PictureId::background);
+    EXPECT_EQ(canvas.calls[0].picture, PictureId::Background);
     EXPECT_EQ(canvas.calls[1].colour, kRgbBlack);
 
     canvas.clear();
     image.drawLabel(4, 4, square, kWhite);
     ASSERT_EQ(canvas.calls.size(), 2u);
-    EXPECT_EQ(canvas.calls[0].picture, PictureId::whiteStone);
-    EXPECT_EQ(canvas.calls[1].kind, Kind::rect);
+    EXPECT_EQ(canvas.calls[0].picture, PictureId::WhiteStone);
+    EXPECT_EQ(canvas.calls[1].kind, Kind::Rect);
     EXPECT_EQ(canvas.calls[1].rect, (PixelRect{75, 65, 10, 10}));  // half side 10 * 2 / 3 - 1
     EXPECT_EQ(canvas.calls[1].colour, kRgbBlack);
 
@@ -219,12 +219,12 @@ TEST_F(BoardPicture, TextLabelsSitCentredOverTheStoneOrOverTexture) {
     const PixelRect centred{70, 60, 20, 20};
     const PixelRect nudged{71, 60, 20, 20};
     const Case cases[] = {
-        {u"7", kEmpty, centred, kRgbBlack, PictureId::boardTexture},
-        {u"12", kEmpty, nudged, kRgbBlack, PictureId::boardTexture},  // two digits: one right
-        {u"99", kBlack, nudged, kRgbWhite, PictureId::blackStone},
-        {u"100", kWhite, centred, kRgbBlack, PictureId::whiteStone},
-        {u"05", kEmpty, centred, kRgbBlack, PictureId::boardTexture},
-        {u"A", kBlack, centred, kRgbWhite, PictureId::blackStone},
+        {u"7", kEmpty, centred, kRgbBlack, PictureId::BoardTexture},
+        {u"12", kEmpty, nudged, kRgbBlack, PictureId::BoardTexture},  // two digits: one right
+        {u"99", kBlack, nudged, kRgbWhite, PictureId::BlackStone},
+        {u"100", kWhite, centred, kRgbBlack, PictureId::WhiteStone},
+        {u"05", kEmpty, centred, kRgbBlack, PictureId::BoardTexture},
+        {u"A", kBlack, centred, kRgbWhite, PictureId::BlackStone},
     };
     for (const Case& c : cases) {
         canvas.clear();
@@ -252,10 +252,10 @@ TEST_F(BoardPicture, LastMoveCrossFollowsTheCrossColourSetting) {
         Rgb ink;
     };
     const Case cases[] = {
-        {CrossColour::contrast, kBlack, kRgbWhite},
-        {CrossColour::contrast, kWhite, kRgbBlack},
-        {CrossColour::red, kBlack, kRgbRed},
-        {CrossColour::red, kWhite, kRgbRed},
+        {CrossColour::Contrast, kBlack, kRgbWhite},
+        {CrossColour::Contrast, kWhite, kRgbBlack},
+        {CrossColour::Red, kBlack, kRgbRed},
+        {CrossColour::Red, kWhite, kRgbRed},
     };
     for (const Case& c : cases) {
         look.cross = c.setting;
@@ -281,8 +281,8 @@ TEST_F(BoardPicture, LastMoveCrossFollowsTheCrossColourSetting) {
 TEST_F(BoardPicture, CoordinatesAroundTheBoardWhenOn) {
     look.coordinates = true;
     image.setupBoard(19);
-    const int snapshot = first(Kind::capture);
-    const auto texts = canvas.all(Kind::text);
+    const int snapshot = first(Kind::Capture);
+    const auto texts = canvas.all(Kind::Text);
     ASSERT_EQ(texts.size(), 38u);
     EXPECT_GT(canvas.indexOf(texts.front()), snapshot);  // not part of the erasing background
     // Letters A.. S (I included) centred under the columns, 16 pixels above the bottom edge.
@@ -293,7 +293,7 @@ TEST_F(BoardPicture, CoordinatesAroundTheBoardWhenOn) {
     const DrawCall* top = canvas.textNear(u"19", {9, 10});
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->rect.left, -2);
-    EXPECT_EQ(top->style.align, TextAlign::left);
+    EXPECT_EQ(top->style.align, TextAlign::Left);
     EXPECT_EQ(top->style.pixelHeight, 14);
     EXPECT_NE(canvas.textNear(u"  9", {9, 210}), nullptr);
     EXPECT_NE(canvas.textNear(u"  1", {9, 370}), nullptr);
@@ -301,29 +301,29 @@ TEST_F(BoardPicture, CoordinatesAroundTheBoardWhenOn) {
     // Labels drawn afterwards are back at the label font.
     canvas.clear();
     image.drawLabel(4, 4, u"A", kEmpty);
-    EXPECT_EQ(canvas.all(Kind::text).front()->style.pixelHeight, 13);
+    EXPECT_EQ(canvas.all(Kind::Text).front()->style.pixelHeight, 13);
 }
 
 TEST_F(BoardPicture, CoordinatesOffClearTheirStripsFromTheBackground) {
     image.setupBoard(19);
     EXPECT_TRUE(canvas.texts().empty());
-    EXPECT_NE(canvas.pictureInto(PictureId::background, {0, 364, 400, 16}), nullptr);
-    EXPECT_NE(canvas.pictureInto(PictureId::background, {0, 0, 19, 380}), nullptr);
+    EXPECT_NE(canvas.pictureInto(PictureId::Background, {0, 364, 400, 16}), nullptr);
+    EXPECT_NE(canvas.pictureInto(PictureId::Background, {0, 0, 19, 380}), nullptr);
 }
 
 TEST(BoardLookSettings, StoredValuesAsStartUpReadsThem) {
     const std::pair<const char*, BoardSet> sets[] = {
-        {"A", BoardSet::a}, {"B", BoardSet::b}, {"C", BoardSet::c}, {"D", BoardSet::d},
-        {"E", BoardSet::b}, {"", BoardSet::b},  {"a", BoardSet::b},
+        {"A", BoardSet::A}, {"B", BoardSet::B}, {"C", BoardSet::C}, {"D", BoardSet::D},
+        {"E", BoardSet::B}, {"", BoardSet::B},  {"a", BoardSet::B},
     };
     for (auto [stored, set] : sets) EXPECT_EQ(boardSetAtStartup(stored), set) << stored;
-    EXPECT_EQ(boardSetLetter(BoardSet::ownColour), "E");
+    EXPECT_EQ(boardSetLetter(BoardSet::OwnColour), "E");
 
     testing::FakeSettingsStore settings;
-    EXPECT_EQ(BoardLook::fromSettings(settings).cross, CrossColour::contrast);
+    EXPECT_EQ(BoardLook::fromSettings(settings).cross, CrossColour::Contrast);
     EXPECT_FALSE(BoardLook::fromSettings(settings).coordinates);
     const std::pair<const char*, CrossColour> crosses[] = {
-        {"N", CrossColour::contrast}, {"R", CrossColour::red}, {"x", CrossColour::red}};
+        {"N", CrossColour::Contrast}, {"R", CrossColour::Red}, {"x", CrossColour::Red}};
     for (auto [stored, cross] : crosses) {
         settings.values["gocrosscolor"] = stored;
         EXPECT_EQ(BoardLook::fromSettings(settings).cross, cross) << stored;
@@ -359,10 +359,10 @@ TEST_F(BoardPicture, WindowRedrawsInLayers) {
     window.views.board = &image;
     window.isShown = true;
     window.redrawAll();
-    const int snapshot = first(Kind::capture);
+    const int snapshot = first(Kind::Capture);
     const int stone = canvas.indexOf(test::stonePictureAt(canvas, g(), kBlack, 3, 3));
     const int label = canvas.indexOf(test::textOn(canvas, g(), u"A", 3, 3));
-    const auto lines = canvas.all(Kind::line);
+    const auto lines = canvas.all(Kind::Line);
     const int cross = canvas.indexOf(lines.back());
     EXPECT_EQ(g().n, 9);
     EXPECT_LT(snapshot, stone) << canvas.log();

@@ -9,13 +9,13 @@ namespace veld::test {
 
 inline const testing::DrawCall* stonePictureAt(const testing::RecordingCanvas& canvas,
                                                const BoardGeometry& g, int colour, int x, int y) {
-    return canvas.pictureInto(colour > 0 ? PictureId::blackStone : PictureId::whiteStone,
+    return canvas.pictureInto(colour > 0 ? PictureId::BlackStone : PictureId::WhiteStone,
                               g.pointSquare(x, y));
 }
 
 inline const testing::DrawCall* erasedAt(const testing::RecordingCanvas& canvas,
                                          const BoardGeometry& g, int x, int y) {
-    return canvas.pictureInto(PictureId::background, g.pointSquare(x, y));
+    return canvas.pictureInto(PictureId::Background, g.pointSquare(x, y));
 }
 
 // A text centred on the point, allowing the pixel that two-digit numbers move right.

@@ -73,7 +73,7 @@ struct Mouse : ::testing::Test {
     // The user's game in the game room, black to play.
     std::unique_ptr<GoBrowser> game(Phase phase, std::string_view sgf = "(;SZ[19])") {
         auto w = study(sgf);
-        w->role = Role::playing;
+        w->role = Role::Playing;
         w->phase = phase;
         w->gameId = "01";
         w->roomLetter = "5";
@@ -81,11 +81,11 @@ struct Mouse : ::testing::Test {
         clock.report = "\x05\x06\x07";
         return w;
     }
-    void left(GoBrowser* w, int x, int y, Room page = Room::game) {
-        mouse.mouseDown(w, page, geometry, MouseButton::left, geometry.pointToPixel(x, y));
+    void left(GoBrowser* w, int x, int y, Room page = Room::Game) {
+        mouse.mouseDown(w, page, geometry, MouseButton::Left, geometry.pointToPixel(x, y));
     }
-    void right(GoBrowser* w, PixelPoint at, Room page = Room::game) {
-        mouse.mouseDown(w, page, geometry, MouseButton::right, at);
+    void right(GoBrowser* w, PixelPoint at, Room page = Room::Game) {
+        mouse.mouseDown(w, page, geometry, MouseButton::Right, at);
     }
     bool quiet() const {
         return host.events.empty() && sender.server.empty() && sender.opponent.empty() &&
@@ -102,10 +102,10 @@ TEST_F(Mouse, NothingWithoutAWindowInBlockedPhasesOrOnRecordPages) {
         Room page;
     };
     const Case cases[] = {
-        {Phase::awaitingCount, Room::game},
-        {Phase::opponentAway, Room::game},
-        {Phase::playing, Room::gameRecords},
-        {Phase::playing, Room::gameMarks},
+        {Phase::AwaitingCount, Room::Game},
+        {Phase::OpponentAway, Room::Game},
+        {Phase::Playing, Room::GameRecords},
+        {Phase::Playing, Room::GameMarks},
     };
     for (const Case& c : cases) {
         auto w = game(c.phase);
@@ -115,7 +115,7 @@ TEST_F(Mouse, NothingWithoutAWindowInBlockedPhasesOrOnRecordPages) {
         EXPECT_EQ(w->board().colourAt(4, 4), kEmpty);
     }
     // Left clicks only: a watching observer, and a window replaying its record.
-    auto watching = game(Phase::watching);
+    auto watching = game(Phase::Watching);
     left(watching.get(), 4, 4);
     auto replaying = study();
     replaying->autoplaying = true;
@@ -129,8 +129,8 @@ TEST_F(Mouse, StudyClickEditsTheRecordAndSendsNothing) {
     EXPECT_EQ(w->board().colourAt(4, 4), kBlack);
     EXPECT_EQ(host.events, std::vector<std::string>{"sound"});
     // A pixel between points, and one off the board: the click sound and nothing else.
-    mouse.mouseDown(w.get(), Room::study, geometry, MouseButton::left, {20 - 11, 70});
-    mouse.mouseDown(w.get(), Room::study, geometry, MouseButton::left, {395, 375});
+    mouse.mouseDown(w.get(), Room::Study, geometry, MouseButton::Left, {20 - 11, 70});
+    mouse.mouseDown(w.get(), Room::Study, geometry, MouseButton::Left, {395, 375});
     EXPECT_EQ(host.events, (std::vector<std::string>{"sound", "sound", "sound"}));
     EXPECT_EQ(w->board().occupiedPoints().size(), 1u);
     EXPECT_TRUE(sender.server.empty() && sender.teaching.empty());
@@ -160,10 +160,10 @@ TEST_F(Mouse, GameMoveGoesToTheServerWithTheColourFoldedInAndTheClock) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {Phase::playing, kBlack, "PGA01wd\x05\x06\x07", {"sound", "tab icon 4", "pass off"}},
-        {Phase::playing, kWhite, "PGA01dd\x05\x06\x07", {"sound", "tab icon 4", "pass off"}},
-        {Phase::following, kBlack, "PGA01wd", {"sound", "tab icon 4"}},
-        {Phase::ownsBoard, kBlack, "PGA01wd", {"sound"}},
+        {Phase::Playing, kBlack, "PGA01wd\x05\x06\x07", {"sound", "tab icon 4", "pass off"}},
+        {Phase::Playing, kWhite, "PGA01dd\x05\x06\x07", {"sound", "tab icon 4", "pass off"}},
+        {Phase::Following, kBlack, "PGA01wd", {"sound", "tab icon 4"}},
+        {Phase::OwnsBoard, kBlack, "PGA01wd", {"sound"}},
     };
     for (const Case& c : cases) {
         auto w = game(c.phase);
@@ -178,7 +178,7 @@ TEST_F(Mouse, GameMoveGoesToTheServerWithTheColourFoldedInAndTheClock) {
 }
 
 TEST_F(Mouse, MoveAfterPassesResumesPlay) {
-    auto w = game(Phase::playing);
+    auto w = game(Phase::Playing);
     w->passCount = 2;
     left(w.get(), 4, 4);
     EXPECT_EQ(w->passCount, 0);
@@ -189,22 +189,22 @@ TEST_F(Mouse, MoveAfterPassesResumesPlay) {
 }
 
 TEST_F(Mouse, TeachingRoomBroadcastsAndOtherEditsStayOffTheGameServer) {
-    auto teaching = game(Phase::ownsBoard);
+    auto teaching = game(Phase::OwnsBoard);
     teaching->roomLetter = "T";
     left(teaching.get(), 4, 4);
     EXPECT_EQ(sender.teaching, std::vector<std::string>{"XY02ddB"});
     EXPECT_TRUE(sender.server.empty());
 
     // A label put on the board of a game is no move: the server is not told.
-    auto labelled = game(Phase::ownsBoard);
-    labelled->tool = Tool::mark;
+    auto labelled = game(Phase::OwnsBoard);
+    labelled->tool = Tool::Mark;
     left(labelled.get(), 5, 5);
     EXPECT_EQ(labelled->current().markup.size(), 1u);
     EXPECT_TRUE(sender.server.empty());
 }
 
 TEST_F(Mouse, MarkingDeadTellsTheOpponent) {
-    auto w = game(Phase::markingDead, "(;SZ[19]AW[ee][ef])");
+    auto w = game(Phase::MarkingDead, "(;SZ[19]AW[ee][ef])");
     left(w.get(), 5, 5);
     EXPECT_EQ(sender.opponent, std::vector<std::string>{"PGG01ee"});
     EXPECT_EQ(w->board().colourAt(5, 6), kEmpty);  // the whole group is taken off
@@ -214,7 +214,7 @@ TEST_F(Mouse, MarkingDeadTellsTheOpponent) {
 }
 
 TEST_F(Mouse, RightButtonOpensTheWindowsMenu) {
-    auto w = game(Phase::playing, "(;SZ[19];B[ba];W[aa];B[ab])");
+    auto w = game(Phase::Playing, "(;SZ[19];B[ba];W[aa];B[ab])");
     w->moveBy(999);
     w->info.komi = "6.5";
     w->info.handicap = 2;
@@ -227,13 +227,13 @@ TEST_F(Mouse, RightButtonOpensTheWindowsMenu) {
 
     host.events.clear();
     auto s = study();
-    right(s.get(), {100, 120}, Room::study);
+    right(s.get(), {100, 120}, Room::Study);
     EXPECT_EQ(host.events, std::vector<std::string>{"study menu 100,120"});
 
     host.events.clear();
-    s->phase = Phase::confirmingCount;
-    right(s.get(), {100, 120}, Room::study);
-    right(w.get(), {100, 120}, Room::patternSearch);
+    s->phase = Phase::ConfirmingCount;
+    right(s.get(), {100, 120}, Room::Study);
+    right(w.get(), {100, 120}, Room::PatternSearch);
     EXPECT_TRUE(quiet());
 }
 

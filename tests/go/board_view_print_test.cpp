@@ -71,13 +71,13 @@ const std::string kKo =
 
 std::vector<std::u16string> footers(const FakePrinter& printer) {
     std::vector<std::u16string> out;
-    for (const auto& page : printer.pages) out.push_back(page->all(Kind::text).back()->text);
+    for (const auto& page : printer.pages) out.push_back(page->all(Kind::Text).back()->text);
     return out;
 }
 
 int boldTexts(const RecordingCanvas& page) {
     int n = 0;
-    for (const DrawCall* t : page.all(Kind::text)) n += t->style.bold ? 1 : 0;
+    for (const DrawCall* t : page.all(Kind::Text)) n += t->style.bold ? 1 : 0;
     return n;
 }
 
@@ -221,8 +221,8 @@ TEST(PrintedPages, RecordPageLayout) {
     drawRecordPage(page, ko.source());
     const BoardGeometry g = printedPageGeometry(kPageWidth, 5, kPageHeight);
     // Thick lines, plain stones with their numbers.
-    for (const DrawCall* line : page.all(Kind::line)) EXPECT_EQ(line->penWidth, 4);
-    EXPECT_TRUE(page.all(Kind::picture).empty());
+    for (const DrawCall* line : page.all(Kind::Line)) EXPECT_EQ(line->penWidth, 4);
+    EXPECT_TRUE(page.all(Kind::Picture).empty());
     const DrawCall* stone = page.circleAt(g.pointToPixel(2, 2));
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(stone->colour, kRgbWhite);
@@ -239,14 +239,14 @@ TEST(PrintedPages, RecordPageLayout) {
     // The header (the root has no setup stones) sits on rows -1..-3, inside the page.
     const auto bold = [&page] {
         std::vector<const DrawCall*> out;
-        for (const DrawCall* t : page.all(Kind::text))
+        for (const DrawCall* t : page.all(Kind::Text))
             if (t->style.bold) out.push_back(t);
         return out;
     }();
     ASSERT_EQ(bold.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(bold[i]->rect.centre().y, g.pointToPixel(1, -1 - i).y);
     EXPECT_GE(bold[2]->rect.top, 0);
-    const DrawCall* footer = page.all(Kind::text).back();
+    const DrawCall* footer = page.all(Kind::Text).back();
     EXPECT_EQ(footer->text, kPageFooter);
     EXPECT_LE(footer->rect.bottom(), kPageHeight);
     EXPECT_GT(footer->rect.top, g.pointToPixel(1, 7).y);
@@ -275,7 +275,7 @@ TEST(PrintedPages, PositionPageHasHeaderAndNoNumbers) {
     EXPECT_EQ(boldTexts(page), 3);
     const BoardGeometry g = printedPageGeometry(kPageWidth, 5, kPageHeight);
     EXPECT_NE(page.circleAt(g.pointToPixel(2, 2)), nullptr);
-    for (const DrawCall* t : page.all(Kind::text))
+    for (const DrawCall* t : page.all(Kind::Text))
         EXPECT_EQ(page.textNear(t->text, g.pointToPixel(2, 2), 1), nullptr) << page.log();
 }
 

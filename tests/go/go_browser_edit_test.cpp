@@ -133,22 +133,22 @@ TEST(GoBrowserEdit, ClickPoint) {
     };
     const std::string base = "(;SZ[5]AW[ee];B[cc])";
     for (const Case& c : {
-             Case{"play", Tool::play, Phase::none, 2, 2, "XY02bbW", "(;AW[ee];B[cc];W[bb])"},
-             Case{"off the board", Tool::play, Phase::none, 6, 2, "", "(;AW[ee];B[cc])"},
-             Case{"on a stone", Tool::play, Phase::none, 3, 3, "", "(;AW[ee];B[cc])"},
+             Case{"play", Tool::Play, Phase::None, 2, 2, "XY02bbW", "(;AW[ee];B[cc];W[bb])"},
+             Case{"off the board", Tool::Play, Phase::None, 6, 2, "", "(;AW[ee];B[cc])"},
+             Case{"on a stone", Tool::Play, Phase::None, 3, 3, "", "(;AW[ee];B[cc])"},
              // The tool's colour, whoever is to play.
-             Case{"black setup", Tool::blackStone, Phase::none, 1, 1, "XY03aaB",
+             Case{"black setup", Tool::BlackStone, Phase::None, 1, 1, "XY03aaB",
                   "(;AB[aa]AW[ee];B[cc])"},
-             Case{"white setup", Tool::whiteStone, Phase::none, 1, 1, "XY03aaW",
+             Case{"white setup", Tool::WhiteStone, Phase::None, 1, 1, "XY03aaW",
                   "(;AW[ee aa];B[cc])"},
-             Case{"label", Tool::mark, Phase::none, 1, 1, "XY04aaA", "(;AW[ee];B[cc]M[aa:A])"},
-             Case{"mark a stone", Tool::mark, Phase::none, 5, 5, "XY08ee",
+             Case{"label", Tool::Mark, Phase::None, 1, 1, "XY04aaA", "(;AW[ee];B[cc]M[aa:A])"},
+             Case{"mark a stone", Tool::Mark, Phase::None, 5, 5, "XY08ee",
                   "(;AW[ee];B[cc]M[ee:^T])"},
-             Case{"mark the current move", Tool::mark, Phase::none, 3, 3, "", "(;AW[ee];B[cc])"},
-             Case{"erase a stone", Tool::erase, Phase::none, 3, 3, "XY09cc", "(;AW[ee])"},
-             Case{"erase nothing", Tool::erase, Phase::none, 1, 1, "XY09aa", "(;AW[ee];B[cc])"},
-             Case{"mark dead", Tool::play, Phase::markingDead, 5, 5, "ee", "(;AW[ee];B[cc])"},
-             Case{"count on empty", Tool::play, Phase::markingDead, 1, 1, "", "(;AW[ee];B[cc])"},
+             Case{"mark the current move", Tool::Mark, Phase::None, 3, 3, "", "(;AW[ee];B[cc])"},
+             Case{"erase a stone", Tool::Erase, Phase::None, 3, 3, "XY09cc", "(;AW[ee])"},
+             Case{"erase nothing", Tool::Erase, Phase::None, 1, 1, "XY09aa", "(;AW[ee];B[cc])"},
+             Case{"mark dead", Tool::Play, Phase::MarkingDead, 5, 5, "ee", "(;AW[ee];B[cc])"},
+             Case{"count on empty", Tool::Play, Phase::MarkingDead, 1, 1, "", "(;AW[ee];B[cc])"},
          }) {
         SCOPED_TRACE(c.name);
         auto w = windowWith(base);
@@ -167,8 +167,8 @@ TEST(GoBrowserEdit, ClickPoint) {
 TEST(GoBrowserEdit, ClickPointInAGame) {
     testing::FakeClock clock;
     auto w = windowWith("(;SZ[9])");
-    w->role = Role::playing;
-    w->phase = Phase::playing;
+    w->role = Role::Playing;
+    w->phase = Phase::Playing;
     w->mayAct = true;
     w->toPlay = kBlack;
     w->clock = &clock;
@@ -179,16 +179,16 @@ TEST(GoBrowserEdit, ClickPointInAGame) {
     EXPECT_EQ(w->clickPoint(4, 4), "x");
 
     auto teacher = windowWith("(;SZ[9])");
-    teacher->role = Role::playing;
-    teacher->phase = Phase::ownsBoard;
+    teacher->role = Role::Playing;
+    teacher->phase = Phase::OwnsBoard;
     teacher->mayAct = true;
     EXPECT_EQ(teacher->clickPoint(3, 4), "XY02cdB");
     EXPECT_TRUE(teacher->mayAct);
     EXPECT_EQ(teacher->toPlay, kWhite);
 
     auto pupil = windowWith("(;SZ[9])");
-    pupil->role = Role::observing;
-    pupil->phase = Phase::following;
+    pupil->role = Role::Observing;
+    pupil->phase = Phase::Following;
     pupil->mayAct = true;
     pupil->toPlay = kWhite;
     EXPECT_EQ(pupil->clickPoint(3, 4), "XY02cdW");
@@ -213,7 +213,7 @@ TEST(GoBrowserEdit, ASuicideClickChangesNothing) {
 TEST(GoBrowserEdit, LabelLettersFollowOneAnother) {
     auto w = windowWith("(;SZ[5])");
     w->mayAct = true;
-    w->tool = Tool::mark;
+    w->tool = Tool::Mark;
     EXPECT_EQ(w->clickPoint(1, 1), "XY04aaA");
     EXPECT_EQ(w->clickPoint(2, 1), "XY04baB");
     w->addLabel(3, 1, u"Z");

@@ -93,7 +93,7 @@ TEST(GoBrowserView, AnEditedCommentIsSavedWhenMovingOn) {
 TEST(GoBrowserView, AppendMessageGoesToThePaneTheChatTextAndTheComment) {
     auto w = windowWith("(;SZ[9];B[aa])");
     testing::FakeRoom room;
-    w->role = Role::playing;
+    w->role = Role::Playing;
     test::showIn(*w, room);
     w->moveBy(1);
     w->appendMessage(kTextRed, u"> game resumed");
@@ -123,13 +123,13 @@ TEST(GoBrowserView, RedrawAllRefreshesPlayersAndClocks) {
     w->clock = &clock;
     w->blackIcon = 73;
     w->whiteIcon = 74;
-    w->role = Role::playing;
-    w->phase = Phase::playing;
+    w->role = Role::Playing;
+    w->phase = Phase::Playing;
     test::showIn(*w, room);
     EXPECT_EQ(room.players.black, (PlayerRow{u"Ann", u"2d", 73}));
     EXPECT_EQ(room.players.white, (PlayerRow{u"Bob", u"1d", 74}));
     EXPECT_EQ(clock.refreshes, 1);
-    w->phase = Phase::markingDead;
+    w->phase = Phase::MarkingDead;
     w->redrawAll();
     EXPECT_EQ(clock.refreshes, 1);
 }

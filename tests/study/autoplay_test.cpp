@@ -109,10 +109,10 @@ TEST(Autoplay, ATeachersAutoplayIsSentToThePupils) {
     test::StudyRooms s;
     s.settings.values["autoplayspeed"] = "1";
     Autoplay autoplay(s.rooms, s.settings, s.hooks, s.menus);
-    GoBrowser& w = s.open(test::lineRecord(2, 2, 1), Room::game, TabKind::newIgame, Role::playing);
+    GoBrowser& w = s.open(test::lineRecord(2, 2, 1), Room::Game, TabKind::newIgame, Role::Playing);
     w.roomLetter = "T";
     w.gameId = "07";
-    w.phase = Phase::ownsBoard;
+    w.phase = Phase::OwnsBoard;
     w.moveBy(-999);
     autoplay.playStop();
     EXPECT_EQ(w.autoplayCountdown, 1);
@@ -136,7 +136,7 @@ TEST(Autoplay, TheNextRecordOfTheTeachingRoom) {
     test::StudyRooms s;
     s.settings.values["autoplayspeed"] = "1";
     Autoplay autoplay(s.rooms, s.settings, s.hooks, s.menus);
-    GoBrowser& w = s.open(test::lineRecord(1), Room::game, TabKind::newIgame, Role::playing);
+    GoBrowser& w = s.open(test::lineRecord(1), Room::Game, TabKind::newIgame, Role::Playing);
     w.roomLetter = "T";
     int loaded = 0;
     s.hooks.nextRecord = [&](GoBrowser& window) {
@@ -154,8 +154,8 @@ TEST(Autoplay, OnlineRoomsReplayOnlyWhileLoggedIn) {
     s.settings.values["autoplayspeed"] = "1";
     Autoplay autoplay(s.rooms, s.settings, s.hooks, s.menus);
     GoBrowser& watched =
-        s.open(test::lineRecord(5), Room::observation, TabKind::obgame, Role::observing);
-    GoBrowser& game = s.open(test::lineRecord(5), Room::game, TabKind::newIgame, Role::playing);
+        s.open(test::lineRecord(5), Room::Observation, TabKind::obgame, Role::Observing);
+    GoBrowser& game = s.open(test::lineRecord(5), Room::Game, TabKind::newIgame, Role::Playing);
     GoBrowser& studied = s.open(test::lineRecord(5));
     for (GoBrowser* w : {&watched, &game, &studied}) {
         w->moveBy(-999);
@@ -171,7 +171,7 @@ TEST(Autoplay, OnlineRoomsReplayOnlyWhileLoggedIn) {
     EXPECT_EQ(moveNumber(game.current()), 0) << "only teaching boards of the game room";
     EXPECT_EQ(moveNumber(studied.current()), 2);
 
-    s.rooms.showRoom(Room::observation);
+    s.rooms.showRoom(Room::Observation);
     autoplay.toggleObserved();
     EXPECT_FALSE(watched.autoplaying);
 }

@@ -28,19 +28,19 @@ TEST(NameLists, LoadKeepsTheEntriesOfEachFile) {
     NameLists lists(folder.path() / "doc");
     lists.load();
 
-    EXPECT_EQ(lists.entries(NameList::games), (Entries{u"友誼賽", u"升降賽", u"研究"}));
-    EXPECT_EQ(lists.entries(NameList::players), (Entries{u"李昌鎬", u"安"}));
-    EXPECT_EQ(lists.items(NameList::players), (Entries{u"編輯", u"李昌鎬", u"安"}));
-    EXPECT_EQ(lists.editText(NameList::games), u"友誼賽\r\n升降賽\r\n研究\r\n");
-    EXPECT_EQ(NameLists::hint(NameList::games), "editgamelist");
-    EXPECT_EQ(NameLists::hint(NameList::players), "editplayerlist");
+    EXPECT_EQ(lists.entries(NameList::Games), (Entries{u"友誼賽", u"升降賽", u"研究"}));
+    EXPECT_EQ(lists.entries(NameList::Players), (Entries{u"李昌鎬", u"安"}));
+    EXPECT_EQ(lists.items(NameList::Players), (Entries{u"編輯", u"李昌鎬", u"安"}));
+    EXPECT_EQ(lists.editText(NameList::Games), u"友誼賽\r\n升降賽\r\n研究\r\n");
+    EXPECT_EQ(NameLists::hint(NameList::Games), "editgamelist");
+    EXPECT_EQ(NameLists::hint(NameList::Players), "editplayerlist");
 
     // A missing file is an empty list; the dialog still offers "編輯".
     std::filesystem::remove(folder.path() / "doc/gamelist.txt");
     lists.load();
-    EXPECT_TRUE(lists.entries(NameList::games).empty());
-    EXPECT_EQ(lists.items(NameList::games), Entries{u"編輯"});
-    EXPECT_EQ(lists.editText(NameList::games), u"");
+    EXPECT_TRUE(lists.entries(NameList::Games).empty());
+    EXPECT_EQ(lists.items(NameList::Games), Entries{u"編輯"});
+    EXPECT_EQ(lists.editText(NameList::Games), u"");
 }
 
 TEST(NameLists, SaveWritesTheEditedLinesAndReadsBackAlike) {
@@ -49,13 +49,13 @@ TEST(NameLists, SaveWritesTheEditedLinesAndReadsBackAlike) {
     NameLists lists(folder.path() / "doc");
     lists.load();
 
-    EXPECT_TRUE(lists.save(NameList::players, u"李昌鎬\n\n編輯\r\n 曺薰鉉 "));
-    EXPECT_EQ(lists.entries(NameList::players), (Entries{u"李昌鎬", u"曺薰鉉"}));
+    EXPECT_TRUE(lists.save(NameList::Players, u"李昌鎬\n\n編輯\r\n 曺薰鉉 "));
+    EXPECT_EQ(lists.entries(NameList::Players), (Entries{u"李昌鎬", u"曺薰鉉"}));
     EXPECT_EQ(fileBytes(folder.path() / "doc/playerlist.txt"), "李昌鎬\r\n曺薰鉉\r\n");
     NameLists reread(folder.path() / "doc");
     reread.load();
-    EXPECT_EQ(reread.entries(NameList::players), lists.entries(NameList::players));
-    EXPECT_TRUE(reread.entries(NameList::games).empty());
+    EXPECT_EQ(reread.entries(NameList::Players), lists.entries(NameList::Players));
+    EXPECT_TRUE(reread.entries(NameList::Games).empty());
 }
 
 TEST(NameLists, AFailedSaveKeepsTheOldFileAndTheNewEntries) {
@@ -66,13 +66,13 @@ TEST(NameLists, AFailedSaveKeepsTheOldFileAndTheNewEntries) {
     NameLists lists(folder.path() / "doc");
     lists.load();
 
-    EXPECT_FALSE(lists.save(NameList::games, u"new"));
-    EXPECT_EQ(lists.entries(NameList::games), Entries{u"new"});
+    EXPECT_FALSE(lists.save(NameList::Games, u"new"));
+    EXPECT_EQ(lists.entries(NameList::Games), Entries{u"new"});
     EXPECT_EQ(fileBytes(folder.path() / "doc/gamelist.txt"), "old\r\n");
 
     NameLists nowhere(folder.path() / "missing");
-    EXPECT_FALSE(nowhere.save(NameList::players, u"a"));
-    EXPECT_EQ(nowhere.entries(NameList::players), Entries{u"a"});
+    EXPECT_FALSE(nowhere.save(NameList::Players, u"a"));
+    EXPECT_EQ(nowhere.entries(NameList::Players), Entries{u"a"});
 }
 
 }  // namespace

@@ -20,15 +20,15 @@ std::string count(int n) {
 TEST(BoardCommands, EachNavigationCommandHasItsText) {
     EXPECT_EQ(count(999), std::string("\x03\xE7", 2));
     EXPECT_EQ(count(10), std::string("\x00\x0A", 2));
-    EXPECT_EQ(boardCommandFor(NavCommand::first), "XY06" + count(999));
-    EXPECT_EQ(boardCommandFor(NavCommand::fastBackward), "XY06" + count(10));
-    EXPECT_EQ(boardCommandFor(NavCommand::previous), "XY06" + count(1));
-    EXPECT_EQ(boardCommandFor(NavCommand::next), "XY05" + count(1));
-    EXPECT_EQ(boardCommandFor(NavCommand::fastForward), "XY05" + count(10));
-    EXPECT_EQ(boardCommandFor(NavCommand::last), "XY05" + count(999));
-    EXPECT_EQ(boardCommandFor(NavCommand::switchVariation), "XY07");
-    EXPECT_EQ(boardCommandFor(NavCommand::previousCommented), "");
-    EXPECT_EQ(boardCommandFor(NavCommand::nextCommented), "");
+    EXPECT_EQ(boardCommandFor(NavCommand::First), "XY06" + count(999));
+    EXPECT_EQ(boardCommandFor(NavCommand::FastBackward), "XY06" + count(10));
+    EXPECT_EQ(boardCommandFor(NavCommand::Previous), "XY06" + count(1));
+    EXPECT_EQ(boardCommandFor(NavCommand::Next), "XY05" + count(1));
+    EXPECT_EQ(boardCommandFor(NavCommand::FastForward), "XY05" + count(10));
+    EXPECT_EQ(boardCommandFor(NavCommand::Last), "XY05" + count(999));
+    EXPECT_EQ(boardCommandFor(NavCommand::SwitchVariation), "XY07");
+    EXPECT_EQ(boardCommandFor(NavCommand::PreviousCommented), "");
+    EXPECT_EQ(boardCommandFor(NavCommand::NextCommented), "");
 }
 
 // Each button from a position of a record of 30 moves with a variation at move 20: where it
@@ -39,16 +39,16 @@ TEST(Navigation, ButtonsOnATeachingBoard) {
         int from;
         int to;
     };
-    for (const Case& c : {Case{NavCommand::first, 15, 0}, Case{NavCommand::fastBackward, 15, 5},
-                          Case{NavCommand::previous, 15, 14}, Case{NavCommand::next, 15, 16},
+    for (const Case& c : {Case{NavCommand::First, 15, 0}, Case{NavCommand::FastBackward, 15, 5},
+                          Case{NavCommand::Previous, 15, 14}, Case{NavCommand::Next, 15, 16},
                           // Four moves left: the last one, and the command still says 10.
-                          Case{NavCommand::fastForward, 26, 30},
+                          Case{NavCommand::FastForward, 26, 30},
                           // The end of the main line, not of the variation.
-                          Case{NavCommand::last, 3, 30}}) {
+                          Case{NavCommand::Last, 3, 30}}) {
         SCOPED_TRACE(boardCommandFor(c.command));
         test::StudyRooms s;
         GoBrowser& w =
-            s.open(test::lineRecord(30, 20, 5), Room::game, TabKind::newIgame, Role::playing);
+            s.open(test::lineRecord(30, 20, 5), Room::Game, TabKind::newIgame, Role::Playing);
         w.roomLetter = "T";
         w.gameId = "07";
         w.moveBy(-999);
@@ -65,10 +65,10 @@ TEST(Navigation, ButtonsOnATeachingBoard) {
 TEST(Navigation, SoundsVoiceAndStudyWindowsSendNothing) {
     test::StudyRooms s;
     GoBrowser& w = s.open("(;SZ[9];B[aa];W[bb];B[cc])");  // at move 1
-    navigate(&w, NavCommand::next, s.hooks);
-    navigate(&w, NavCommand::previous, s.hooks);
-    navigate(&w, NavCommand::last, s.hooks);
-    navigate(nullptr, NavCommand::first, s.hooks);
+    navigate(&w, NavCommand::Next, s.hooks);
+    navigate(&w, NavCommand::Previous, s.hooks);
+    navigate(&w, NavCommand::Last, s.hooks);
+    navigate(nullptr, NavCommand::First, s.hooks);
     EXPECT_EQ(s.hooks.events,
               (std::vector<std::string>{"stone", "voice:3", "stop voice", "stone"}));
     EXPECT_EQ(moveNumber(w.current()), 3);
@@ -81,12 +81,12 @@ TEST(Navigation, TheMoveNumberButtonSwitchesVariations) {
     w.roomLetter = "T";
     w.gameId = "07";
     w.moveBy(1);  // W[bb]
-    navigate(&w, NavCommand::switchVariation, s.hooks);
+    navigate(&w, NavCommand::SwitchVariation, s.hooks);
     EXPECT_EQ(w.current().x, 4);
-    navigate(&w, NavCommand::switchVariation, s.hooks);  // the last: back to the first
+    navigate(&w, NavCommand::SwitchVariation, s.hooks);  // the last: back to the first
     EXPECT_EQ(w.current().x, 2);
     w.moveBy(1);
-    navigate(&w, NavCommand::switchVariation, s.hooks);  // an only child: stays
+    navigate(&w, NavCommand::SwitchVariation, s.hooks);  // an only child: stays
     EXPECT_EQ(w.current().x, 3);
     EXPECT_EQ(w.toPlay, kWhite);
     EXPECT_EQ(s.hooks.sent, std::vector<std::string>(3, "YZ07XY07"));
@@ -97,19 +97,19 @@ TEST(Navigation, CommentSearchesSaveTheEditedComment) {
     GoBrowser& w = s.open("(;SZ[9];B[aa]C[one];W[bb];B[cc];W[dd]C[four];B[ee])");
     w.moveBy(2);  // cc
     s.study.textPane.type(u"three");
-    navigate(&w, NavCommand::nextCommented, s.hooks);
+    navigate(&w, NavCommand::NextCommented, s.hooks);
     EXPECT_EQ(moveNumber(w.current()), 4);
     EXPECT_EQ(w.current().parent->comment, u"three");
-    navigate(&w, NavCommand::previousCommented, s.hooks);
+    navigate(&w, NavCommand::PreviousCommented, s.hooks);
     EXPECT_EQ(moveNumber(w.current()), 3);
-    navigate(&w, NavCommand::previousCommented, s.hooks);
+    navigate(&w, NavCommand::PreviousCommented, s.hooks);
     EXPECT_EQ(moveNumber(w.current()), 1);
-    navigate(&w, NavCommand::previousCommented, s.hooks);  // none left: stays
+    navigate(&w, NavCommand::PreviousCommented, s.hooks);  // none left: stays
     EXPECT_EQ(moveNumber(w.current()), 1);
 
-    navigateTopicRecord(&w, NavCommand::next, s.hooks, s.shell);
+    navigateTopicRecord(&w, NavCommand::Next, s.hooks, s.shell);
     EXPECT_EQ(s.shell.status, u"");
-    navigateTopicRecord(&w, NavCommand::nextCommented, s.hooks, s.shell);
+    navigateTopicRecord(&w, NavCommand::NextCommented, s.hooks, s.shell);
     EXPECT_EQ(s.shell.status, u"three");
 }
 
@@ -121,33 +121,33 @@ TEST(Navigation, Keys) {
     };
     using enum NavCommand;
     for (const Case& c : {
-             Case{NavKey::right, false, next, next},
-             Case{NavKey::left, false, previous, previous},
-             Case{NavKey::right, true, nextCommented, nextCommented},
-             Case{NavKey::left, true, previousCommented, previousCommented},
-             Case{NavKey::up, false, fastBackward, std::nullopt},
-             Case{NavKey::pageUp, false, fastBackward, std::nullopt},
-             Case{NavKey::down, false, fastForward, std::nullopt},
-             Case{NavKey::pageDown, false, fastForward, std::nullopt},
-             Case{NavKey::home, false, first, first},
-             Case{NavKey::end, false, last, last},
-             Case{NavKey::up, true, std::nullopt, std::nullopt},
+             Case{NavKey::Right, false, Next, Next},
+             Case{NavKey::Left, false, Previous, Previous},
+             Case{NavKey::Right, true, NextCommented, NextCommented},
+             Case{NavKey::Left, true, PreviousCommented, PreviousCommented},
+             Case{NavKey::Up, false, FastBackward, std::nullopt},
+             Case{NavKey::PageUp, false, FastBackward, std::nullopt},
+             Case{NavKey::Down, false, FastForward, std::nullopt},
+             Case{NavKey::PageDown, false, FastForward, std::nullopt},
+             Case{NavKey::Home, false, First, First},
+             Case{NavKey::End, false, Last, Last},
+             Case{NavKey::Up, true, std::nullopt, std::nullopt},
          }) {
         SCOPED_TRACE(static_cast<int>(c.key) * 2 + c.ctrl);
-        EXPECT_EQ(commandForKey(c.key, c.ctrl, KeyPage::studyRoom), c.study);
-        EXPECT_EQ(commandForKey(c.key, c.ctrl, KeyPage::topics), c.topics);
-        EXPECT_EQ(commandForKey(c.key, c.ctrl, KeyPage::other), std::nullopt);
+        EXPECT_EQ(commandForKey(c.key, c.ctrl, KeyPage::StudyRoom), c.study);
+        EXPECT_EQ(commandForKey(c.key, c.ctrl, KeyPage::Topics), c.topics);
+        EXPECT_EQ(commandForKey(c.key, c.ctrl, KeyPage::Other), std::nullopt);
     }
 }
 
 TEST(Emoticons, PictureNumberGoesToTheGame) {
     test::StudyRooms s;
-    GoBrowser& w = s.open("(;SZ[9])", Room::game, TabKind::newIgame, Role::playing);
+    GoBrowser& w = s.open("(;SZ[9])", Room::Game, TabKind::newIgame, Role::Playing);
     w.gameId = "12";
     EXPECT_TRUE(sendEmoticon(&w, "annie     ", 2, 3, 8, s.hooks));
     EXPECT_EQ(s.hooks.sent, std::vector<std::string>{"PGP12annie     " + count(26)});
     EXPECT_FALSE(sendEmoticon(&w, "annie", 8, 0, 8, s.hooks)) << "off the grid";
-    w.role = Role::finished;
+    w.role = Role::Finished;
     EXPECT_FALSE(sendEmoticon(&w, "annie", 0, 0, 8, s.hooks));
     EXPECT_FALSE(sendEmoticon(nullptr, "annie", 0, 0, 8, s.hooks));
     EXPECT_EQ(s.hooks.sent.size(), 1u);

@@ -90,12 +90,12 @@ TEST(StudyFiles, NewRecordsTakeTheChosenSizeAndToday) {
 
     // The study room page with a window there opens nothing more.
     f.files.studyRoomShown();
-    EXPECT_EQ(f.s.rooms.windowCount(Room::study), 1);
+    EXPECT_EQ(f.s.rooms.windowCount(Room::Study), 1);
 
     // Without one it opens a board of the size chosen last, without the click.
     Files g;
     g.files.studyRoomShown();
-    EXPECT_EQ(g.s.rooms.windowCount(Room::study), 1);
+    EXPECT_EQ(g.s.rooms.windowCount(Room::Study), 1);
     EXPECT_EQ(g.current().boardSize(), 19);
     EXPECT_TRUE(g.player.events.empty());
 }
@@ -109,7 +109,7 @@ TEST(StudyFiles, OpenFilesGivesATabPerRecordAndOneWarningForTheRest) {
     f.files.openFiles(false);
 
     EXPECT_EQ(f.tabCaptions(), (Texts{u"Lee-Cho", u"無題"}));
-    EXPECT_EQ(f.s.rooms.windowAt(Room::study, 0)->fileName, a);
+    EXPECT_EQ(f.s.rooms.windowAt(Room::Study, 0)->fileName, a);
     EXPECT_EQ(f.current().fileName, c);
     EXPECT_EQ(f.player.events, (Strings{"close", "open click.wav", "play"}));
     ASSERT_EQ(f.boxes.boxes.size(), 1u);
@@ -119,7 +119,7 @@ TEST(StudyFiles, OpenFilesGivesATabPerRecordAndOneWarningForTheRest) {
     f.dialogs.openAnswers.push_back({broken, f.folder.path() / "missing.sgf"});
     f.files.openFiles(false);
     EXPECT_EQ(f.boxes.boxes.back().text, u"2 files 檔案格式錯誤");
-    EXPECT_EQ(f.s.rooms.windowCount(Room::study), 2);
+    EXPECT_EQ(f.s.rooms.windowCount(Room::Study), 2);
 
     // Cancel: nothing at all.
     f.player.events.clear();
@@ -242,7 +242,7 @@ TEST(StudyFiles, RecordInformationFillsTheDialogAndTakesItBack) {
         m.white = u"曺薰鉉";
         m.result = u"B+R";
         m.komi = u"5.5";
-        return RecordInfoAnswer::ok;
+        return RecordInfoAnswer::Ok;
     };
     f.files.recordInformation();
     EXPECT_EQ(w.info.eventWritten, wideToHex(u"名人戰"));
@@ -258,10 +258,10 @@ TEST(StudyFiles, RecordInformationFillsTheDialogAndTakesItBack) {
     // "編輯" in a box: the editor page opens with that list, the record stays as it is.
     f.dialogs.onRecordInfo = [](RecordInfoModel& m) {
         m.black = u"changed";
-        return RecordInfoAnswer::editPlayers;
+        return RecordInfoAnswer::EditPlayers;
     };
     f.files.recordInformation();
-    f.dialogs.onRecordInfo = [](RecordInfoModel&) { return RecordInfoAnswer::editTitles; };
+    f.dialogs.onRecordInfo = [](RecordInfoModel&) { return RecordInfoAnswer::EditTitles; };
     f.files.recordInformation();
     using Opened = std::pair<std::u16string, std::string>;
     EXPECT_EQ(f.dialogs.editorsOpened,
@@ -323,13 +323,13 @@ TEST(StudyFiles, RecordTextsAreShownAsEachPageShowsThem) {
         bool mayAct;
     };
     for (const Case& c : {
-             Case{"study room", Room::study, game, false, 11, true},
-             Case{"study room, a position", Room::study, "(;SZ[19]AB[aa];B[bb];W[cc])", false, 0,
+             Case{"study room", Room::Study, game, false, 11, true},
+             Case{"study room, a position", Room::Study, "(;SZ[19]AB[aa];B[bb];W[cc])", false, 0,
                   true},
-             Case{"observation room", Room::observation, game, false, 1, false},
-             Case{"game records", Room::gameRecords, game, false, 11, false},
-             Case{"topic, record tab shown", Room::topics, game, true, 11, true},
-             Case{"topic, record tab hidden", Room::topics, game, false, 1, true},
+             Case{"observation room", Room::Observation, game, false, 1, false},
+             Case{"game records", Room::GameRecords, game, false, 11, false},
+             Case{"topic, record tab shown", Room::Topics, game, true, 11, true},
+             Case{"topic, record tab hidden", Room::Topics, game, false, 1, true},
          }) {
         SCOPED_TRACE(c.what);
         Files f;
@@ -342,33 +342,33 @@ TEST(StudyFiles, RecordTextsAreShownAsEachPageShowsThem) {
         EXPECT_EQ(w->mayAct, c.mayAct);
         EXPECT_EQ(w->loadedText, c.text);
         EXPECT_EQ(w->checkInvariants(), "");
-        if (c.page == Room::observation) {
-            EXPECT_EQ(w->phase, Phase::searchRecord);
+        if (c.page == Room::Observation) {
+            EXPECT_EQ(w->phase, Phase::SearchRecord);
             EXPECT_TRUE(w->autoplaying);
-            EXPECT_EQ(w->role, Role::observing);
+            EXPECT_EQ(w->role, Role::Observing);
             EXPECT_EQ(f.s.observation.tabs.tabs.at(0).caption, u"-");
         }
     }
 
     Files f;
-    GoBrowser* loose = f.files.scanAndShowSGFstring(game, Room::patternSearch);
+    GoBrowser* loose = f.files.scanAndShowSGFstring(game, Room::PatternSearch);
     ASSERT_NE(loose, nullptr);
     EXPECT_FALSE(f.s.rooms.roomOf(*loose).has_value());
-    EXPECT_EQ(f.files.scanAndShowSGFstring("no record here", Room::study), nullptr);
+    EXPECT_EQ(f.files.scanAndShowSGFstring("no record here", Room::Study), nullptr);
     EXPECT_EQ(f.s.shell.status, u"檔案格式錯誤！");
-    EXPECT_EQ(f.s.rooms.windowCount(Room::study), 0);
+    EXPECT_EQ(f.s.rooms.windowCount(Room::Study), 0);
 }
 
 TEST(StudyFiles, RecordsForMarkingStandAtTheMoveAsked) {
     Files f;
     GoBrowser* w =
-        f.files.scansgfgoto("(;SZ[19]PB[A]PW[B];B[aa];W[bb];B[cc];W[dd])", 3, Room::gameMarks);
+        f.files.scansgfgoto("(;SZ[19]PB[A]PW[B];B[aa];W[bb];B[cc];W[dd])", 3, Room::GameMarks);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(f.s.rooms.roomOf(*w), Room::gameMarks);
+    EXPECT_EQ(f.s.rooms.roomOf(*w), Room::GameMarks);
     EXPECT_EQ(moveNumber(w->current()), 3);
     EXPECT_FALSE(w->mayAct);
-    EXPECT_EQ(f.files.scansgfgoto("nothing", 3, Room::gameMarks), nullptr);
-    EXPECT_EQ(f.s.rooms.windowCount(Room::gameMarks), 1);
+    EXPECT_EQ(f.files.scansgfgoto("nothing", 3, Room::GameMarks), nullptr);
+    EXPECT_EQ(f.s.rooms.windowCount(Room::GameMarks), 1);
 }
 
 }  // namespace

@@ -42,14 +42,14 @@ inline std::string lineRecord(int n, int at = 0, int length = 0) {
 class StudyRooms {
   public:
     StudyRooms() {
-        rooms.attachRoom(Room::game, game.views(), &game.tabs, Page::GameRoom);
-        rooms.attachRoom(Room::observation, observation.views(), &observation.tabs,
+        rooms.attachRoom(Room::Game, game.views(), &game.tabs, Page::GameRoom);
+        rooms.attachRoom(Room::Observation, observation.views(), &observation.tabs,
                          Page::ObservationRoom);
-        rooms.attachRoom(Room::study, study.views(), &study.tabs, Page::StudyRoom);
+        rooms.attachRoom(Room::Study, study.views(), &study.tabs, Page::StudyRoom);
     }
 
-    GoBrowser& open(std::string_view sgf, Room room = Room::study, TabKind kind = TabKind::oldSGF,
-                    Role role = Role::study) {
+    GoBrowser& open(std::string_view sgf, Room room = Room::Study, TabKind kind = TabKind::oldSGF,
+                    Role role = Role::Study) {
         auto w = rooms.newWindow();
         EXPECT_TRUE(w->loadFromText(sgf)) << w->loadError();
         return rooms.createGoTab(std::move(w), u"record", kind, role, room);

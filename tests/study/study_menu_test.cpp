@@ -18,12 +18,12 @@ constexpr const char* kEndOfGame =
     "AW[fa][fb][fc][fd][fe][ff][fg][fh][fi][bb])";
 
 TEST(StudyMenu, Captions) {
-    EXPECT_EQ(studyMenuCaption(StudyMenuItem::explainCounting), u"預判輸贏說明");
-    EXPECT_EQ(studyMenuCaption(StudyMenuItem::markDead), u"提子");
-    EXPECT_EQ(studyMenuCaption(StudyMenuItem::undoLastDead), u"復原");
-    EXPECT_EQ(studyMenuCaption(StudyMenuItem::count), u"點空");
-    EXPECT_EQ(studyMenuCaption(StudyMenuItem::undoAllDead), u"回復原形");
-    EXPECT_EQ(studyMenuCaption(StudyMenuItem::rotate), u"旋轉90度");
+    EXPECT_EQ(studyMenuCaption(StudyMenuItem::ExplainCounting), u"預判輸贏說明");
+    EXPECT_EQ(studyMenuCaption(StudyMenuItem::MarkDead), u"提子");
+    EXPECT_EQ(studyMenuCaption(StudyMenuItem::UndoLastDead), u"復原");
+    EXPECT_EQ(studyMenuCaption(StudyMenuItem::Count), u"點空");
+    EXPECT_EQ(studyMenuCaption(StudyMenuItem::UndoAllDead), u"回復原形");
+    EXPECT_EQ(studyMenuCaption(StudyMenuItem::Rotate), u"旋轉90度");
 }
 
 TEST(StudyMenu, MarkingDeadStonesCountingAndUndoing) {
@@ -31,36 +31,36 @@ TEST(StudyMenu, MarkingDeadStonesCountingAndUndoing) {
     testing::FakeDialogs boxes;
     GoBrowser& w = s.open(kEndOfGame);
 
-    runStudyMenuItem(w, StudyMenuItem::explainCounting, boxes);
+    runStudyMenuItem(w, StudyMenuItem::ExplainCounting, boxes);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].kind, testing::FakeDialogs::Kind::Information);
     EXPECT_NE(boxes.boxes[0].text.find(u"提子"), std::u16string::npos);
     EXPECT_NE(boxes.boxes[0].text.find(u"點空"), std::u16string::npos);
 
     // Left clicks on stones take groups off while marking; "復原" brings the last one back.
-    runStudyMenuItem(w, StudyMenuItem::markDead, boxes);
-    EXPECT_EQ(w.phase, Phase::markingDead);
+    runStudyMenuItem(w, StudyMenuItem::MarkDead, boxes);
+    EXPECT_EQ(w.phase, Phase::MarkingDead);
     EXPECT_EQ(w.clickPoint(2, 2), "bb");
     EXPECT_EQ(w.board().colourAt(2, 2), kEmpty);
-    runStudyMenuItem(w, StudyMenuItem::undoLastDead, boxes);
+    runStudyMenuItem(w, StudyMenuItem::UndoLastDead, boxes);
     EXPECT_EQ(w.board().colourAt(2, 2), kWhite);
     EXPECT_EQ(w.clickPoint(2, 2), "bb");
 
     // Black: 36 - 0 - 6.5; white: 27 - 1.
-    runStudyMenuItem(w, StudyMenuItem::count, boxes);
+    runStudyMenuItem(w, StudyMenuItem::Count, boxes);
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_TRUE(boxes.boxes[1].text.ends_with(u"\r\nB+3.5"));
     EXPECT_EQ(w.info.resultCode, "B+3.5");
-    EXPECT_EQ(w.phase, Phase::none);
+    EXPECT_EQ(w.phase, Phase::None);
     EXPECT_EQ(s.study.board.labelAt(2, 2), u"X");
     EXPECT_EQ(w.clickPoint(6, 1), "");  // the marking is over
     EXPECT_TRUE(w.root().comment.empty());
 
-    runStudyMenuItem(w, StudyMenuItem::undoAllDead, boxes);
+    runStudyMenuItem(w, StudyMenuItem::UndoAllDead, boxes);
     EXPECT_EQ(w.board().colourAt(2, 2), kWhite);
     EXPECT_TRUE(w.deadGroups().empty());
     EXPECT_EQ(s.study.board.labels(), "");
-    EXPECT_EQ(w.phase, Phase::none);
+    EXPECT_EQ(w.phase, Phase::None);
     EXPECT_EQ(w.checkInvariants(), "");
 }
 
@@ -69,12 +69,12 @@ TEST(StudyMenu, TurningTheRecordPutsTheDeadStonesBackFirst) {
     testing::FakeDialogs boxes;
     GoBrowser& w = s.open("(;SZ[9];B[aa];W[bb];B[cc])");
     w.moveBy(999);
-    runStudyMenuItem(w, StudyMenuItem::markDead, boxes);
+    runStudyMenuItem(w, StudyMenuItem::MarkDead, boxes);
     EXPECT_EQ(w.clickPoint(2, 2), "bb");
 
-    runStudyMenuItem(w, StudyMenuItem::rotate, boxes);
+    runStudyMenuItem(w, StudyMenuItem::Rotate, boxes);
     EXPECT_TRUE(w.deadGroups().empty());
-    EXPECT_EQ(w.phase, Phase::none);
+    EXPECT_EQ(w.phase, Phase::None);
     EXPECT_EQ(&w.current(), &w.root());
     const Node& first = *w.root().firstChild;
     EXPECT_EQ(first.x, 9);

@@ -13,30 +13,30 @@ constexpr int kPlainTextureSide = 32;
 }  // namespace
 
 BoardSet boardSetAtStartup(std::string_view stored) {
-    if (stored == "A") return BoardSet::a;
-    if (stored == "C") return BoardSet::c;
-    if (stored == "D") return BoardSet::d;
-    return BoardSet::b;
+    if (stored == "A") return BoardSet::A;
+    if (stored == "C") return BoardSet::C;
+    if (stored == "D") return BoardSet::D;
+    return BoardSet::B;
 }
 
 std::string boardSetLetter(BoardSet set) {
     switch (set) {
-        case BoardSet::a:
+        case BoardSet::A:
             return "A";
-        case BoardSet::b:
+        case BoardSet::B:
             return "B";
-        case BoardSet::c:
+        case BoardSet::C:
             return "C";
-        case BoardSet::d:
+        case BoardSet::D:
             return "D";
-        case BoardSet::ownColour:
+        case BoardSet::OwnColour:
             return "E";
     }
     return "B";
 }
 
 CrossColour crossColourFromSetting(std::string_view stored) {
-    return stored.empty() || stored == "N" ? CrossColour::contrast : CrossColour::red;
+    return stored.empty() || stored == "N" ? CrossColour::Contrast : CrossColour::Red;
 }
 
 BoardLook BoardLook::fromSettings(const SettingsStore& settings) {

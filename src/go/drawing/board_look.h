@@ -15,7 +15,7 @@
 namespace veld {
 
 // "boardcolor": the built-in sets A to D, or a plain colour the user picks (E).
-enum class BoardSet : std::uint8_t { a, b, c, d, ownColour };
+enum class BoardSet : std::uint8_t { A, B, C, D, OwnColour };
 
 // The set a stored "boardcolor" restores at start-up: "A", "C" and "D" themselves, anything else
 // (also "E", whose colour is not kept) set B.
@@ -24,13 +24,13 @@ BoardSet boardSetAtStartup(std::string_view stored);
 std::string boardSetLetter(BoardSet set);
 
 // "gocrosscolor": "R" a red cross; "N" white on a black stone and black on a white one.
-enum class CrossColour : std::uint8_t { red, contrast };
+enum class CrossColour : std::uint8_t { Red, Contrast };
 // Empty or "N" give the contrasting cross, any other value the red one.
 CrossColour crossColourFromSetting(std::string_view stored);
 
 // The settings every board picture draws with.
 struct BoardLook {
-    CrossColour cross = CrossColour::contrast;
+    CrossColour cross = CrossColour::Contrast;
     bool coordinates = false;  // "boardindex" "1": letters and numbers around the board
 
     static BoardLook fromSettings(const SettingsStore& settings);

@@ -256,25 +256,25 @@ constexpr StoneLook kWhiteGlass{0xF6F6F4, 0.6, 0.45, 0.35, 30, 0.04, 0, 0, kWhit
 
 SetPictures builtInSet(BoardSet set) {
     switch (set) {
-        case BoardSet::a:
+        case BoardSet::A:
             return {woodTexture({0xEBCA8E, 0xC89858, 18, 0.03, 0.55, 1}), stonePicture(kSlate),
                     stonePicture(kShell)};
-        case BoardSet::b:
+        case BoardSet::B:
             return {woodTexture({0xE6B566, 0xB47C30, 22, 0.03, 0.6, 2}), stonePicture(kBlackGlass),
                     stonePicture(kWhiteGlass)};
-        case BoardSet::c:
+        case BoardSet::C:
             return {woodTexture({0xA8583A, 0x682A18, 24, 0.03, 0.65, 3}), stonePicture(kBlackGlass),
                     stonePicture(kWhiteGlass)};
-        case BoardSet::d:
+        case BoardSet::D:
             return {bambooTexture(), stonePicture(kSlate), stonePicture(kShell)};
-        case BoardSet::ownColour:
+        case BoardSet::OwnColour:
             break;
     }
     return {};
 }
 
 void useBoardSet(BoardPictures& pictures, BoardSet set) {
-    if (set == BoardSet::ownColour) return;
+    if (set == BoardSet::OwnColour) return;
     SetPictures p = builtInSet(set);
     pictures.usePictures(std::move(p.texture), std::move(p.blackStone), std::move(p.whiteStone));
 }

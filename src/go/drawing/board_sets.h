@@ -28,11 +28,11 @@ struct SetPictures {
     Bitmap32 whiteStone;
 };
 
-// The pictures of set A, B, C or D. BoardSet::ownColour has no pictures (its bitmaps are not
+// The pictures of set A, B, C or D. BoardSet::OwnColour has no pictures (its bitmaps are not
 // valid): the caller gives it BoardPictures::usePlainColour with the colour the user chose.
 SetPictures builtInSet(BoardSet set);
 
-// The pictures of set A to D into pictures. Nothing for BoardSet::ownColour.
+// The pictures of set A to D into pictures. Nothing for BoardSet::OwnColour.
 void useBoardSet(BoardPictures& pictures, BoardSet set);
 
 }  // namespace veld

@@ -44,16 +44,16 @@ struct PixelRect {
 // The pictures a surface holds. The core hands it the texture and the stone pictures (already
 // scaled to the size they are drawn at); the background is a snapshot the surface takes of
 // itself.
-enum class PictureId : std::uint8_t { boardTexture, blackStone, whiteStone, background };
+enum class PictureId : std::uint8_t { BoardTexture, BlackStone, WhiteStone, Background };
 
-enum class TextAlign : std::uint8_t { left, centre, right };
+enum class TextAlign : std::uint8_t { Left, Centre, Right };
 
 // Board and page texts are all in Arial.
 struct TextStyle {
     int pixelHeight = 12;  // the font's height in pixels
     Rgb colour = kRgbBlack;
     bool bold = false;
-    TextAlign align = TextAlign::centre;
+    TextAlign align = TextAlign::Centre;
 
     bool operator==(const TextStyle&) const = default;
 };

@@ -102,7 +102,7 @@ void TGoShow::drawStone(int x, int y, int colour) {
     const PixelPoint centre = pointToPixel(x, y);
     switch (colour) {
         case 0:
-            if (!printing) canvas_->drawPicture(PictureId::background, square, square);
+            if (!printing) canvas_->drawPicture(PictureId::Background, square, square);
             break;
         case 1:
         case -1:
@@ -110,7 +110,7 @@ void TGoShow::drawStone(int x, int y, int colour) {
                 canvas_->drawCircle(centre, geometry_.radius, colour == 1 ? kRgbBlack : kRgbWhite,
                                     kRgbBlack, penWidth_);
             } else {
-                canvas_->drawPicture(colour == 1 ? PictureId::blackStone : PictureId::whiteStone,
+                canvas_->drawPicture(colour == 1 ? PictureId::BlackStone : PictureId::WhiteStone,
                                      {0, 0, square.width, square.height}, square);
             }
             break;
@@ -128,7 +128,7 @@ void TGoShow::coverGrid(const PixelRect& square) {
     } else if (textureWidth > 0 && textureHeight > 0) {
         const auto [sx, sw] = texturePiece(square.left, square.width, textureWidth);
         const auto [sy, sh] = texturePiece(square.top, square.height, textureHeight);
-        canvas_->drawPicture(PictureId::boardTexture, {sx, sy, sw, sh}, square);
+        canvas_->drawPicture(PictureId::BoardTexture, {sx, sy, sw, sh}, square);
     } else {
         canvas_->fillRect(square, kPlainBoardColour);
     }
@@ -160,12 +160,12 @@ void TGoShow::drawLabel(int x, int y, std::u16string_view label, int colour) {
         coverGrid(box);
     }
     if (isTwoDigitNumber(label)) ++box.left;
-    canvas_->drawText(label, box, {fontHeight_, ink, false, TextAlign::centre});
+    canvas_->drawText(label, box, {fontHeight_, ink, false, TextAlign::Centre});
 }
 
 void TGoShow::drawLastMoveCross(int x, int y, int colour) {
     if (!canDraw(x, y)) return;
-    const Rgb ink = crossColour == CrossColour::red ? kRgbRed : contrastOn(colour);
+    const Rgb ink = crossColour == CrossColour::Red ? kRgbRed : contrastOn(colour);
     const PixelPoint c = pointToPixel(x, y);
     const int r = geometry_.radius;
     canvas_->drawLine({c.x - r, c.y}, {c.x + r - 1, c.y}, ink, kCrossPen);
@@ -180,8 +180,8 @@ void TGoShow::drawCoordinates() {
         // On paper the footer takes the bottom of the page: letters go on the row below the
         // board, numbers end half a spacing before line 1, in a font that scales with the board.
         const int height = std::max(1, geometry_.spacing / 2);
-        const TextStyle letters{height, kRgbBlack, false, TextAlign::centre};
-        const TextStyle numbers{height, kRgbBlack, false, TextAlign::right};
+        const TextStyle letters{height, kRgbBlack, false, TextAlign::Centre};
+        const TextStyle numbers{height, kRgbBlack, false, TextAlign::Right};
         for (int i = 1; i <= n; ++i) {
             const PixelPoint p = pointToPixel(i, n + 1);
             canvas_->drawText(std::u16string(1, static_cast<char16_t>(u'A' + i - 1)),
@@ -194,8 +194,8 @@ void TGoShow::drawCoordinates() {
                               {p.x - r - width, p.y - height / 2, width, height}, numbers);
         }
     } else {
-        const TextStyle letters{kCoordinateFont, kRgbBlack, false, TextAlign::centre};
-        const TextStyle numbers{kCoordinateFont, kRgbBlack, false, TextAlign::left};
+        const TextStyle letters{kCoordinateFont, kRgbBlack, false, TextAlign::Centre};
+        const TextStyle numbers{kCoordinateFont, kRgbBlack, false, TextAlign::Left};
         const int top = geometry_.height - kLetterRise;
         for (int i = 1; i <= n; ++i) {
             const PixelPoint p = pointToPixel(i, 1);

@@ -43,7 +43,7 @@ class TGoShow {
     bool printing = false;
     // Stones as plain circles instead of the stone pictures.
     bool plainStones = false;
-    CrossColour crossColour = CrossColour::contrast;
+    CrossColour crossColour = CrossColour::Contrast;
     // The size of the board texture picture, whose piece covers the grid under a label on an
     // empty point; 0 when there is none (a plain colour fills the square instead).
     int textureWidth = 0;

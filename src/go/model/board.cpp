@@ -259,17 +259,17 @@ int Tboard::libertiesAfterPlacing(int x, int y, int c) {
 MoveOutcome Tboard::tryPlay(int x, int y, int c) {
     MoveOutcome out;
     if (!isOnBoard(x, y)) {
-        out.refusal = MoveRefusal::offBoard;
+        out.refusal = MoveRefusal::OffBoard;
         return out;
     }
     const int p = cell(x, y);
     if (colour_[p] != 0) {
-        out.refusal = MoveRefusal::occupied;
+        out.refusal = MoveRefusal::Occupied;
         return out;
     }
     const std::int8_t own = stoneColour(c);
     if (isKo(x, y, own)) {
-        out.refusal = MoveRefusal::ko;
+        out.refusal = MoveRefusal::Ko;
         return out;
     }
     // With an empty neighbour the stone has a liberty whatever it captures.
@@ -280,7 +280,7 @@ MoveOutcome Tboard::tryPlay(int x, int y, int c) {
         colour_[p] = 0;
         koPoint_ = savedKo;
         out.captures = {};
-        out.refusal = MoveRefusal::suicide;
+        out.refusal = MoveRefusal::Suicide;
     }
     return out;
 }

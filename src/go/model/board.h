@@ -19,15 +19,15 @@ struct Tcapture {
 };
 
 // Why tryPlay refused a move; `none` when the move was played.
-enum class MoveRefusal { none, offBoard, occupied, ko, suicide };
+enum class MoveRefusal { None, OffBoard, Occupied, Ko, Suicide };
 
 struct MoveOutcome {
-    MoveRefusal refusal = MoveRefusal::none;
+    MoveRefusal refusal = MoveRefusal::None;
     // The stones the move took off, in capture order; a view of the board's capture buffer,
     // valid until the board next changes.
     std::span<const Tgp> captures;
 
-    bool played() const { return refusal == MoveRefusal::none; }
+    bool played() const { return refusal == MoveRefusal::None; }
 };
 
 // Orders fixed by the board, which the rest of the program relies on:

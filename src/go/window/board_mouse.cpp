@@ -57,28 +57,28 @@ std::vector<std::u16string> BoardMouse::gameMenuInformation(const GoBrowser& win
 void BoardMouse::mouseDown(GoBrowser* window, Room page, const BoardGeometry& geometry,
                            MouseButton button, PixelPoint at) {
     if (!window) return;
-    if (window->phase == Phase::awaitingCount || window->phase == Phase::opponentAway) return;
-    if (page == Room::gameRecords || page == Room::gameMarks) return;
-    if (button == MouseButton::right) {
+    if (window->phase == Phase::AwaitingCount || window->phase == Phase::OpponentAway) return;
+    if (page == Room::GameRecords || page == Room::GameMarks) return;
+    if (button == MouseButton::Right) {
         rightButton(*window, page, at);
-    } else if (button == MouseButton::left) {
+    } else if (button == MouseButton::Left) {
         leftButton(*window, geometry, at);
     }
 }
 
 void BoardMouse::rightButton(GoBrowser& window, Room page, PixelPoint at) {
-    if (page == Room::patternSearch) return;
-    if (window.role != Role::study) {
+    if (page == Room::PatternSearch) return;
+    if (window.role != Role::Study) {
         const std::vector<std::u16string> information =
             gameMenuInformation(window, host_.byoYomi(window));
         host_.showGameMenu(window, {at.x, at.y + kGameMenuDrop}, information);
-    } else if (window.phase != Phase::confirmingCount) {
+    } else if (window.phase != Phase::ConfirmingCount) {
         host_.showStudyMenu(window, at);
     }
 }
 
 void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, PixelPoint at) {
-    if (window.phase == Phase::watching || window.autoplaying) return;
+    if (window.phase == Phase::Watching || window.autoplaying) return;
     host_.playClickSound();
     const std::optional<BoardPoint> point = geometry.pixelToPoint(at.x, at.y);
     // A pixel between the points is no click at all: the window is not asked.
@@ -95,8 +95,8 @@ void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, Pi
         return;
     }
     // In a study window the click has done its edit already.
-    if (window.role == Role::study) return;
-    if (window.phase == Phase::markingDead) {
+    if (window.role == Role::Study) return;
+    if (window.phase == Phase::MarkingDead) {
         // Only a group marked dead (the bare point) goes to the other player.
         if (text.size() == 2) sender_.sendToOpponent(window, "PGG" + window.gameId + text);
         return;
@@ -122,8 +122,8 @@ void BoardMouse::sendClick(GoBrowser& window, const std::string& text) {
     } else {
         sender_.teachBroadcast(window, text);
     }
-    if (window.phase != Phase::ownsBoard) host_.setTabIcon(window, kTabIconWaiting);
-    if (window.phase == Phase::playing) host_.setPassEnabled(window, false);
+    if (window.phase != Phase::OwnsBoard) host_.setTabIcon(window, kTabIconWaiting);
+    if (window.phase == Phase::Playing) host_.setPassEnabled(window, false);
 }
 
 }  // namespace veld

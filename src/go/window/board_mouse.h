@@ -15,7 +15,7 @@
 
 namespace veld {
 
-enum class MouseButton : std::uint8_t { left, right, other };
+enum class MouseButton : std::uint8_t { Left, Right, Other };
 
 // The byo-yomi terms of an on-line game, shown in its menu.
 struct ByoYomiTerms {

@@ -24,27 +24,27 @@ namespace veld {
 
 class TextTable;
 
-enum class Role : std::uint8_t { study = 0, playing = 1, observing = 2, finished = 3 };
+enum class Role : std::uint8_t { Study = 0, Playing = 1, Observing = 2, Finished = 3 };
 
 // The editing tool of a board click.
-enum class Tool : std::uint8_t { play = 1, blackStone = 2, whiteStone = 3, mark = 4, erase = 5 };
+enum class Tool : std::uint8_t { Play = 1, BlackStone = 2, WhiteStone = 3, Mark = 4, Erase = 5 };
 
 // The play phase of an on-line window, set by the on-line code. What the window itself does with
 // it: ownsBoard flips the colour to play after the user's move; following clears mayAct after
 // the user's move; playing restarts the mover's byo-yomi period and sends the clock with the
 // move; markingDead turns a click on a stone into marking its group dead.
 enum class Phase : std::uint8_t {
-    none = 0,             // a study board
-    ownsBoard = 1,        // the user owns the board (teacher, or a study board in a room)
-    following = 2,        // an observer whose board follows the game
-    watching = 3,         // an observer without editing tools: left clicks are ignored
-    searchRecord = 4,     // a record opened from a search: the clocks are not shown
-    playing = 5,          // normal play
-    timedOut = 6,         // a clock has run out
-    markingDead = 7,      // the user marks dead stones
-    awaitingCount = 8,    // the user waits for the other's count: clicks are ignored
-    confirmingCount = 9,  // the user confirms the other's count
-    opponentAway = 10,    // the game is paused: clicks are ignored
+    None = 0,             // a study board
+    OwnsBoard = 1,        // the user owns the board (teacher, or a study board in a room)
+    Following = 2,        // an observer whose board follows the game
+    Watching = 3,         // an observer without editing tools: left clicks are ignored
+    SearchRecord = 4,     // a record opened from a search: the clocks are not shown
+    Playing = 5,          // normal play
+    TimedOut = 6,         // a clock has run out
+    MarkingDead = 7,      // the user marks dead stones
+    AwaitingCount = 8,    // the user waits for the other's count: clicks are ignored
+    ConfirmingCount = 9,  // the user confirms the other's count
+    OpponentAway = 10,    // the game is paused: clicks are ignored
 };
 
 // Drawing settings that every window reads when it draws.
@@ -219,9 +219,9 @@ class GoBrowser {
     std::string gameId;            // the game's number on the server (on-line windows)
     std::string roomLetter;        // the server's room type; "T" is a teaching board
     bool mayAct = false;           // the user may act on the board now
-    Role role = Role::study;
-    Phase phase = Phase::none;
-    Tool tool = Tool::play;
+    Role role = Role::Study;
+    Phase phase = Phase::None;
+    Tool tool = Tool::Play;
     bool showComments = false;  // the text pane shows the current node's comment
     bool autoplaying = false;   // left clicks are ignored while on
     // Seconds until the next automatic step; the end of every variation has been played.
@@ -240,7 +240,7 @@ class GoBrowser {
 
   private:
     bool visible() const { return isShown && views.board != nullptr; }
-    bool isOnlineWindow() const { return role != Role::study; }
+    bool isOnlineWindow() const { return role != Role::Study; }
     void resetCursorState();
     void placeRootOnBoard();
     // Makes child (a child of current) current, playing its move from what it keeps when it was

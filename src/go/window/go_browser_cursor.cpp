@@ -96,7 +96,7 @@ void GoBrowser::step(int direction) {
 }
 
 void GoBrowser::moveBy(int k) {
-    if (role == Role::study) saveCommentEdit();
+    if (role == Role::Study) saveCommentEdit();
     board_.setKo(0, 0, 0);
     if (k == 999) {
         while (stepped(+1)) {

@@ -122,60 +122,60 @@ std::string GoBrowser::clickPoint(int x, int y) {
     const std::string point = pointCode(x, y);
     if (a != kEmpty) {
         switch (tool) {
-            case Tool::mark:
+            case Tool::Mark:
                 if (current_->x == x && current_->y == y) return {};
                 addMark(x, y);
                 return "XY08" + point;
-            case Tool::erase:
+            case Tool::Erase:
                 deleteAt(x, y);
                 return "XY09" + point;
             default:
-                if (phase != Phase::markingDead) return {};
+                if (phase != Phase::MarkingDead) return {};
                 markDead(x, y, a);
                 return point;
         }
     }
-    if (phase == Phase::markingDead) return {};
+    if (phase == Phase::MarkingDead) return {};
     switch (tool) {
-        case Tool::blackStone:
-        case Tool::whiteStone: {
+        case Tool::BlackStone:
+        case Tool::WhiteStone: {
             // The tool's own colour: the colour to play would make both tools put down the same
             // stones.
-            const int colour = tool == Tool::blackStone ? kBlack : kWhite;
+            const int colour = tool == Tool::BlackStone ? kBlack : kWhite;
             addSetupStone(x, y, colour);
             return "XY03" + point + colourLetter(colour);
         }
-        case Tool::mark: {
+        case Tool::Mark: {
             const char16_t letter = nextLabelLetter(*current_);
             addLabel(x, y, std::u16string(1, letter));
             return "XY04" + point + wideToBig5(std::u16string(1, letter));
         }
-        case Tool::erase:
+        case Tool::Erase:
             deleteAt(x, y);
             return "XY09" + point;
-        case Tool::play:
+        case Tool::Play:
             break;
     }
     if (board_.isKo(x, y, toPlay)) return "k";
-    if (role == Role::study) saveCommentEdit();
+    if (role == Role::Study) saveCommentEdit();
     const MoveOutcome outcome = board_.tryPlay(x, y, sign(toPlay));
-    if (outcome.refusal == MoveRefusal::suicide) return "s";
+    if (outcome.refusal == MoveRefusal::Suicide) return "s";
     if (!outcome.played()) return {};
     ++captureSearches_;
     const std::vector<Tgp> captured(outcome.captures.begin(), outcome.captures.end());
     redrawMarkupPoints(*current_);
     addPlayedMove(x, y, sign(toPlay), captured);
-    if (role == Role::study && isShown && views.textPane) views.textPane->clear();
+    if (role == Role::Study && isShown && views.textPane) views.textPane->clear();
     std::string result = "XY02" + point + colourLetter(toPlay);
-    if (phase == Phase::playing) {
+    if (phase == Phase::Playing) {
         if (clock) {
             clock->restartPeriod(toPlay);
             result += clock->timeReport(toPlay);
         }
         mayAct = false;
     }
-    if (phase == Phase::following) mayAct = false;
-    if (role == Role::study || phase == Phase::ownsBoard) updateToPlay();
+    if (phase == Phase::Following) mayAct = false;
+    if (role == Role::Study || phase == Phase::OwnsBoard) updateToPlay();
     return result;
 }
 

@@ -145,7 +145,7 @@ void GoBrowser::redrawAll() {
         }
     }
     refreshPlayers();
-    if (clock && (phase == Phase::playing || (role == Role::observing && phase == Phase::watching)))
+    if (clock && (phase == Phase::Playing || (role == Role::Observing && phase == Phase::Watching)))
         clock->refreshClocks();
 }
 

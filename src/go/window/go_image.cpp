@@ -24,12 +24,12 @@ void TGoImage::setupBoard(int size) {
     show_.crossColour = look_.cross;
     show_.layoutBoard(canvas_, width, size, height, 1);
     show_.setFontHeight(show_.spacing() * 2 / 3);
-    canvas_.capturePicture(PictureId::background);
+    canvas_.capturePicture(PictureId::Background);
     if (!show_.plainStones) {
         // Each picture is handed over before the next is asked for: the shared scaled copies
         // may move when another size is scaled.
-        canvas_.setPicture(PictureId::blackStone, pictures_.scaledStone(kBlack, show_.spacing()));
-        canvas_.setPicture(PictureId::whiteStone, pictures_.scaledStone(kWhite, show_.spacing()));
+        canvas_.setPicture(PictureId::BlackStone, pictures_.scaledStone(kBlack, show_.spacing()));
+        canvas_.setPicture(PictureId::WhiteStone, pictures_.scaledStone(kWhite, show_.spacing()));
     }
     if (look_.coordinates) {
         show_.drawCoordinates();
@@ -49,14 +49,14 @@ void TGoImage::tileTexture() {
     }
     show_.textureWidth = texture.width;
     show_.textureHeight = texture.height;
-    canvas_.setPicture(PictureId::boardTexture, texture);
+    canvas_.setPicture(PictureId::BoardTexture, texture);
     // Each copy overlaps the one before by a pixel.
     const int stepX = std::max(1, texture.width - 1);
     const int stepY = std::max(1, texture.height - 1);
     const PixelRect whole{0, 0, texture.width, texture.height};
     for (int y = 0; y < height; y += stepY) {
         for (int x = 0; x < width; x += stepX)
-            canvas_.drawPicture(PictureId::boardTexture, whole,
+            canvas_.drawPicture(PictureId::BoardTexture, whole,
                                 {x, y, texture.width, texture.height});
     }
 }
@@ -66,8 +66,8 @@ void TGoImage::clearCoordinateStrips() {
     const int height = canvas_.height();
     const PixelRect bottom{0, height - kLetterStrip, width, kLetterStrip};
     const PixelRect left{0, 0, std::max(0, show_.originX() - 1), height};
-    canvas_.drawPicture(PictureId::background, bottom, bottom);
-    canvas_.drawPicture(PictureId::background, left, left);
+    canvas_.drawPicture(PictureId::Background, bottom, bottom);
+    canvas_.drawPicture(PictureId::Background, left, left);
 }
 
 void TGoImage::drawStone(int x, int y, int colour) {

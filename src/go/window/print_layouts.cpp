@@ -46,7 +46,7 @@ void drawHeader(TGoShow& show, const PrintSource& source) {
     const std::u16string lines[] = {headerResultLine(source.info, mainLineMoveCount(source.root)),
                                     headerPlayersLine(source.info), headerEventLine(source.info)};
     const int height = show.fontHeight();
-    const TextStyle style{height, kRgbBlack, true, TextAlign::left};
+    const TextStyle style{height, kRgbBlack, true, TextAlign::Left};
     for (int i = 0; i < 3; ++i) {
         const PixelPoint row = show.pointToPixel(1, -1 - i);
         const int left = row.x - show.radius();
@@ -60,7 +60,7 @@ void drawNotes(TGoShow& show, const std::vector<std::u16string>& notes) {
     const int perRow = std::min(kNotesPerRow, n);
     // Small enough that "123=117" stays within its column.
     const int height = std::max(1, show.spacing() / 4);
-    const TextStyle style{height, kRgbBlack, false, TextAlign::centre};
+    const TextStyle style{height, kRgbBlack, false, TextAlign::Centre};
     const int r = show.radius();
     for (std::size_t j = 0; j < notes.size(); ++j) {
         const int column = static_cast<int>(j) % perRow + 1;
@@ -134,7 +134,7 @@ void drawPrintedPage(Canvas& page, const PrintSource& source, const PrintedBoard
     drawNotes(show, board.notes);
     const int height = show.fontHeight();
     page.drawText(footer, {0, page.height() - show.spacing(), page.width(), height},
-                  {height, kRgbBlack, false, TextAlign::centre});
+                  {height, kRgbBlack, false, TextAlign::Centre});
 }
 
 void drawRecordPage(Canvas& page, const PrintSource& source) {

@@ -63,7 +63,7 @@ GoBrowser& Rooms::createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_
                               TabKind kind, Role role, Room room) {
     RoomState& st = state(room);
     GoBrowser& w = *window;
-    if (st.shown && st.shown->role == Role::study && st.shown->autoplaying) st.shown->mayAct = true;
+    if (st.shown && st.shown->role == Role::Study && st.shown->autoplaying) st.shown->mayAct = true;
     leave(room);
     if (!st.tabs) {
         // A page without tabs shows one window: the one before is closed.
@@ -75,7 +75,7 @@ GoBrowser& Rooms::createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_
     w.whiteIcon = kWhitePlayerIcon;
     w.autoplaying = false;
     w.autoplayEnded = false;
-    w.tool = Tool::play;
+    w.tool = Tool::Play;
     w.role = role;
     show(w, room);
     if (st.views.moveNumber) st.views.moveNumber->setCaption(u"");
@@ -105,12 +105,12 @@ GoBrowser& Rooms::createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_
             w.mayAct = true;
             w.showComments = true;
             w.toPlay = kBlack;
-            w.phase = Phase::none;
+            w.phase = Phase::None;
             break;
         case TabKind::oldSGF:
             refresh(w);
             w.mayAct = true;
-            w.phase = Phase::none;
+            w.phase = Phase::None;
             w.showComments = true;
             w.goToStart();
             w.refreshPlayers();
@@ -118,7 +118,7 @@ GoBrowser& Rooms::createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_
             break;
         case TabKind::marksgf:
             refresh(w);
-            w.phase = Phase::none;
+            w.phase = Phase::None;
             w.mayAct = false;
             w.showComments = true;
             break;
@@ -139,12 +139,12 @@ void Rooms::selectTab(Room room, int index) {
         current_ = &w;
         return;
     }
-    if (st.shown && room == Room::study) st.shown->mayAct = true;
+    if (st.shown && room == Room::Study) st.shown->mayAct = true;
     leave(room);
     show(w, room);
     notifyShown(w, room);
     w.redrawAll();
-    if (room == Room::observation && w.role != Role::finished) {
+    if (room == Room::Observation && w.role != Role::Finished) {
         updateTabicon(w, kTabIconWaiting);
         if (st.views.players) st.views.players->setTextColour(kTextBlack);
     }
@@ -183,7 +183,7 @@ int Rooms::findTabIndex(const GoBrowser& window, Room room) const {
 void Rooms::updateTabicon(GoBrowser& window, int icon) {
     if (icon == window.tabIcon) return;
     window.tabIcon = icon;
-    for (const Room room : {Room::game, Room::observation}) {
+    for (const Room room : {Room::Game, Room::Observation}) {
         const int index = findTabIndex(window, room);
         if (index >= 0 && state(room).tabs) state(room).tabs->setTabIcon(index, icon);
     }

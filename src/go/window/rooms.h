@@ -19,13 +19,13 @@ namespace veld {
 class TextTable;
 
 enum class Room {
-    game,           // "對局室", tabs
-    observation,    // "觀戰室", tabs
-    study,          // "研究室", tabs
-    gameRecords,    // the game records page: one window, no tabs
-    topics,         // the topic page's record tab: one window, no tabs
-    patternSearch,  // the pattern search page: one window, no tabs
-    gameMarks,      // the page of the user's game marks: one window, no tabs
+    Game,           // "對局室", tabs
+    Observation,    // "觀戰室", tabs
+    Study,          // "研究室", tabs
+    GameRecords,    // the game records page: one window, no tabs
+    Topics,         // the topic page's record tab: one window, no tabs
+    PatternSearch,  // the pattern search page: one window, no tabs
+    GameMarks,      // the page of the user's game marks: one window, no tabs
 };
 
 // How a window comes to its tab, which decides what it shows first.
