@@ -17,6 +17,7 @@
 #include "protocol/fields.h"
 #include "protocol/frame.h"
 #include "protocol/wire.h"
+#include "wire/messages/join.h"
 
 namespace veld::bench {
 
@@ -28,8 +29,9 @@ inline constexpr std::uint16_t kLanguage = 1028;
 inline constexpr std::string_view kPassword = "loadtest";
 
 inline std::string loginMessage(std::string_view rawName) {
-    return "UG" + wordToBytes(31702) + std::string(rawName) + padRight(kPassword, 10) +
-           longToBytes(kLanguage) + wordToBytes(0);
+    return wire::LoginRequest{wire::kProtocolVersion, std::string(rawName), std::string(kPassword),
+                              kLanguage, 0}
+        .encode();
 }
 
 // One TCP connection of a load client. Until `framing` is cleared its bytes are cut into

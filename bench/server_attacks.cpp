@@ -40,6 +40,7 @@
 #include "protocol/fields.h"
 #include "protocol/frame.h"
 #include "protocol/wire.h"
+#include "wire/messages/join.h"
 
 namespace {
 
@@ -47,15 +48,14 @@ using namespace veld;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint16_t kVersion = 31702;
-
 std::string loginMessage(std::string_view name, std::string_view password) {
-    return "UG" + wordToBytes(kVersion) + padRight(name, 10) + padRight(password, 10) +
-           longToBytes(1028) + wordToBytes(0);
+    return wire::LoginRequest{wire::kProtocolVersion, std::string(name), std::string(password),
+                              1028, 0}
+        .encode();
 }
 
 std::string joinMessage(std::string_view name) {
-    return "UG" + padRight(name, 10) + wordToBytes(1028) + "A";
+    return wire::JoinRequest{std::string(name), 1028, 'A'}.encode();
 }
 
 // A blocking client from a chosen loopback address.

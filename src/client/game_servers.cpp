@@ -6,10 +6,9 @@
 #include "client/online_pages.h"
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
+#include "wire/messages/join.h"
 
 namespace veld {
-
-namespace {}  // namespace
 
 GameServers::GameServers(Client& client, Net& net, Dialogs& dialogs, Shell& shell,
                          const TextTable& texts, OwnRecord& myRecord)
@@ -58,11 +57,11 @@ void GameServers::join(const std::shared_ptr<Tcom>& entry) {
     shell_.setServerListEnabled(false);
     currentServerName_ = entry->wideName;
     net_.close(Link::Game);
-    const std::string message =
-        "UG" + myRecord_.rawName +
-        wordToBytes(static_cast<std::uint32_t>(client_.language().languageId)) +
-        myRecord_.accountClass;
-    entry->joinContext = client_.newContext(Link::Game, message);
+    wire::JoinRequest request;
+    request.name = myRecord_.rawName;
+    request.languageId = static_cast<std::uint16_t>(client_.language().languageId);
+    request.accountClass = myRecord_.accountClass.empty() ? 'A' : myRecord_.accountClass[0];
+    entry->joinContext = client_.newContext(Link::Game, request.encode());
     net_.open(Link::Game, entry->address, entry->port);
 }
 
@@ -73,7 +72,9 @@ void GameServers::processOK(std::string_view frame) {
     onLine_ = false;
     shell_.showStatus(u"");
     shell_.setCommandEnabled(Command::SelfRank, false);
-    switch (frame.size() > 4 ? frame[4] : '\0') {
+    const wire::JoinReply reply =
+        wire::JoinReply::tryDecode(frameRest(frame, 3)).value_or(wire::JoinReply{});
+    switch (reply.result) {
         case '3':
         case '4':
             currentServer_->joinState = 3;
@@ -88,18 +89,18 @@ void GameServers::processOK(std::string_view frame) {
             shell_.terminate();
             return;
         default:
-            joined(frame);
+            joined(reply);
             return;
     }
 }
 
-void GameServers::joined(std::string_view frame) {
+void GameServers::joined(const wire::JoinReply& reply) {
     // Strings are assigned whole strings here and elsewhere in the client: GCC 12 at -O3 warns
     // falsely (-Wrestrict) about assigning a literal or a string_view.
     myRecord_.playStatus = std::string("N");
-    myRecord_.uid = frameWord(frame, 6);
-    myRecord_.privilege = frameWord(frame, 8);
-    myRecord_.homeTopicId = bytesToLong(frameField(frame, 14, 4));
+    myRecord_.uid = reply.uid;
+    myRecord_.privilege = reply.privilege;
+    myRecord_.homeTopicId = reply.homeTopicId;
     client_.players().joinedServer();
     client_.games().joinedServer();
     // A server visited before asks for its topic tree again.

@@ -12,6 +12,7 @@
 #include "protocol/dispatcher.h"
 #include "ports/ports.h"
 #include "protocol/text_table.h"
+#include "wire/messages/join.h"
 
 namespace veld {
 
@@ -52,7 +53,7 @@ class GameServers {
     void processCM(std::string_view frame);
     void processIX(std::string_view frame);
     void processOK(std::string_view frame);
-    void joined(std::string_view frame);
+    void joined(const wire::JoinReply& reply);
     void join(const std::shared_ptr<Tcom>& entry);
     void warn(std::u16string_view text);
 

@@ -5,6 +5,7 @@
 #include "protocol/fields.h"
 #include "protocol/language.h"
 #include "protocol/wire.h"
+#include "wire/messages/join.h"
 
 namespace veld {
 
@@ -31,9 +32,12 @@ std::size_t characterCount(std::u16string_view s) {
 }
 
 std::string loginMessage(const OwnRecord& me, std::string_view password, int languageId) {
-    return "UG" + wordToBytes(Login::kProtocolVersion) + me.rawName +
-           padRight(password, kMaxPasswordBytes) +
-           longToBytes(static_cast<std::uint32_t>(languageId)) + wordToBytes(Login::kClientBuild);
+    wire::LoginRequest login;
+    login.name = me.rawName;
+    login.password = std::string(password);
+    login.languageId = static_cast<std::uint32_t>(languageId);
+    login.clientBuild = Login::kClientBuild;
+    return login.encode();
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ class Login {
     static constexpr std::string_view kSecondDefaultAddress = "::1";       // choice 1
     static constexpr std::uint16_t kDefaultPort = 13;
 
-    // Positions 5-6 of the login message.
-    static constexpr std::uint16_t kProtocolVersion = 31702;
     // Positions 31-32: the build of the client's protocol handling, raised whenever the client
     // starts to rely on something new from the servers, so that a server can tell builds apart.
     static constexpr std::uint16_t kClientBuild = 1;

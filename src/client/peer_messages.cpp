@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
+#include "wire/messages/join.h"
 
 namespace veld {
 
@@ -73,7 +74,7 @@ void PeerMessages::processFM(const PeerMessage& m) {
 }
 
 void PeerMessages::processP6(const PeerMessage& m) {
-    client_.ptop(m.sender->uid, myRecord_.uid, "P7" + wordToBytes(kVersion));
+    client_.ptop(m.sender->uid, myRecord_.uid, "P7" + wordToBytes(wire::kProtocolVersion));
 }
 
 void PeerMessages::processP7(const PeerMessage& m) {
@@ -86,7 +87,7 @@ void PeerMessages::processP8(const PeerMessage& m) {
     // A "P8" without a body asks; one with the version answers. Only a question is answered,
     // so two clients never keep answering each other's answers.
     if (!m.body.empty()) return;
-    client_.ptop(m.sender->uid, myRecord_.uid, "P8" + wordToBytes(kVersion));
+    client_.ptop(m.sender->uid, myRecord_.uid, "P8" + wordToBytes(wire::kProtocolVersion));
 }
 
 void PeerMessages::processSW(const PeerMessage& m) {

@@ -34,9 +34,6 @@ class PeerMessages {
   public:
     using Handler = std::function<void(const PeerMessage& message)>;
 
-    // The version this client reports to "P6" and "P8".
-    static constexpr std::uint16_t kVersion = 31702;
-
     PeerMessages(Client& client, Dialogs& dialogs, OwnRecord& myRecord);
     PeerMessages(const PeerMessages&) = delete;
     PeerMessages& operator=(const PeerMessages&) = delete;

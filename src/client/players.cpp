@@ -7,14 +7,11 @@
 #include "protocol/language.h"
 #include "protocol/rank_code.h"
 #include "protocol/wire.h"
+#include "wire/messages/players.h"
 
 namespace veld {
 
 namespace {
-
-constexpr std::size_t kW1Length = 38;
-constexpr std::size_t kPlayerRecordLength = 35;
-constexpr std::size_t kFirstField = 5;
 
 void setRank(Tuser& user, std::uint8_t code) {
     user.rankCode = code;
@@ -52,34 +49,35 @@ void Players::leftServer() {
 }
 
 void Players::processW1(std::string_view frame) {
-    if (frame.size() != kW1Length) return;
-    const std::uint16_t uid = frameWord(frame, 5);
-    UserRef user = list_.findUserByuid(uid);
+    const auto arrived = wire::PlayerArrived::tryDecode(frameRest(frame, 3));
+    if (!arrived) return;
+    const wire::PlayerRecord& record = arrived->player;
+    UserRef user = list_.findUserByuid(record.uid);
     const bool known = user != nullptr;
     if (!known) {
         user = std::make_shared<Tuser>();
-        user->uid = uid;
-        setName(*user, frameField(frame, 11, 10));
+        user->uid = record.uid;
+        setName(*user, record.name);
         user->displayName = big5ToWide(user->name);
-        user->ranking = frameWord(frame, 35);
+        user->ranking = record.ranking;
     }
-    user->ipAddress = bytesToAddress(frameField(frame, 7, 4));
-    setRank(*user, frameByte(frame, 21));
-    user->userType = std::string(frameField(frame, 22, 1));
-    user->pxCode = bytesToLong(frameField(frame, 23, 4));
+    user->ipAddress = bytesToAddress(record.address);
+    setRank(*user, record.rankCode);
+    user->userType = std::string(1, record.userType);
+    user->pxCode = record.pxCode;
     decodepxcode(*user);
     if (!known) list_.appendUser(user);
 
-    user->playWish = std::string(frameField(frame, 27, 1));
-    user->langId = frameWord(frame, 33);
+    user->playWish = std::string(1, record.playWish);
+    user->langId = record.languageId;
     user->languageName = languageNameOfId(user->langId);
-    user->wins = frameWord(frame, 28);
-    user->losses = frameWord(frame, 30);
+    user->wins = record.wins;
+    user->losses = record.losses;
     updatewinrate(*user);
-    user->promotionIndex = frameByte(frame, 32) - 100;
+    user->promotionIndex = record.promotion - 100;
     user->playStatus = std::string("N");
     user->playStatusText = texts_.uiText(137);
-    user->tagNumber = frameWord(frame, 37);
+    user->tagNumber = record.tagNumber;
 
     if (applyFriendMarks(*user, friendNames_, myRecord_.uid) && port_)
         port_->addEvent(user->displayName, big5ToWide(user->rankText), u"", texts_.uiText(998));
@@ -93,31 +91,31 @@ void Players::processW1(std::string_view frame) {
 }
 
 void Players::readPlayerRecords(std::string_view frame) {
-    // A record cut short by the end of the frame is not a player: only whole records are read.
-    for (std::size_t p = kFirstField; p + kPlayerRecordLength - 1 <= frame.size();
-         p += kPlayerRecordLength) {
+    const auto part = wire::PlayerListPart::tryDecode(frameRest(frame, 3));
+    if (!part) return;
+    for (const wire::PlayerRecord& record : part->players) {
         auto user = std::make_shared<Tuser>();
-        user->uid = frameWord(frame, p);
-        user->ipAddress = bytesToAddress(frameField(frame, p + 2, 4));
-        setName(*user, frameField(frame, p + 6, 10));
+        user->uid = record.uid;
+        user->ipAddress = bytesToAddress(record.address);
+        setName(*user, record.name);
         // The server ends a list early with a record whose name is all spaces.
         if (user->name.empty()) return;
         user->displayName = big5ToWide(user->name);
-        setRank(*user, frameByte(frame, p + 16));
-        user->userType = std::string(frameField(frame, p + 17, 1));
-        user->playWish = std::string(frameField(frame, p + 18, 1));
-        user->playStatus = std::string(frameField(frame, p + 19, 1));
+        setRank(*user, record.rankCode);
+        user->userType = std::string(1, record.userType);
+        user->playWish = std::string(1, record.playWish);
+        user->playStatus = std::string(1, record.playStatus);
         user->playStatusText = translateplayStatus(user->playStatus, texts_);
         applyFriendMarks(*user, friendNames_, myRecord_.uid);
-        user->pxCode = bytesToLong(frameField(frame, p + 20, 4));
+        user->pxCode = record.pxCode;
         decodepxcode(*user);
-        user->wins = frameWord(frame, p + 24);
-        user->losses = frameWord(frame, p + 26);
+        user->wins = record.wins;
+        user->losses = record.losses;
         updatewinrate(*user);
-        user->promotionIndex = frameByte(frame, p + 28) - 100;
-        user->langId = frameWord(frame, p + 29);
-        user->ranking = frameWord(frame, p + 31);
-        user->tagNumber = frameWord(frame, p + 33);
+        user->promotionIndex = record.promotion - 100;
+        user->langId = record.languageId;
+        user->ranking = record.ranking;
+        user->tagNumber = record.tagNumber;
         user->languageName = languageNameOfId(user->langId);
         list_.appendUser(std::move(user));
     }
@@ -155,7 +153,8 @@ void Players::processW3(std::string_view frame) {
 }
 
 void Players::processWX(std::string_view frame) {
-    const UserRef user = list_.findUserByuid(frameWord(frame, 5));
+    const auto left = wire::PlayerLeft::tryDecode(frameRest(frame, 3));
+    const UserRef user = left ? list_.findUserByuid(left->uid) : nullptr;
     if (!user) return;
     if (user == chatPartner_) {
         if (port_) port_->hidePrivateChat(true);

@@ -7,6 +7,7 @@
 #include "client/login_harness.h"
 #include "lobby/lobby_ports.h"
 #include "protocol/fields.h"
+#include "wire/messages/players.h"
 
 namespace veld::testing {
 
@@ -53,37 +54,17 @@ class FakeLobbyPort : public LobbyPort {
 };
 
 // The fields of one player as "W1", "W2" and "W3" carry them.
-struct PlayerWire {
-    std::uint16_t uid = 0;
-    std::string address = std::string("\x01\x00\x00\x7F", 4);
-    std::string name;  // padded to 10 bytes
-    std::uint8_t rankCode = 26;
-    char userType = 'A';
-    char playWish = 'O';
-    char playStatus = 'N';
-    std::uint32_t pxCode = 0;
-    std::uint16_t wins = 0, losses = 0;
-    std::uint8_t promotion = 100;
-    std::uint16_t langId = 1028;
-    std::uint16_t ranking = 0;
-    std::uint16_t tagNumber = 0;
-
+// A player as the server describes him, with the defaults these tests use.
+struct PlayerWire : wire::PlayerRecord {
+    PlayerWire() {
+        address = std::string("\x01\x00\x00\x7F", 4);
+        rankCode = 26;
+        languageId = 1028;
+    }
     // A 35-byte record of "W2"/"W3".
-    std::string record() const {
-        return wordToBytes(uid) + address + padRight(name, 10) +
-               std::string(1, static_cast<char>(rankCode)) + userType + playWish + playStatus +
-               longToBytes(pxCode) + wordToBytes(wins) + wordToBytes(losses) +
-               std::string(1, static_cast<char>(promotion)) + wordToBytes(langId) +
-               wordToBytes(ranking) + wordToBytes(tagNumber);
-    }
+    std::string record() const { return encodeListRecord(); }
     // The "W1" message, 38 bytes once framed.
-    std::string w1() const {
-        return "W1" + wordToBytes(uid) + address + padRight(name, 10) +
-               std::string(1, static_cast<char>(rankCode)) + userType + longToBytes(pxCode) +
-               playWish + wordToBytes(wins) + wordToBytes(losses) +
-               std::string(1, static_cast<char>(promotion)) + wordToBytes(langId) +
-               wordToBytes(ranking) + wordToBytes(tagNumber);
-    }
+    std::string w1() const { return wire::PlayerArrived{*this}.encode(); }
 };
 
 struct LobbyHarness : LoginHarness {

@@ -1,0 +1,69 @@
+// The player list of a game server: "W2"/"W3" carry 35-byte records of the players on line (the
+// list ends with "W3"), "W1" one player who arrived, "WX" one who left.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veld::wire {
+
+struct PlayerRecord {
+    std::uint16_t uid = 0;
+    // 4 bytes, the address's numbers from the last to the first (zeros: not shown).
+    std::string address = std::string(4, '\0');
+    // Code page 950, at most 10 bytes; sent padded with spaces, and decoded as sent.
+    std::string name;
+    std::uint8_t rankCode = 0;
+    char userType = 'A';
+    char playWish = 'O';
+    // 'N' idle, 'P' playing, 'B' broadcasting, 'T' teaching; "W1" does not carry it.
+    char playStatus = 'N';
+    std::uint32_t pxCode = 0;
+    std::uint16_t wins = 0;
+    std::uint16_t losses = 0;
+    // The promotion index + 100.
+    std::uint8_t promotion = 100;
+    std::uint16_t languageId = 0;
+    std::uint16_t ranking = 0;
+    std::uint16_t tagNumber = 0;
+
+    bool operator==(const PlayerRecord&) const = default;
+
+    static constexpr std::size_t kListBytes = 35;
+    // The record of "W2"/"W3".
+    std::string encodeListRecord() const;
+    // nullopt unless exactly kListBytes.
+    static std::optional<PlayerRecord> tryDecodeListRecord(std::string_view bytes);
+};
+
+// "W2" (more follows) or "W3" (the last part): whole records one after another. Decoding reads
+// every whole record; bytes after the last whole one are no player.
+struct PlayerListPart {
+    bool last = true;
+    std::vector<PlayerRecord> players;
+
+    std::string encode() const;
+    static std::optional<PlayerListPart> tryDecode(std::string_view message);
+};
+
+// "W1": a player arrived (36 bytes; the fields in another order than a list record's).
+struct PlayerArrived {
+    PlayerRecord player;  // playStatus is not sent
+
+    std::string encode() const;
+    // nullopt unless a "W1" of exactly 36 bytes.
+    static std::optional<PlayerArrived> tryDecode(std::string_view message);
+};
+
+// "WX" + uid: a player left.
+struct PlayerLeft {
+    std::uint16_t uid = 0;
+
+    std::string encode() const;
+    static std::optional<PlayerLeft> tryDecode(std::string_view message);
+};
+
+}  // namespace veld::wire

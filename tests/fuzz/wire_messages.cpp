@@ -1,0 +1,49 @@
+// Every decoder of the shared message layouts on arbitrary bytes: none reads past its input, and
+// what one decodes, encoded again, decodes to the same message.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "wire/messages/join.h"
+#include "wire/messages/players.h"
+
+using namespace veld::wire;
+
+namespace {
+
+template <typename Message, typename Same>
+void roundTrip(std::string_view bytes, Same same) {
+    const auto first = Message::tryDecode(bytes);
+    if (!first) return;
+    const auto second = Message::tryDecode(first->encode());
+    FUZZ_CHECK(second.has_value());
+    FUZZ_CHECK(same(*first, *second));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A copy of the input's own size, so that a read past its end is caught.
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    roundTrip<PlayerArrived>(bytes, [](const auto& a, const auto& b) { return a.player == b.player; });
+    roundTrip<PlayerListPart>(bytes, [](const auto& a, const auto& b) {
+        return a.last == b.last && a.players == b.players;
+    });
+    roundTrip<PlayerLeft>(bytes, [](const auto& a, const auto& b) { return a.uid == b.uid; });
+    roundTrip<LoginRequest>(bytes, [](const auto& a, const auto& b) {
+        return a.version == b.version && a.name == b.name && a.password == b.password &&
+               a.languageId == b.languageId && a.clientBuild == b.clientBuild;
+    });
+    roundTrip<JoinRequest>(bytes, [](const auto& a, const auto& b) {
+        return a.name == b.name && a.languageId == b.languageId && a.accountClass == b.accountClass;
+    });
+    roundTrip<JoinReply>(bytes, [](const auto& a, const auto& b) {
+        return a.result == b.result && a.uid == b.uid && a.privilege == b.privilege &&
+               a.homeTopicId == b.homeTopicId;
+    });
+    if (const auto record = PlayerRecord::tryDecodeListRecord(bytes))
+        FUZZ_CHECK(record->encodeListRecord() == bytes);
+    return 0;
+}
