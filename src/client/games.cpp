@@ -13,10 +13,6 @@ namespace veld {
 
 namespace {
 
-constexpr std::size_t kFirstField = 5;
-constexpr std::size_t kGameRecordLength = 10;
-// Game number, gid, two uids and the terms byte: what a record needs to mean anything.
-constexpr std::size_t kGameRecordCore = 9;
 constexpr std::size_t kTitleUnits = 30;
 
 }  // namespace
@@ -25,26 +21,26 @@ Games::Games(Client& client, Shell& shell, const TextTable& texts)
     : client_(client), shell_(shell), texts_(texts) {}
 
 void Games::registerHandlers(Dispatcher& dispatcher) {
-    dispatcher.add("G1",
-                   [this](std::string_view frame, Link) { processG1(frameRest(frame, 5), true); });
+    dispatcher.add("G1", [this](std::string_view frame, Link) {
+        if (const auto changed = wire::GameChanged::tryDecode(frameRest(frame, 3)))
+            processG1(changed->game, true);
+    });
     dispatcher.add("G2", [this](std::string_view frame, Link) { processG2(frame); });
     dispatcher.add("GM", [this](std::string_view frame, Link) { processGM(frame); });
     dispatcher.add("GK", [this](std::string_view frame, Link) { processGK(frame); });
 }
 
-void Games::processG1(std::string_view record, bool announce) {
-    if (record.size() < kGameRecordCore) return;
+void Games::processG1(const wire::GameRecord& record, bool announce) {
     Players& players = client_.players();
-    const UserRef black = players.findUserByuid(frameWord(record, 5));
-    const UserRef white = players.findUserByuid(frameWord(record, 7));
+    const UserRef black = players.findUserByuid(record.blackUid);
+    const UserRef white = players.findUserByuid(record.whiteUid);
     if (!black || !white) return;
 
-    const std::uint16_t gid = frameWord(record, 3);
-    GameRef game = list_.findGameByGID(gid);
+    GameRef game = list_.findGameByGID(record.gid);
     if (!game) {
         game = std::make_shared<Tgame>();
-        game->gameNumber = frameWord(record, 1);
-        game->gid = gid;
+        game->gameNumber = record.number;
+        game->gid = record.gid;
         list_.appendGame(game);
     }
     game->black = black;
@@ -58,8 +54,8 @@ void Games::processG1(std::string_view record, bool announce) {
     game->blackRankValue = rankCodeToValue(black->rankCode);
     game->whiteRankValue = rankCodeToValue(white->rankCode);
 
-    applyTermsByte(*game, frameByte(record, 9));
-    if (record.size() == kGameRecordLength) game->observerCount = frameByte(record, 10);
+    applyTermsByte(*game, record.terms);
+    if (record.observers) game->observerCount = *record.observers;
     game->playStatus = playStatusOfKind(game->gameKind);
     game->playStatusText = translateplayStatus(game->playStatus, texts_);
     game->iconIndex = gameImageOfStatus(game->playStatus);
@@ -88,28 +84,21 @@ void Games::announceGame(const Tgame& game) {
 }
 
 void Games::processG2(std::string_view frame) {
-    // A record cut short by the end of the frame is no game: only whole records are read.
-    for (std::size_t p = kFirstField; p + kGameRecordLength - 1 <= frame.size();
-         p += kGameRecordLength)
-        processG1(frameField(frame, p, kGameRecordLength), false);
+    if (const auto part = wire::GameListPart::tryDecode(frameRest(frame, 3)))
+        for (const wire::GameRecord& record : part->games) processG1(record, false);
     showgamelist();
     // As if "棋力" of white had been clicked, strongest first; the next click keeps +1.
     list_.sortRows(GameColumn::WhiteRank);
 }
 
 void Games::processGM(std::string_view frame) {
-    std::size_t pos = kFirstField;
-    while (pos < frame.size()) {
-        // Only whole records are read: a header or a title cut short ends the frame.
-        if (pos + 3 > frame.size()) return;
-        const std::uint16_t gid = frameWord(frame, pos);
-        const std::size_t length = frameWord(frame, pos + 2);
-        if (pos + 3 + length > frame.size()) return;
-        if (const GameRef game = list_.findGameByGID(gid)) {
-            game->title = transtows(frameField(frame, pos + 4, length));
+    const auto titles = wire::GameTitles::tryDecode(frameRest(frame, 3));
+    if (!titles) return;
+    for (const wire::GameTitles::Entry& entry : titles->titles) {
+        if (const GameRef game = list_.findGameByGID(entry.gid)) {
+            game->title = transtows(entry.units);
             list_.updategame(game);
         }
-        pos += 4 + length;
     }
 }
 

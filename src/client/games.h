@@ -10,6 +10,7 @@
 #include "protocol/dispatcher.h"
 #include "ports/ports.h"
 #include "protocol/text_table.h"
+#include "wire/messages/games.h"
 
 namespace veld {
 
@@ -38,10 +39,10 @@ class Games {
     GameRef findGameByGID(std::uint16_t gid) const { return list_.findGameByGID(gid); }
     GameRef findGameByName(std::string_view rawName) const { return list_.findGameByName(rawName); }
 
-    // One game record (the 10-byte form; 9 bytes lack the observer count): the game is added or
-    // changed and its players' records follow it. `announce` shows the start in the status line.
-    // A record naming an unknown player, or one too short to hold the terms byte, is ignored.
-    void processG1(std::string_view record, bool announce);
+    // One game record: the game is added or changed and its players' records follow it.
+    // `announce` shows the start in the status line. A record naming an unknown player is
+    // ignored; one without the observer count leaves the count as it was.
+    void processG1(const wire::GameRecord& record, bool announce);
     // Takes the game out of the list and off the view, then shows the total; nothing for null.
     void removegame(const GameRef& game);
     // Refreshes every record's row, then shows the total (direction +1).

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "wire/messages/games.h"
 #include "wire/messages/join.h"
 #include "wire/messages/players.h"
 
@@ -27,7 +28,8 @@ void roundTrip(std::string_view bytes, Same same) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A copy of the input's own size, so that a read past its end is caught.
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    roundTrip<PlayerArrived>(bytes, [](const auto& a, const auto& b) { return a.player == b.player; });
+    roundTrip<PlayerArrived>(bytes,
+                             [](const auto& a, const auto& b) { return a.player == b.player; });
     roundTrip<PlayerListPart>(bytes, [](const auto& a, const auto& b) {
         return a.last == b.last && a.players == b.players;
     });
@@ -43,6 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return a.result == b.result && a.uid == b.uid && a.privilege == b.privilege &&
                a.homeTopicId == b.homeTopicId;
     });
+    // A record without the observer count is sent with 0.
+    const auto sameGame = [](const GameRecord& a, const GameRecord& b) {
+        return a.number == b.number && a.gid == b.gid && a.blackUid == b.blackUid &&
+               a.whiteUid == b.whiteUid && a.terms == b.terms &&
+               a.observers.value_or(0) == b.observers.value_or(0);
+    };
+    roundTrip<GameChanged>(bytes,
+                           [&](const auto& a, const auto& b) { return sameGame(a.game, b.game); });
+    roundTrip<GameListPart>(bytes, [](const auto& a, const auto& b) { return a.games == b.games; });
+    roundTrip<GameTitles>(bytes, [](const auto& a, const auto& b) { return a.titles == b.titles; });
     if (const auto record = PlayerRecord::tryDecodeListRecord(bytes))
         FUZZ_CHECK(record->encodeListRecord() == bytes);
     return 0;

@@ -4,6 +4,7 @@
 
 #include "protocol/fields.h"
 #include "protocol/wire.h"
+#include "wire/messages/games.h"
 #include "wire/messages/join.h"
 #include "wire/messages/players.h"
 
@@ -36,16 +37,18 @@ TEST(PlayerMessages, ListRecordsAndArrivalsKeepEveryField) {
     const std::string record = p.encodeListRecord();
     ASSERT_EQ(record.size(), PlayerRecord::kListBytes);
     // The byte order of the list record: uid, address, name, rank, type, wish, status, code...
-    EXPECT_EQ(record.substr(0, 24), "\x01\x02\x01\x00\x00\x7F"
-                                    "kim       \x7E"
-                                    "DXP\x01\x02\x03\x04"s);
+    EXPECT_EQ(record.substr(0, 24),
+              "\x01\x02\x01\x00\x00\x7F"
+              "kim       \x7E"
+              "DXP\x01\x02\x03\x04"s);
     EXPECT_EQ(PlayerRecord::tryDecodeListRecord(record), p);
 
     // "W1" has the code before the wish and no status.
     const std::string arrived = PlayerArrived{p}.encode();
     ASSERT_EQ(arrived.size(), 36u);
-    EXPECT_EQ(arrived.substr(18, 7), "\x7E"
-                                     "D\x01\x02\x03\x04X");
+    EXPECT_EQ(arrived.substr(18, 7),
+              "\x7E"
+              "D\x01\x02\x03\x04X");
     PlayerRecord withoutStatus = p;
     withoutStatus.playStatus = 'N';
     EXPECT_EQ(PlayerArrived::tryDecode(arrived)->player, withoutStatus);
@@ -112,6 +115,25 @@ TEST(JoinMessages, ARefusalMayComeAsItsLetterAlone) {
     // A field cut off reads as zero.
     EXPECT_EQ(JoinReply::tryDecode("OK0\x01")->uid, 0);
     EXPECT_FALSE(JoinReply::tryDecode("OX0"));
+}
+
+TEST(GameMessages, RecordsTitlesAndTheirShortForms) {
+    const GameRecord game{0x0102, 7, 1, 2, 0x35, 4};
+    EXPECT_EQ(game.encode(), "\x01\x02\x00\x07\x00\x01\x00\x02\x35\x04"s);
+    EXPECT_EQ(GameChanged::tryDecode(GameChanged{game}.encode())->game, game);
+    // A "G1" without the observer count keeps it unknown; one without the terms is no game.
+    const std::string nine = "G1" + game.encode().substr(0, 9);
+    EXPECT_EQ(GameChanged::tryDecode(nine)->game.observers, std::nullopt);
+    EXPECT_FALSE(GameChanged::tryDecode(nine.substr(0, 10)));
+
+    const std::string list = GameListPart{{game, game}}.encode();
+    EXPECT_EQ(GameListPart::tryDecode(list.substr(0, list.size() - 1))->games.size(), 1u);
+
+    const GameTitles titles{{{7, "0041"}, {9, ""}}};
+    EXPECT_EQ(GameTitles::tryDecode(titles.encode())->titles, titles.titles);
+    // A title cut short by the end of the message ends the entries.
+    const std::string cut = GameTitles{{{7, "0041"}, {9, "0042"}}}.encode();
+    EXPECT_EQ(GameTitles::tryDecode(cut.substr(0, cut.size() - 1))->titles.size(), 1u);
 }
 
 }  // namespace
