@@ -1,8 +1,6 @@
 #include "server/app/server_app.h"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +12,7 @@
 #include "server/community/server_list.h"
 #include "server/net/asio_scheduler.h"
 #include "server/net/tcp_server.h"
-#include "server/store/sqlite_storage.h"
+#include "server/store/open_storage.h"
 
 namespace veld::server {
 
@@ -62,32 +60,12 @@ std::string announcedAddress(const ServerConfig& config) {
     return config.listenAddress;
 }
 
-// The data folder and the database hold password hashes: only the server's own user may read
-// them. A folder the server makes is 0700 (one that exists is left as its owner set it); the
-// database and its journal files are 0600, and a new database is created so before SQLite
-// opens it (SQLite gives its journal files the database's permissions).
-bool prepareDataFiles(const std::filesystem::path& folder, const std::filesystem::path& database,
-                      std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const bool existed = fs::exists(folder, ec);
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create " + folder.string() + ": " + ec.message();
-        return false;
-    }
-    if (!existed) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::exists(database, ec)) {
-        const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0) ::close(fd);
-    }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path file = database.string() + suffix;
-        if (fs::exists(file, ec))
-            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::replace, ec);
-    }
-    return true;
+// The store --database names; without it, the SQLite file veld.db in the data folder.
+std::string databaseLocation(const ServerConfig& config) {
+    if (!config.database.empty()) return config.database;
+    std::string location = "sqlite:";
+    location += (config.dataDir / "veld.db").string();
+    return location;
 }
 
 bool applyGrants(Storage& storage, const std::vector<Grant>& grants, std::string& error) {
@@ -133,7 +111,7 @@ void giveMemoryBack(Scheduler& scheduler) {
 }  // namespace
 
 struct ServerApp::Impl {
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
     InMemoryLoginRegistry registry;
     asio::thread_pool workers;
     std::list<Unit> units;  // game servers first, the community server last
@@ -189,9 +167,7 @@ Storage& ServerApp::storage() {
 
 std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::string& error) {
     auto impl = std::make_unique<Impl>(config.hashThreads);
-    const std::filesystem::path database = config.dataDir / "veld.db";
-    if (!prepareDataFiles(config.dataDir, database, error)) return nullptr;
-    impl->storage = SqliteStorage::open(database.string(), error);
+    impl->storage = openStorage(databaseLocation(config), error);
     if (!impl->storage || !applyGrants(*impl->storage, config.grants, error) ||
         !applyRanks(*impl->storage, config.ranks, error))
         return nullptr;
