@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "server/auth/login_registry.h"
+#include "server/community/community_service.h"
 #include "server/community/server_list.h"
+#include "server/game/game_service.h"
 #include "server/net/asio_scheduler.h"
 #include "server/net/tcp_server.h"
 #include "server/store/open_storage.h"

@@ -8,9 +8,9 @@
 
 #include "server/auth/login_throttle.h"
 #include "server/auth/passwords.h"
-#include "server/community/community_service.h"
+#include "server/community/community_config.h"
 #include "server/core/frame_session.h"
-#include "server/game/game_service.h"
+#include "server/game/game_config.h"
 #include "server/net/tcp_server.h"
 
 namespace veld::server {

@@ -17,6 +17,7 @@
 #include "protocol/wire.h"
 #include "server/auth/login_registry.h"
 #include "server/community/community_service.h"
+#include "server/core/privileges.h"
 #include "server/game/game_service.h"
 #include "server/store/sqlite_storage.h"
 

@@ -10,12 +10,13 @@
 //   "4"  refused for now: the server is full, the account or address joined too often in the
 //        last minute, or the login is on another game server
 //   "5"  the account is on line on this server already
+#include "server/game/joining.h"
+
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
 #include "server/auth/account_names.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
-#include "server/game/game_service.h"
 
 namespace veld::server {
 
@@ -29,59 +30,85 @@ bool seesAddresses(const Player& viewer) {
     return viewer.account.privilege >= kModeratorPrivilege;
 }
 
-void welcome(GameService& service, GameSession& session) {
+}  // namespace
+
+Joining::Joining(DispatchTable<GameSession>& table, Roster& roster, const Lobby& lobby,
+                 LoginRegistry& registry, Storage& storage, Scheduler& scheduler,
+                 const GamePolicy& policy)
+    : roster_(roster),
+      lobby_(lobby),
+      registry_(registry),
+      storage_(storage),
+      scheduler_(scheduler),
+      policy_(policy),
+      joinsByAccount_(policy.joinsPerAccountPerMinute / 60.0, policy.joinsPerAccountPerMinute),
+      joinsByAddress_(policy.joinsPerAddressPerMinute / 60.0, policy.joinsPerAddressPerMinute) {
+    table.add("UG", Binding::Unbound, 17,
+              [this](GameSession& s, std::string_view f) { onJoin(s, f); });
+}
+
+void Joining::leave(GameSession& session) {
+    if (!session.player()) return;
+    const Player& player = *session.player();
+    roster_.remove(session);
+    registry_.releaseJoin(player.account.name, session.joinTicket());
+    roster_.sendToAll("WX" + wordToBytes(player.uid));
+}
+
+bool Joining::admit(std::string_view account, std::string_view address) {
+    // The address's allowance first: joins flooding from one address spend that address's
+    // allowance, not the accounts' named in them.
+    const TimePoint now = scheduler_.now();
+    return joinsByAddress_.tryTake(address, now) && joinsByAccount_.tryTake(account, now);
+}
+
+void Joining::welcome(GameSession& session) {
     const Player& player = *session.player();
     session.send("OK0" + wordToBytes(player.uid) +
                  wordToBytes(static_cast<std::uint32_t>(player.account.privilege)) +
                  std::string(4, '\0') + longToBytes(player.account.homeTopicId));
-    if (!service.policy().notice.empty()) session.send("IX" + service.policy().notice);
+    if (!policy_.notice.empty()) session.send("IX" + policy_.notice);
 
     std::vector<const Player*> list;
-    list.reserve(service.playerCount());
-    for (const auto& [uid, other] : service.players()) list.push_back(&*other->player());
+    list.reserve(roster_.size());
+    for (const auto& [uid, other] : roster_.players()) list.push_back(&*other->player());
     for (const std::string& message :
-         playerListMessages(list, seesAddresses(player), service.policy().playersPerMessage))
+         playerListMessages(list, seesAddresses(player), policy_.playersPerMessage))
         session.send(message);
-    const std::vector<const GameEntry*> games = service.gameList();
+    const std::vector<const GameEntry*> games = lobby_.gameList();
     for (const std::string& message : gameListMessages(games)) session.send(message);
     for (const std::string& message : gameTitleListMessages(games)) session.send(message);
 
     const std::string arrived = playerArrivedMessage(player, false);
     const std::string arrivedWithAddress = playerArrivedMessage(player, true);
-    for (const auto& [uid, other] : service.players()) {
+    for (const auto& [uid, other] : roster_.players()) {
         if (other.get() == &session) continue;
         other->send(seesAddresses(*other->player()) ? arrivedWithAddress : arrived);
     }
 }
 
-struct JoinRequest {
-    std::string name;
-    std::uint16_t languageId = 0;
-    TimePoint waitUntil;
-};
-
 // Takes the login's join token and joins; while another game session of the login holds the
 // token, tries again every tenth of a second until the request's wait is over, with the
 // frames that come meanwhile held back. True while it waits.
-bool claimAndJoin(GameService& service, GameSession& session, const JoinRequest& request) {
+bool Joining::claimAndJoin(GameSession& session, const Request& request) {
     LoginTicket ticket = 0;
-    switch (service.registry().claimJoin(request.name, session.address(), ticket)) {
+    switch (registry_.claimJoin(request.name, session.address(), ticket)) {
         case JoinClaim::NoLogin:
             refuse(session, '3');
             return false;
         case JoinClaim::Held: {
-            if (service.scheduler().now() >= request.waitUntil) {
+            if (scheduler_.now() >= request.waitUntil) {
                 logEvent("join refused: the login is on a game server", session.address(),
                          request.name);
-                refuse(session, service.isOnLine(request.name) ? '5' : '4');
+                refuse(session, roster_.isOnLine(request.name) ? '5' : '4');
                 return false;
             }
             session.holdFrames();
-            service.scheduler().after(
+            scheduler_.after(
                 std::chrono::milliseconds(100),
-                [&service, weak = std::weak_ptr(session.self()), request] {
+                [this, weak = std::weak_ptr(session.self()), request] {
                     const auto s = weak.lock();
-                    if (s && s->isOpen() && !claimAndJoin(service, *s, request))
+                    if (s && s->isOpen() && !claimAndJoin(*s, request))
                         s->releaseFrames();
                 });
             return true;
@@ -91,15 +118,15 @@ bool claimAndJoin(GameService& service, GameSession& session, const JoinRequest&
     }
     // Refuses with the token given back.
     const auto giveUp = [&](char result) {
-        service.registry().releaseJoin(request.name, ticket);
+        registry_.releaseJoin(request.name, ticket);
         refuse(session, result);
         return false;
     };
-    auto account = service.storage().findAccount(request.name);
+    auto account = storage_.findAccount(request.name);
     if (!account || account->privilege <= 0) return giveUp('3');
     // Still on line here from an earlier login whose connection has not been seen to close.
-    if (service.isOnLine(request.name)) return giveUp('5');
-    const auto uid = service.freeUid();
+    if (roster_.isOnLine(request.name)) return giveUp('5');
+    const auto uid = roster_.freeUid();
     if (!uid) return giveUp('4');
     Player player;
     player.uid = *uid;
@@ -107,28 +134,19 @@ bool claimAndJoin(GameService& service, GameSession& session, const JoinRequest&
     player.languageId = request.languageId;
     player.account = std::move(*account);
     session.join(std::move(player), ticket);
-    service.addPlayer(session.self());
-    welcome(service, session);
+    roster_.add(session.self());
+    welcome(session);
     return false;
 }
 
-void onJoin(GameService& service, GameSession& session, std::string_view frame) {
+void Joining::onJoin(GameSession& session, std::string_view frame) {
     const auto name = accountNameFromField(frameField(frame, 5, 10));
-    if (!name || !service.registry().isLiveFrom(*name, session.address()))
-        return refuse(session, '3');
-    if (!service.admitJoin(*name, session.address())) {
+    if (!name || !registry_.isLiveFrom(*name, session.address())) return refuse(session, '3');
+    if (!admit(*name, session.address())) {
         logEvent("join limited", session.address());
         return refuse(session, '4');
     }
-    claimAndJoin(service, session,
-                 {*name, frameWord(frame, 15), service.scheduler().now() + service.policy().joinWait});
-}
-
-}  // namespace
-
-void addJoinHandlers(GameService& service) {
-    service.table().add("UG", Binding::Unbound, 17,
-                        [&service](GameSession& s, std::string_view f) { onJoin(service, s, f); });
+    claimAndJoin(session, {*name, frameWord(frame, 15), scheduler_.now() + policy_.joinWait});
 }
 
 }  // namespace veld::server

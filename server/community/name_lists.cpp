@@ -1,10 +1,11 @@
 // The friend and blocked lists: "QFQ"/"QXQ" ask for a list ("QF"/"QX" + the stored hex-unit
 // text), "QFS"/"QXS" store one (no reply). Temporary accounts keep no lists: they get empty
 // ones and their stores are dropped. A list longer than a client can use is not stored.
+#include "server/community/name_lists.h"
+
 #include <string>
 
 #include "protocol/frame_fields.h"
-#include "server/community/community_service.h"
 #include "server/core/server_log.h"
 
 namespace veld::server {
@@ -14,15 +15,26 @@ namespace {
 // 500 names of 10 characters, each with its line end, in two-byte units.
 constexpr std::size_t kMaxListBytes = 500 * (10 + 2) * 2;
 
-void onNameList(CommunityService& service, CommunitySession& session, std::string_view frame,
-                NameList which) {
+}  // namespace
+
+NameLists::NameLists(DispatchTable<CommunitySession>& table, Storage& storage)
+    : storage_(storage) {
+    table.add("QF", Binding::Bound, 5, [this](CommunitySession& s, std::string_view f) {
+        onNameList(s, f, NameList::Friends);
+    });
+    table.add("QX", Binding::Bound, 5, [this](CommunitySession& s, std::string_view f) {
+        onNameList(s, f, NameList::Blocked);
+    });
+}
+
+void NameLists::onNameList(CommunitySession& session, std::string_view frame, NameList which) {
     const Account& account = *session.account();
     const bool temporary = isTemporaryClass(account.accountClass);
     const std::string code(frame.substr(2, 2));
     switch (frameField(frame, 5, 1)[0]) {
         case 'Q':
             session.send(
-                code + (temporary ? std::string() : service.storage().nameList(account.id, which)));
+                code + (temporary ? std::string() : storage_.nameList(account.id, which)));
             break;
         case 'S': {
             if (temporary) return;
@@ -32,24 +44,12 @@ void onNameList(CommunityService& service, CommunitySession& session, std::strin
             if (units.size() > kMaxListBytes)
                 return logEvent("name list refused", session.address(),
                                 std::to_string(units.size()) + " bytes");
-            service.storage().setNameList(account.id, which, units);
+            storage_.setNameList(account.id, which, units);
             break;
         }
         default:
             break;
     }
-}
-
-}  // namespace
-
-void addNameListHandlers(CommunityService& service) {
-    auto& table = service.table();
-    table.add("QF", Binding::Bound, 5, [&service](CommunitySession& s, std::string_view f) {
-        onNameList(service, s, f, NameList::Friends);
-    });
-    table.add("QX", Binding::Bound, 5, [&service](CommunitySession& s, std::string_view f) {
-        onNameList(service, s, f, NameList::Blocked);
-    });
 }
 
 }  // namespace veld::server
