@@ -23,7 +23,7 @@ namespace {
 // One server on its own thread. Members are destroyed in reverse order: the transport (and the
 // connections it holds) before the service their handlers refer to, the io_context last.
 struct Unit {
-    Unit(asio::thread_pool& workers) : scheduler(io, workers) {}
+    Unit(asio::thread_pool& workers, asio::thread_pool& storage) : scheduler(io, workers, storage) {}
 
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
@@ -116,6 +116,8 @@ struct ServerApp::Impl {
     std::unique_ptr<Storage> storage;
     InMemoryLoginRegistry registry;
     asio::thread_pool workers;
+    // One thread runs every call of the store, in the order the servers make them.
+    asio::thread_pool storageThread{1};
     std::list<Unit> units;  // game servers first, the community server last
     bool stopped = false;
 
@@ -132,15 +134,24 @@ struct ServerApp::Impl {
     void stop() {
         if (stopped) return;
         stopped = true;
+        // Each server closes its listener and its connections and takes no new work.
+        std::vector<std::future<void>> quiet;
         for (Unit& unit : units) {
-            asio::post(unit.io, [&unit] {
+            std::promise<void> done;
+            if (unit.thread.joinable()) quiet.push_back(done.get_future());
+            asio::post(unit.io, [&unit, done = std::move(done)]() mutable {
                 if (unit.tcp) unit.tcp->stop();
                 unit.scheduler.stop();
+                done.set_value();
             });
         }
+        for (auto& server : quiet) server.wait_for(std::chrono::seconds(5));
         // Hashing under way finishes; queued hashing is dropped.
         workers.stop();
         workers.join();
+        // Storage work already given finishes, so that every write a client asked for is made;
+        // its results are not handled any more.
+        storageThread.join();
         for (Unit& unit : units) unit.work.reset();
         for (Unit& unit : units) {
             if (!unit.thread.joinable()) continue;
@@ -181,7 +192,7 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
         config.community, config.session, config.passwords, config.throttle, {}};
     std::vector<std::string> gameEndpoints;
     for (const GameServerSettings& settings : config.gameServers) {
-        Unit& unit = in.units.emplace_back(in.workers);
+        Unit& unit = in.units.emplace_back(in.workers, in.storageThread);
         unit.service = std::make_unique<GameService>(*in.storage, in.registry, unit.scheduler,
                                                      GameConfig{config.game, config.session});
         if (!in.listen(unit, config, settings.port, error)) return nullptr;
@@ -197,7 +208,7 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
             "and the names and descriptions short";
         return nullptr;
     }
-    Unit& unit = in.units.emplace_back(in.workers);
+    Unit& unit = in.units.emplace_back(in.workers, in.storageThread);
     unit.service = std::make_unique<CommunityService>(*in.storage, in.registry, unit.scheduler,
                                                       std::move(community));
     if (!in.listen(unit, config, config.communityPort, error)) return nullptr;

@@ -27,8 +27,9 @@ CommunityService::CommunityService(Storage& storage, LoginRegistry& registry, Sc
                                    CommunityConfig config)
     : scheduler_(scheduler),
       config_(std::move(config)),
-      logins_(table_, storage, registry, scheduler, config_),
-      nameLists_(table_, storage) {}
+      store_(storage, scheduler),
+      logins_(table_, store_, storage.accountNames(), registry, scheduler, config_),
+      nameLists_(table_, store_) {}
 
 std::shared_ptr<ConnectionHandler> CommunityService::open(std::shared_ptr<ClientLink> link) {
     auto session = std::make_shared<CommunitySession>(*this, std::move(link));

@@ -2,7 +2,8 @@
 // Each subsystem registers the codes it handles and owns its state: logins and password
 // changes (with the hashing, the throttle and the allowances that protect them), and the
 // friend and blocked lists. CommunityService only puts them together and hands each
-// connection's frames to the table.
+// connection's frames to the table. The subsystems reach the store through one StorageQueue,
+// never from the server's thread.
 #pragma once
 
 #include <memory>
@@ -14,13 +15,15 @@
 #include "server/community/logins.h"
 #include "server/community/name_lists.h"
 #include "server/core/dispatch_table.h"
-#include "server/store/storage.h"
+#include "server/store/storage_queue.h"
 
 namespace veld::server {
 
 class CommunityService final : public Service {
   public:
     // The game-server list must be encodable (buildServerList); the caller checks it first.
+    // Reads every account's name from the store here, before the server runs; after that the
+    // store is called from the storage thread only.
     CommunityService(Storage& storage, LoginRegistry& registry, Scheduler& scheduler,
                      CommunityConfig config);
 
@@ -36,6 +39,7 @@ class CommunityService final : public Service {
   private:
     Scheduler& scheduler_;
     CommunityConfig config_;
+    StorageQueue store_;
     DispatchTable<CommunitySession> table_;
     Logins logins_;
     NameLists nameLists_;

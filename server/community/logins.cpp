@@ -8,8 +8,9 @@
 //   "4"  no game server to join, or too many password checks waiting (try later)
 //   "7"  maintenance: only chief administrators get in
 //   "C"  temporary accounts are closed
-// The password is checked off the event loop, after the throttle's wait; frames that arrive
-// meanwhile are held so that "PX" and "CM" come before any other reply.
+// The account is read from the store, and the password checked, off the event loop, after the
+// throttle's wait; frames that arrive meanwhile are held so that "PX" and "CM" come before any
+// other reply.
 #include "server/community/logins.h"
 
 #include <sodium.h>
@@ -62,9 +63,10 @@ void refuseBusy(CommunitySession& session) {
 
 }  // namespace
 
-Logins::Logins(DispatchTable<CommunitySession>& table, Storage& storage, LoginRegistry& registry,
+Logins::Logins(DispatchTable<CommunitySession>& table, StorageQueue& store,
+               const std::vector<std::string>& accountNames, LoginRegistry& registry,
                Scheduler& scheduler, const CommunityConfig& config)
-    : storage_(storage),
+    : store_(store),
       registry_(registry),
       scheduler_(scheduler),
       policy_(config.policy),
@@ -80,7 +82,7 @@ Logins::Logins(DispatchTable<CommunitySession>& table, Storage& storage, LoginRe
     if (!list) throw std::logic_error("the game-server list cannot be announced");
     serverList_ = *list;
     decoyHash_ = hasher_.hash("");
-    for (const std::string& name : storage_.accountNames()) nameKeys_.insert(nameKey(name));
+    for (const std::string& name : accountNames) nameKeys_.insert(nameKey(name));
     table.add("UG", Binding::Unbound, 32,
               [this](CommunitySession& s, std::string_view f) { onLogin(s, f); });
     table.add("US", Binding::Bound, 24,
@@ -128,58 +130,99 @@ void Logins::accept(CommunitySession& session, Account account) {
     session.send(serverList_);
 }
 
-void Logins::finishKnown(CommunitySession& session, Attempt& attempt) {
-    Account& account = *attempt.account;
-    if (!attempt.verified) {
+void Logins::finishKnown(CommunitySession& session, const std::shared_ptr<Attempt>& attempt) {
+    Account& account = *attempt->account;
+    char refusal = 0;
+    if (!attempt->verified) {
         // The throttle counted the attempt as failed when it admitted it. During maintenance
         // every refusal reads "7", so the answer does not tell which accounts may log in.
-        return reply(session, policy_.maintenance ? '7' : '2');
+        refusal = policy_.maintenance ? '7' : '2';
+    } else {
+        throttle_.succeeded(account.name, session.address());
+        if (policy_.maintenance && account.privilege < kChiefPrivilege)
+            refusal = '7';
+        else if (policy_.temporaryClosed && isTemporaryClass(account.accountClass))
+            refusal = 'C';
+        else if (!hasGameServers_)
+            refusal = '4';
     }
-    throttle_.succeeded(account.name, session.address());
-    if (policy_.maintenance && account.privilege < kChiefPrivilege) return reply(session, '7');
-    if (policy_.temporaryClosed && isTemporaryClass(account.accountClass))
-        return reply(session, 'C');
-    if (!hasGameServers_) return reply(session, '4');
-    if (account.languageId != attempt.languageId &&
-        storage_.setLanguageId(account.id, attempt.languageId))
-        account.languageId = attempt.languageId;
-    accept(session, std::move(account));
+    if (refusal) {
+        reply(session, refusal);
+        return session.releaseFrames();
+    }
+    if (account.languageId == attempt->languageId) {
+        accept(session, std::move(account));
+        return session.releaseFrames();
+    }
+    store_.call(
+        [id = account.id, languageId = attempt->languageId](Storage& storage) {
+            return storage.setLanguageId(id, languageId);
+        },
+        [this, weak = session.weak(), attempt](bool stored) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            if (stored) attempt->account->languageId = attempt->languageId;
+            accept(*s, std::move(*attempt->account));
+            s->releaseFrames();
+        });
 }
 
 // Registration: the name is free and the policy allows it; newHash holds the password's hash.
-void Logins::finishNew(CommunitySession& session, Attempt& attempt) {
+void Logins::finishNew(CommunitySession& session, const std::shared_ptr<Attempt>& attempt) {
     // Another registration of the name in another case may have come first meanwhile.
-    if (attempt.newHash.empty() || nameKeyTaken(attempt.name)) return reply(session, '3');
+    if (attempt->newHash.empty() || nameKeyTaken(attempt->name)) {
+        reply(session, '3');
+        return session.releaseFrames();
+    }
     Account account;
-    account.name = attempt.name;
-    account.passwordHash = attempt.newHash;
+    account.name = attempt->name;
+    account.passwordHash = attempt->newHash;
     account.accountClass = classForNewAccounts(policy_);
-    account.languageId = attempt.languageId;
+    account.languageId = attempt->languageId;
     account.privilege = policy_.newAccountPrivilege;
-    auto created = storage_.createAccount(account);
-    if (!created) return reply(session, '3');
-    nameKeys_.insert(nameKey(created->name));
-    throttle_.succeeded("", session.address());
-    accept(session, std::move(*created));
+    // The name is taken from here on: a registration of it in another case that comes while
+    // this one is being stored is refused. A store that fails gives it back.
+    std::string key = nameKey(account.name);
+    nameKeys_.insert(key);
+    store_.call([account](Storage& storage) { return storage.createAccount(account); },
+                [this, weak = session.weak(), key](std::optional<Account> created) {
+                    if (!created) nameKeys_.erase(key);
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    if (!created) {
+                        reply(*s, '3');
+                        return s->releaseFrames();
+                    }
+                    throttle_.succeeded("", s->address());
+                    accept(*s, std::move(*created));
+                    s->releaseFrames();
+                });
 }
 
-// Runs after the throttle's wait: decides what has to be hashed, hashes it off the loop, then
-// answers on the loop.
+// Runs after the throttle's wait: reads the account as it is now, then hashes.
 void Logins::checkPassword(const std::weak_ptr<CommunitySession>& weak,
                            const std::shared_ptr<Attempt>& attempt) {
     const auto session = weak.lock();
     if (!session || !session->isOpen()) return;
-    attempt->account = storage_.findAccount(attempt->name);
+    store_.call([name = attempt->name](Storage& storage) { return storage.findAccount(name); },
+                [this, weak, attempt](std::optional<Account> account) {
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    attempt->account = std::move(account);
+                    hashAndAnswer(*s, attempt);
+                });
+}
 
+// Decides what has to be hashed, hashes it off the loop, then answers on the loop.
+void Logins::hashAndAnswer(CommunitySession& session, const std::shared_ptr<Attempt>& attempt) {
     const bool known = attempt->account.has_value();
-    auto done = [this, weak, attempt, known] {
+    auto done = [this, weak = session.weak(), attempt, known] {
         const auto s = weak.lock();
         if (!s || !s->isOpen()) return;
         if (known)
-            finishKnown(*s, *attempt);
+            finishKnown(*s, attempt);
         else
-            finishNew(*s, *attempt);
-        s->releaseFrames();
+            finishNew(*s, attempt);
     };
     if (known) {
         if (!offloadHash(
@@ -188,19 +231,19 @@ void Logins::checkPassword(const std::weak_ptr<CommunitySession>& weak,
                         hasher_.verify(attempt->account->passwordHash, attempt->password);
                 },
                 std::move(done)))
-            refuseBusy(*session);
+            refuseBusy(session);
         return;
     }
     if (policy_.registration == Registration::Off) {
         // Answer as slowly as a wrong password would.
         if (!offloadHash([this] { hasher_.verify(decoyHash_, "-"); },
-                         [this, weak] {
+                         [this, weak = session.weak()] {
                              const auto s = weak.lock();
                              if (!s || !s->isOpen()) return;
                              reply(*s, policy_.maintenance ? '7' : '2');
                              s->releaseFrames();
                          }))
-            refuseBusy(*session);
+            refuseBusy(session);
         return;
     }
     char refusal = 0;
@@ -213,17 +256,17 @@ void Logins::checkPassword(const std::weak_ptr<CommunitySession>& weak,
         refusal = 'C';
     else if (!hasGameServers_)
         refusal = '4';
-    else if (!admitRegistration(session->address())) {
-        logEvent("registration limited", session->address());
+    else if (!admitRegistration(session.address())) {
+        logEvent("registration limited", session.address());
         refusal = '3';  // this address (or everybody together) registered enough for now
     }
     if (refusal) {
-        reply(*session, refusal);
-        return session->releaseFrames();
+        reply(session, refusal);
+        return session.releaseFrames();
     }
     if (!offloadHash([this, attempt] { attempt->newHash = hasher_.hash(attempt->password); },
                      std::move(done), true))
-        refuseBusy(*session);
+        refuseBusy(session);
 }
 
 void Logins::onLogin(CommunitySession& session, std::string_view frame) {
@@ -235,15 +278,28 @@ void Logins::onLogin(CommunitySession& session, std::string_view frame) {
     attempt->languageId = bytesToLong(frameField(frame, 27, 4));
     // Positions 31-32 are reserved: clients send zeros, and the server does not read them.
 
-    const bool known = storage_.findAccount(*name).has_value();
-    const auto wait = throttle_.admit(known ? *name : "", session.address(), scheduler_.now());
+    session.holdFrames();
+    store_.call(
+        [name = *name](Storage& storage) { return storage.findAccount(name).has_value(); },
+        [this, weak = session.weak(), attempt](bool known) {
+            const auto s = weak.lock();
+            if (s && s->isOpen()) admit(*s, attempt, known);
+        });
+}
+
+// The throttle takes the attempt against the account (when it exists) and the address.
+void Logins::admit(CommunitySession& session, const std::shared_ptr<Attempt>& attempt,
+                   bool known) {
+    const auto wait = throttle_.admit(known ? std::string_view(attempt->name) : "",
+                                      session.address(), scheduler_.now());
     // Guessing from this address is past its pace: refused unchecked, as a wrong password is.
     if (!wait) {
         logEvent("login throttled", session.address());
-        return reply(session, policy_.maintenance ? '7' : '2');
+        reply(session, policy_.maintenance ? '7' : '2');
+        return session.releaseFrames();
     }
-    session.holdFrames();
-    scheduler_.after(*wait, [this, weak = session.weak(), attempt] { checkPassword(weak, attempt); });
+    scheduler_.after(*wait,
+                     [this, weak = session.weak(), attempt] { checkPassword(weak, attempt); });
 }
 
 // "US" + name10 + new password10: a new password for the logged-in account. A name other than
@@ -268,11 +324,16 @@ void Logins::onChangePassword(CommunitySession& session, std::string_view frame)
         },
         [this, weak = session.weak(), id = account.id, hash, fields] {
             // The change is stored even when the client has gone: it asked for it.
-            const bool stored = !hash->empty() && storage_.setPasswordHash(id, *hash);
-            const auto s = weak.lock();
-            if (!s || !s->isOpen()) return;
-            if (stored) s->send("US" + fields);
-            s->releaseFrames();
+            store_.call(
+                [id, hash](Storage& storage) {
+                    return !hash->empty() && storage.setPasswordHash(id, *hash);
+                },
+                [weak, fields](bool stored) {
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    if (stored) s->send("US" + fields);
+                    s->releaseFrames();
+                });
         });
     if (!queued) session.releaseFrames();
 }

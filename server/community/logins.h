@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "server/auth/login_registry.h"
 #include "server/auth/login_throttle.h"
@@ -19,15 +20,16 @@
 #include "server/core/keyed_rate_limiter.h"
 #include "server/core/rate_limiter.h"
 #include "server/core/scheduler.h"
-#include "server/store/storage.h"
+#include "server/store/storage_queue.h"
 
 namespace veld::server {
 
 class Logins {
   public:
     // Registers "UG" and "US". The game-server list must be encodable (buildServerList); the
-    // caller checks it first. Reads every account name from the store.
-    Logins(DispatchTable<CommunitySession>& table, Storage& storage, LoginRegistry& registry,
+    // caller checks it first. `accountNames` are the names of every stored account.
+    Logins(DispatchTable<CommunitySession>& table, StorageQueue& store,
+           const std::vector<std::string>& accountNames, LoginRegistry& registry,
            Scheduler& scheduler, const CommunityConfig& config);
 
     // The session ended: its login, if it had one, is over.
@@ -36,11 +38,15 @@ class Logins {
   private:
     struct Attempt;
 
+    // Each step of a login; from the first on, the connection's later frames are held back, and
+    // every step that answers releases them.
     void onLogin(CommunitySession& session, std::string_view frame);
+    void admit(CommunitySession& session, const std::shared_ptr<Attempt>& attempt, bool known);
     void checkPassword(const std::weak_ptr<CommunitySession>& weak,
                        const std::shared_ptr<Attempt>& attempt);
-    void finishKnown(CommunitySession& session, Attempt& attempt);
-    void finishNew(CommunitySession& session, Attempt& attempt);
+    void hashAndAnswer(CommunitySession& session, const std::shared_ptr<Attempt>& attempt);
+    void finishKnown(CommunitySession& session, const std::shared_ptr<Attempt>& attempt);
+    void finishNew(CommunitySession& session, const std::shared_ptr<Attempt>& attempt);
     void accept(CommunitySession& session, Account account);
     void onChangePassword(CommunitySession& session, std::string_view frame);
 
@@ -54,7 +60,7 @@ class Logins {
     // True when an account's name differs from `name` at most in case (nameKey).
     bool nameKeyTaken(std::string_view name) const;
 
-    Storage& storage_;
+    StorageQueue& store_;
     LoginRegistry& registry_;
     Scheduler& scheduler_;
     const CommunityPolicy& policy_;

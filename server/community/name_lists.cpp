@@ -1,6 +1,7 @@
 // The friend and blocked lists: "QFQ"/"QXQ" ask for a list ("QF"/"QX" + the stored hex-unit
 // text), "QFS"/"QXS" store one (no reply). Temporary accounts keep no lists: they get empty
 // ones and their stores are dropped. A list longer than a client can use is not stored.
+// The lists are read and written on the storage thread.
 #include "server/community/name_lists.h"
 
 #include <string>
@@ -17,8 +18,8 @@ constexpr std::size_t kMaxListBytes = 500 * (10 + 2) * 2;
 
 }  // namespace
 
-NameLists::NameLists(DispatchTable<CommunitySession>& table, Storage& storage)
-    : storage_(storage) {
+NameLists::NameLists(DispatchTable<CommunitySession>& table, StorageQueue& store)
+    : store_(store) {
     table.add("QF", Binding::Bound, 5, [this](CommunitySession& s, std::string_view f) {
         onNameList(s, f, NameList::Friends);
     });
@@ -33,8 +34,17 @@ void NameLists::onNameList(CommunitySession& session, std::string_view frame, Na
     const std::string code(frame.substr(2, 2));
     switch (frameField(frame, 5, 1)[0]) {
         case 'Q':
-            session.send(
-                code + (temporary ? std::string() : storage_.nameList(account.id, which)));
+            if (temporary) return session.send(code);
+            // Later frames wait for the reply: a list asked for is answered before them.
+            session.holdFrames();
+            store_.call(
+                [id = account.id, which](Storage& storage) { return storage.nameList(id, which); },
+                [weak = session.weak(), code](const std::string& list) {
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    s->send(code + list);
+                    s->releaseFrames();
+                });
             break;
         case 'S': {
             if (temporary) return;
@@ -44,7 +54,10 @@ void NameLists::onNameList(CommunitySession& session, std::string_view frame, Na
             if (units.size() > kMaxListBytes)
                 return logEvent("name list refused", session.address(),
                                 std::to_string(units.size()) + " bytes");
-            storage_.setNameList(account.id, which, units);
+            // Nobody waits for the write; a list asked for later is read after it.
+            store_.write([id = account.id, which, units = std::string(units)](Storage& storage) {
+                return storage.setNameList(id, which, units);
+            });
             break;
         }
         default:

@@ -6,19 +6,19 @@
 
 #include "server/community/community_session.h"
 #include "server/core/dispatch_table.h"
-#include "server/store/storage.h"
+#include "server/store/storage_queue.h"
 
 namespace veld::server {
 
 class NameLists {
   public:
     // Registers "QF" and "QX".
-    NameLists(DispatchTable<CommunitySession>& table, Storage& storage);
+    NameLists(DispatchTable<CommunitySession>& table, StorageQueue& store);
 
   private:
     void onNameList(CommunitySession& session, std::string_view frame, NameList which);
 
-    Storage& storage_;
+    StorageQueue& store_;
 };
 
 }  // namespace veld::server

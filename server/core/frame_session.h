@@ -61,8 +61,9 @@ class FrameSession : public ConnectionHandler, public std::enable_shared_from_th
     void disconnect(std::string_view reason = {});
     bool isOpen() const { return link_->isOpen() && !closed_; }
 
-    // An asynchronous operation of this connection started: frames that arrive meanwhile are
-    // held back (within the limits) until releaseFrames().
+    // An asynchronous operation of this connection started (a password hash, a call of the
+    // store, a wait): frames that arrive meanwhile are held back (within the limits) until
+    // releaseFrames().
     void holdFrames() { suspended_ = true; }
     // The operation ended: the held frames are handled in order, until one holds them again.
     void releaseFrames();

@@ -22,11 +22,12 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
                          GameConfig config)
     : scheduler_(scheduler),
       config_(std::move(config)),
+      store_(storage, scheduler),
       roster_(config_.policy.maxPlayers),
       lobby_(roster_),
-      joining_(table_, roster_, lobby_, registry, storage, scheduler, config_.policy),
+      joining_(table_, roster_, lobby_, registry, store_, scheduler, config_.policy),
       relay_(table_, roster_, lobby_),
-      playerChanges_(table_, roster_, storage) {}
+      playerChanges_(table_, roster_, store_) {}
 
 std::shared_ptr<ConnectionHandler> GameService::open(std::shared_ptr<ClientLink> link) {
     auto session = std::make_shared<GameSession>(*this, std::move(link));

@@ -3,6 +3,7 @@
 // joining and leaving (with the join allowances), the lobby (the running games and their
 // announcements), the relay of peer messages and broadcasts, and the changes of a player's
 // record. GameService only puts them together and hands each connection's frames to the table.
+// The subsystems reach the store through one StorageQueue, never from the server's thread.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,7 @@
 #include "server/game/player_changes.h"
 #include "server/game/relay.h"
 #include "server/game/roster.h"
-#include "server/store/storage.h"
+#include "server/store/storage_queue.h"
 
 namespace veld::server {
 
@@ -40,6 +41,7 @@ class GameService final : public Service {
   private:
     Scheduler& scheduler_;
     GameConfig config_;
+    StorageQueue store_;
     DispatchTable<GameSession> table_;
     Roster roster_;
     Lobby lobby_;

@@ -10,6 +10,8 @@
 //   "4"  refused for now: the server is full, the account or address joined too often in the
 //        last minute, or the login is on another game server
 //   "5"  the account is on line on this server already
+// The account is read from the store off the event loop; frames sent after the join wait until
+// it is answered.
 #include "server/game/joining.h"
 
 #include "protocol/frame_fields.h"
@@ -33,12 +35,12 @@ bool seesAddresses(const Player& viewer) {
 }  // namespace
 
 Joining::Joining(DispatchTable<GameSession>& table, Roster& roster, const Lobby& lobby,
-                 LoginRegistry& registry, Storage& storage, Scheduler& scheduler,
+                 LoginRegistry& registry, StorageQueue& store, Scheduler& scheduler,
                  const GamePolicy& policy)
     : roster_(roster),
       lobby_(lobby),
       registry_(registry),
-      storage_(storage),
+      store_(store),
       scheduler_(scheduler),
       policy_(policy),
       joinsByAccount_(policy.joinsPerAccountPerMinute / 60.0, policy.joinsPerAccountPerMinute),
@@ -87,42 +89,48 @@ void Joining::welcome(GameSession& session) {
     }
 }
 
-// Takes the login's join token and joins; while another game session of the login holds the
-// token, tries again every tenth of a second until the request's wait is over, with the
-// frames that come meanwhile held back. True while it waits.
-bool Joining::claimAndJoin(GameSession& session, const Request& request) {
+// Takes the login's join token, reads the account and joins; while another game session of the
+// login holds the token, tries again every tenth of a second until the request's wait is over.
+void Joining::claimAndJoin(GameSession& session, const Request& request) {
     LoginTicket ticket = 0;
     switch (registry_.claimJoin(request.name, session.address(), ticket)) {
         case JoinClaim::NoLogin:
             refuse(session, '3');
-            return false;
-        case JoinClaim::Held: {
+            return session.releaseFrames();
+        case JoinClaim::Held:
             if (scheduler_.now() >= request.waitUntil) {
                 logEvent("join refused: the login is on a game server", session.address(),
                          request.name);
                 refuse(session, roster_.isOnLine(request.name) ? '5' : '4');
-                return false;
+                return session.releaseFrames();
             }
-            session.holdFrames();
-            scheduler_.after(
-                std::chrono::milliseconds(100),
-                [this, weak = std::weak_ptr(session.self()), request] {
-                    const auto s = weak.lock();
-                    if (s && s->isOpen() && !claimAndJoin(*s, request))
-                        s->releaseFrames();
-                });
-            return true;
-        }
+            scheduler_.after(std::chrono::milliseconds(100),
+                             [this, weak = std::weak_ptr(session.self()), request] {
+                                 const auto s = weak.lock();
+                                 if (s && s->isOpen()) claimAndJoin(*s, request);
+                             });
+            return;
         case JoinClaim::Granted:
             break;
     }
-    // Refuses with the token given back.
+    store_.call(
+        [name = request.name](Storage& storage) { return storage.findAccount(name); },
+        [this, weak = std::weak_ptr(session.self()), request, ticket](std::optional<Account> account) {
+            const auto s = weak.lock();
+            // A connection gone meanwhile gives the token back at once.
+            if (!s || !s->isOpen()) return registry_.releaseJoin(request.name, ticket);
+            join(*s, request, ticket, std::move(account));
+            s->releaseFrames();
+        });
+}
+
+// Joins the account read for the request, or refuses with the login's token given back.
+void Joining::join(GameSession& session, const Request& request, LoginTicket ticket,
+                   std::optional<Account> account) {
     const auto giveUp = [&](char result) {
         registry_.releaseJoin(request.name, ticket);
         refuse(session, result);
-        return false;
     };
-    auto account = storage_.findAccount(request.name);
     if (!account || account->privilege <= 0) return giveUp('3');
     // Still on line here from an earlier login whose connection has not been seen to close.
     if (roster_.isOnLine(request.name)) return giveUp('5');
@@ -136,7 +144,6 @@ bool Joining::claimAndJoin(GameSession& session, const Request& request) {
     session.join(std::move(player), ticket);
     roster_.add(session.self());
     welcome(session);
-    return false;
 }
 
 void Joining::onJoin(GameSession& session, std::string_view frame) {
@@ -146,6 +153,7 @@ void Joining::onJoin(GameSession& session, std::string_view frame) {
         logEvent("join limited", session.address());
         return refuse(session, '4');
     }
+    session.holdFrames();
     claimAndJoin(session, {*name, frameWord(frame, 15), scheduler_.now() + policy_.joinWait});
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@
 #include "server/game/game_config.h"
 #include "server/game/lobby.h"
 #include "server/game/roster.h"
-#include "server/store/storage.h"
+#include "server/store/storage_queue.h"
 
 namespace veld::server {
 
@@ -21,7 +22,7 @@ class Joining {
   public:
     // Registers "UG".
     Joining(DispatchTable<GameSession>& table, Roster& roster, const Lobby& lobby,
-            LoginRegistry& registry, Storage& storage, Scheduler& scheduler,
+            LoginRegistry& registry, StorageQueue& store, Scheduler& scheduler,
             const GamePolicy& policy);
 
     // The session ended: a joined player leaves the roster, his login's join token is given
@@ -37,13 +38,16 @@ class Joining {
 
     void onJoin(GameSession& session, std::string_view frame);
     bool admit(std::string_view account, std::string_view address);
-    bool claimAndJoin(GameSession& session, const Request& request);
+    // From the join on, the connection's later frames are held back until it is answered.
+    void claimAndJoin(GameSession& session, const Request& request);
+    void join(GameSession& session, const Request& request, LoginTicket ticket,
+              std::optional<Account> account);
     void welcome(GameSession& session);
 
     Roster& roster_;
     const Lobby& lobby_;
     LoginRegistry& registry_;
-    Storage& storage_;
+    StorageQueue& store_;
     Scheduler& scheduler_;
     const GamePolicy& policy_;
     KeyedRateLimiter joinsByAccount_;

@@ -16,8 +16,9 @@ constexpr std::string_view kPlayWishMarkers = "!OX%=><+-";
 
 }  // namespace
 
-PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster, Storage& storage)
-    : roster_(roster), storage_(storage) {
+PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster,
+                             StorageQueue& store)
+    : roster_(roster), store_(store) {
     table.add("PC", Binding::Bound, 5, [this](GameSession& s, std::string_view f) {
         if (f[4] == '3') onPlayWish(s, f);
     });
@@ -32,19 +33,38 @@ void PlayerChanges::onPlayWish(GameSession& session, std::string_view frame) {
     if (frameWord(frame, 6) != player.uid ||
         kPlayWishMarkers.find(marker) == std::string_view::npos)
         return;
-    if (!storage_.setPlayWish(player.account.id, marker)) return;
-    player.account.playWish = marker;
-    roster_.sendToAll(frame.substr(2));
+    session.holdFrames();
+    store_.call(
+        [id = player.account.id, marker](Storage& storage) { return storage.setPlayWish(id, marker); },
+        [this, weak = std::weak_ptr(session.self()), marker,
+         message = std::string(frame.substr(2))](bool stored) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            if (stored) {
+                s->player()->account.playWish = marker;
+                roster_.sendToAll(message);
+            }
+            s->releaseFrames();
+        });
 }
 
 bool PlayerChanges::changeRank(std::uint16_t uid, int rankCode) {
     GameSession* session = roster_.find(uid);
     if (!session || rankCode < 0 || rankCode > 0xFF) return false;
-    Player& player = *session->player();
     // Told only once it is stored: a rank the players saw change never reverts at a restart.
-    if (!storage_.setRankCode(player.account.id, rankCode)) return false;
-    player.account.rankCode = rankCode;
-    roster_.sendToAll("VV" + wordToBytes(uid) + static_cast<char>(rankCode));
+    store_.call(
+        [id = session->player()->account.id, rankCode](Storage& storage) {
+            return storage.setRankCode(id, rankCode);
+        },
+        [this, weak = std::weak_ptr(session->self()), uid, rankCode](bool stored) {
+            const auto s = weak.lock();
+            if (!stored || !s || !s->isOpen()) return;
+            s->player()->account.rankCode = rankCode;
+            std::string message = "VV";
+            message += wordToBytes(uid);
+            message += static_cast<char>(rankCode);
+            roster_.sendToAll(message);
+        });
     return true;
 }
 

@@ -66,6 +66,10 @@ class StillScheduler final : public Scheduler {
         work();
         done();
     }
+    void offloadStorage(Task work, Task done) override {
+        work();
+        done();
+    }
 };
 
 class GameServiceFixture : public ::testing::Test {
