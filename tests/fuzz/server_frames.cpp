@@ -44,6 +44,10 @@ class FakeLink final : public ClientLink {
         return open_;
     }
     void close() override { open_ = false; }
+    void closeAfter(std::string_view lastMessage) override {
+        send(lastMessage);
+        close();
+    }
     bool isOpen() const override { return open_; }
     const std::string& address() const override { return address_; }
 

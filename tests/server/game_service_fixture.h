@@ -35,6 +35,10 @@ class RecordingLink final : public ClientLink {
         return true;
     }
     void close() override { open_ = false; }
+    void closeAfter(std::string_view lastMessage) override {
+        send(lastMessage);
+        close();
+    }
     bool isOpen() const override { return open_; }
     const std::string& address() const override { return address_; }
 
