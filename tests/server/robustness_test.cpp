@@ -157,7 +157,10 @@ TEST(Robustness, TheDatabaseOptionChoosesTheStore) {
     namespace fs = std::filesystem;
     headless::TemporaryFolder elsewhere;
     const fs::path file = elsewhere.path() / "accounts.db";
-    TestServer server(1, [&](ServerConfig& c) { c.database = "sqlite:" + file.string(); });
+    TestServer server(1, [&](ServerConfig& c) {
+        c.database = "sqlite:";
+        c.database += file.string();
+    });
     TestClient client(server.communityPort());
     EXPECT_EQ(login(client, "alice", "secret"), packFrame("PX0A"));
     EXPECT_TRUE(server.storage().findAccount("alice"));

@@ -86,7 +86,9 @@ TEST_F(SqliteStorageTest, TheDatabaseOptionOpensSqliteFilesPrivatelyAndNamesWhat
     const fs::path file = folder_.path() / "made" / "main.db";
     std::string error;
     {
-        auto storage = openStorage("sqlite:" + file.string(), error);
+        std::string location = "sqlite:";
+        location += file.string();
+        auto storage = openStorage(location, error);
         ASSERT_TRUE(storage) << error;
         Account a;
         a.name = "alice";
