@@ -30,7 +30,6 @@ class GameService final : public Service {
 
     Scheduler& scheduler() { return scheduler_; }
     const SessionLimits& sessionLimits() const { return config_.session; }
-    const Roster& roster() const { return roster_; }
     Lobby& lobby() { return lobby_; }
     PlayerChanges& playerChanges() { return playerChanges_; }
 
