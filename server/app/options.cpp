@@ -56,6 +56,10 @@ struct Parser {
         if (option == "--data") {
             c.dataDir = std::string(value);
             haveData = !value.empty();
+        } else if (option == "--database") {
+            if (value.find(':') == std::string_view::npos)
+                return fail("--database: SCHEME:LOCATION, such as sqlite:PATH");
+            c.database = std::string(value);
         } else if (option == "--listen") {
             c.listenAddress = std::string(value);
         } else if (option == "--community-port") {
@@ -185,6 +189,7 @@ struct Parser {
 const std::map<std::string_view, bool>& optionsTakingValues() {
     static const std::map<std::string_view, bool> options{
         {"--data", true},
+        {"--database", true},
         {"--listen", true},
         {"--community-port", true},
         {"--game-ports", true},
@@ -264,7 +269,9 @@ Runs the community server and the game servers in the foreground until SIGINT or
 Prints one line per listening socket once it listens. Port 0 takes an ephemeral port; the
 printed line shows the real one.
 
-  --data DIR                  folder of the database (veld.db); created when missing
+  --data DIR                  folder of the server's data; created when missing
+  --database SCHEME:LOCATION  the database (default sqlite:DIR/veld.db): sqlite:PATH is an
+                              SQLite file, created when missing
   --community-port N          port of the community server (logins, server list, lists)
   --game-ports N[,N...]       one game server per port; without it every login is
                               answered "no game server on line"

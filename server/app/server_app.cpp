@@ -1,8 +1,6 @@
 #include "server/app/server_app.h"
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,10 +9,12 @@
 #include <thread>
 
 #include "server/auth/login_registry.h"
+#include "server/community/community_service.h"
 #include "server/community/server_list.h"
+#include "server/game/game_service.h"
 #include "server/net/asio_scheduler.h"
 #include "server/net/tcp_server.h"
-#include "server/store/sqlite_storage.h"
+#include "server/store/open_storage.h"
 
 namespace veld::server {
 
@@ -23,7 +23,7 @@ namespace {
 // One server on its own thread. Members are destroyed in reverse order: the transport (and the
 // connections it holds) before the service their handlers refer to, the io_context last.
 struct Unit {
-    Unit(asio::thread_pool& workers) : scheduler(io, workers) {}
+    Unit(asio::thread_pool& workers, asio::thread_pool& storage) : scheduler(io, workers, storage) {}
 
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
@@ -62,32 +62,12 @@ std::string announcedAddress(const ServerConfig& config) {
     return config.listenAddress;
 }
 
-// The data folder and the database hold password hashes: only the server's own user may read
-// them. A folder the server makes is 0700 (one that exists is left as its owner set it); the
-// database and its journal files are 0600, and a new database is created so before SQLite
-// opens it (SQLite gives its journal files the database's permissions).
-bool prepareDataFiles(const std::filesystem::path& folder, const std::filesystem::path& database,
-                      std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const bool existed = fs::exists(folder, ec);
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create " + folder.string() + ": " + ec.message();
-        return false;
-    }
-    if (!existed) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!fs::exists(database, ec)) {
-        const int fd = ::open(database.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0) ::close(fd);
-    }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path file = database.string() + suffix;
-        if (fs::exists(file, ec))
-            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::replace, ec);
-    }
-    return true;
+// The store --database names; without it, the SQLite file veld.db in the data folder.
+std::string databaseLocation(const ServerConfig& config) {
+    if (!config.database.empty()) return config.database;
+    std::string location = "sqlite:";
+    location += (config.dataDir / "veld.db").string();
+    return location;
 }
 
 bool applyGrants(Storage& storage, const std::vector<Grant>& grants, std::string& error) {
@@ -133,9 +113,11 @@ void giveMemoryBack(Scheduler& scheduler) {
 }  // namespace
 
 struct ServerApp::Impl {
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
     InMemoryLoginRegistry registry;
     asio::thread_pool workers;
+    // One thread runs every call of the store, in the order the servers make them.
+    asio::thread_pool storageThread{1};
     std::list<Unit> units;  // game servers first, the community server last
     bool stopped = false;
 
@@ -152,15 +134,24 @@ struct ServerApp::Impl {
     void stop() {
         if (stopped) return;
         stopped = true;
+        // Each server closes its listener and its connections and takes no new work.
+        std::vector<std::future<void>> quiet;
         for (Unit& unit : units) {
-            asio::post(unit.io, [&unit] {
+            std::promise<void> done;
+            if (unit.thread.joinable()) quiet.push_back(done.get_future());
+            asio::post(unit.io, [&unit, done = std::move(done)]() mutable {
                 if (unit.tcp) unit.tcp->stop();
                 unit.scheduler.stop();
+                done.set_value();
             });
         }
+        for (auto& server : quiet) server.wait_for(std::chrono::seconds(5));
         // Hashing under way finishes; queued hashing is dropped.
         workers.stop();
         workers.join();
+        // Storage work already given finishes, so that every write a client asked for is made;
+        // its results are not handled any more.
+        storageThread.join();
         for (Unit& unit : units) unit.work.reset();
         for (Unit& unit : units) {
             if (!unit.thread.joinable()) continue;
@@ -189,9 +180,7 @@ Storage& ServerApp::storage() {
 
 std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::string& error) {
     auto impl = std::make_unique<Impl>(config.hashThreads);
-    const std::filesystem::path database = config.dataDir / "veld.db";
-    if (!prepareDataFiles(config.dataDir, database, error)) return nullptr;
-    impl->storage = SqliteStorage::open(database.string(), error);
+    impl->storage = openStorage(databaseLocation(config), error);
     if (!impl->storage || !applyGrants(*impl->storage, config.grants, error) ||
         !applyRanks(*impl->storage, config.ranks, error))
         return nullptr;
@@ -203,7 +192,7 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
         config.community, config.session, config.passwords, config.throttle, {}};
     std::vector<std::string> gameEndpoints;
     for (const GameServerSettings& settings : config.gameServers) {
-        Unit& unit = in.units.emplace_back(in.workers);
+        Unit& unit = in.units.emplace_back(in.workers, in.storageThread);
         unit.service = std::make_unique<GameService>(*in.storage, in.registry, unit.scheduler,
                                                      GameConfig{config.game, config.session});
         if (!in.listen(unit, config, settings.port, error)) return nullptr;
@@ -219,7 +208,7 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
             "and the names and descriptions short";
         return nullptr;
     }
-    Unit& unit = in.units.emplace_back(in.workers);
+    Unit& unit = in.units.emplace_back(in.workers, in.storageThread);
     unit.service = std::make_unique<CommunityService>(*in.storage, in.registry, unit.scheduler,
                                                       std::move(community));
     if (!in.listen(unit, config, config.communityPort, error)) return nullptr;

@@ -1,5 +1,6 @@
 // A running veld-server: the store, the community server and the game servers, each server on
-// its own io_context thread, plus a small pool that hashes passwords.
+// its own io_context thread, plus a small pool that hashes passwords and one thread that makes
+// every call of the store.
 #pragma once
 
 #include <cstdint>

@@ -8,9 +8,9 @@
 
 #include "server/auth/login_throttle.h"
 #include "server/auth/passwords.h"
-#include "server/community/community_service.h"
+#include "server/community/community_config.h"
 #include "server/core/frame_session.h"
-#include "server/game/game_service.h"
+#include "server/game/game_config.h"
 #include "server/net/tcp_server.h"
 
 namespace veld::server {
@@ -34,8 +34,11 @@ struct RankSetting {
 };
 
 struct ServerConfig {
-    // Folder of the database file veld.db; created when missing.
+    // Folder of the server's data; created when missing.
     std::filesystem::path dataDir;
+    // The store, as openStorage() reads it ("sqlite:PATH"); empty: the SQLite file veld.db in
+    // the data folder.
+    std::string database;
     std::string listenAddress = "127.0.0.1";
     // The address the game-server list announces; empty: the listen address, or 127.0.0.1
     // when listening on every address.

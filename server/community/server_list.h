@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "server/community/community_service.h"
+#include "server/community/community_config.h"
 
 namespace veld::server {
 

@@ -23,6 +23,12 @@ class ClientLink {
     virtual bool offer(std::string_view message) = 0;
     // Ends the connection at once; queued messages are dropped. Idempotent.
     virtual void close() = 0;
+    // Queues one last message and ends the connection once it is written: a refusal the client
+    // reads before the connection closes. From the call on the link is closed to the protocol
+    // logic (nothing more is sent or handled, and the handler hears of the end as after
+    // close()); the transport still writes what is queued, within the same queue and write-stall
+    // limits as ever, then closes. Nothing happens on a closed link.
+    virtual void closeAfter(std::string_view lastMessage) = 0;
     virtual bool isOpen() const = 0;
     // The peer's address as text: dotted IPv4 for IPv4 peers and IPv4-mapped IPv6 peers.
     virtual const std::string& address() const = 0;

@@ -42,6 +42,11 @@ void FrameSession::disconnect(std::string_view reason) {
     link_->close();
 }
 
+void FrameSession::disconnectWith(std::string_view lastMessage, std::string_view reason) {
+    if (!reason.empty() && isOpen()) logEvent("disconnected", address(), reason);
+    link_->closeAfter(lastMessage);
+}
+
 void FrameSession::take(std::string_view frame) {
     if (!isOpen()) return;
     const TimePoint now = scheduler_.now();

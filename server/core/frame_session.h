@@ -59,10 +59,13 @@ class FrameSession : public ConnectionHandler, public std::enable_shared_from_th
     // Closes the connection (a protocol violation or a refusal that ends the conversation);
     // the reason, when given, is logged with the client's address.
     void disconnect(std::string_view reason = {});
+    // The same, after sending `lastMessage` (ClientLink::closeAfter): a refusal the client sees.
+    void disconnectWith(std::string_view lastMessage, std::string_view reason = {});
     bool isOpen() const { return link_->isOpen() && !closed_; }
 
-    // An asynchronous operation of this connection started: frames that arrive meanwhile are
-    // held back (within the limits) until releaseFrames().
+    // An asynchronous operation of this connection started (a password hash, a call of the
+    // store, a wait): frames that arrive meanwhile are held back (within the limits) until
+    // releaseFrames().
     void holdFrames() { suspended_ = true; }
     // The operation ended: the held frames are handled in order, until one holds them again.
     void releaseFrames();

@@ -58,6 +58,11 @@ GameEntry* GameRegistry::find(std::uint16_t gid) {
     return it == games_.end() ? nullptr : &it->second;
 }
 
+const GameEntry* GameRegistry::find(std::uint16_t gid) const {
+    const auto it = games_.find(gid);
+    return it == games_.end() ? nullptr : &it->second;
+}
+
 bool GameRegistry::end(std::uint16_t gid) {
     return games_.erase(gid) > 0;
 }

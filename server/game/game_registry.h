@@ -34,6 +34,7 @@ class GameRegistry {
     // nullptr when every gid is taken. The pointer stays valid until the game ends.
     GameEntry* start(std::uint16_t blackUid, std::uint16_t whiteUid, std::uint8_t terms);
     GameEntry* find(std::uint16_t gid);
+    const GameEntry* find(std::uint16_t gid) const;
     // False when no such game runs.
     bool end(std::uint16_t gid);
     // Cuts the title to kMaxGameTitleUnits; false when no such game runs.

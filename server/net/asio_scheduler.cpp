@@ -23,14 +23,29 @@ void AsioScheduler::cancel(TimerId id) {
     timers_.erase(it);
 }
 
-void AsioScheduler::offload(Task work, Task done) {
-    if (stopped_) return;
-    asio::post(workers_, [this, work = std::move(work), done = std::move(done)]() mutable {
+namespace {
+
+// Runs `work` on `executor`, then `done` on `io` unless the scheduler has stopped by then.
+void runThenReturn(asio::thread_pool& executor, asio::io_context& io, const bool& stopped,
+                   Scheduler::Task work, Scheduler::Task done) {
+    asio::post(executor, [&io, &stopped, work = std::move(work), done = std::move(done)]() mutable {
         work();
-        asio::post(io_, [this, done = std::move(done)] {
-            if (!stopped_) done();
+        asio::post(io, [&stopped, done = std::move(done)] {
+            if (!stopped) done();
         });
     });
+}
+
+}  // namespace
+
+void AsioScheduler::offload(Task work, Task done) {
+    if (stopped_) return;
+    runThenReturn(workers_, io_, stopped_, std::move(work), std::move(done));
+}
+
+void AsioScheduler::offloadStorage(Task work, Task done) {
+    if (stopped_) return;
+    runThenReturn(storage_, io_, stopped_, std::move(work), std::move(done));
 }
 
 void AsioScheduler::stop() {

@@ -21,15 +21,16 @@ void TcpSession::start(std::shared_ptr<ConnectionHandler> handler) {
 void TcpSession::read() {
     socket_.async_read_some(
         asio::buffer(readBuffer_), [self = shared_from_this()](std::error_code ec, std::size_t n) {
-            if (!self->open_) return;
+            if (self->state_ == State::Closed) return;
             if (ec) return self->close();
-            self->handler_->onBytes(std::string_view(self->readBuffer_.data(), n));
-            if (self->open_) self->read();
+            if (self->state_ == State::Open)
+                self->handler_->onBytes(std::string_view(self->readBuffer_.data(), n));
+            if (self->state_ != State::Closed) self->read();
         });
 }
 
 void TcpSession::send(std::string_view message) {
-    if (!open_) return;
+    if (state_ != State::Open) return;
     if (message.size() > kMaxMessageBytes) return close();
     queuedBytes_ += message.size() + 2;
     if (queuedBytes_ > limits_.writeQueueLimit) return close();
@@ -38,7 +39,7 @@ void TcpSession::send(std::string_view message) {
 }
 
 bool TcpSession::offer(std::string_view message) {
-    if (!open_ || message.size() > kMaxMessageBytes) return false;
+    if (state_ != State::Open || message.size() > kMaxMessageBytes) return false;
     if (queuedBytes_ + message.size() + 2 > limits_.writeQueueLimit / 2) return false;
     send(message);
     return true;
@@ -63,18 +64,39 @@ void TcpSession::write() {
     }
     asio::async_write(socket_, asio::buffer(*frame),
                       [self = shared_from_this(), frame](std::error_code ec, std::size_t) {
-                          if (!self->open_) return;
+                          if (self->state_ == State::Closed) return;
                           self->stallTimer_.cancel();
                           if (ec) return self->close();
                           self->queuedBytes_ -= frame->size();
                           self->writing_ = false;
-                          if (!self->queue_.empty()) self->write();
+                          if (!self->queue_.empty())
+                              self->write();
+                          else if (self->state_ == State::Draining)
+                              self->shutSending();
                       });
 }
 
+void TcpSession::closeAfter(std::string_view lastMessage) {
+    if (state_ != State::Open) return;
+    send(lastMessage);  // closes at once when the queue is past its limit
+    if (state_ != State::Open) return;
+    state_ = State::Draining;
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->tellHandler(); });
+}
+
+void TcpSession::shutSending() {
+    std::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    stallTimer_.expires_after(limits_.writeStall);
+    stallTimer_.async_wait([weak = weak_from_this()](std::error_code ec) {
+        if (ec) return;
+        if (const auto self = weak.lock()) self->close();
+    });
+}
+
 void TcpSession::close() {
-    if (!open_) return;
-    open_ = false;
+    if (state_ == State::Closed) return;
+    state_ = State::Closed;
     std::error_code ignored;
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
@@ -85,11 +107,14 @@ void TcpSession::close() {
     asio::post(socket_.get_executor(), [self = shared_from_this()] { self->finish(); });
 }
 
+void TcpSession::tellHandler() {
+    if (!handler_) return;
+    const auto handler = std::move(handler_);
+    handler->onClosed();
+}
+
 void TcpSession::finish() {
-    if (handler_) {
-        const auto handler = std::move(handler_);
-        handler->onClosed();
-    }
+    tellHandler();
     if (server_) server_->forget(this);
 }
 

@@ -1,4 +1,9 @@
-// One accepted connection: the ClientLink of the protocol logic over a TCP socket.
+// One accepted connection: the ClientLink of the protocol logic over a TCP socket. A connection
+// closed after a last message drains first: the handler hears of its end at once, the queue is
+// written out (the write-stall limit still applies), the sending side is shut so that the
+// client reads the message and then the end, and what the client still sends is read and
+// dropped (unread bytes would turn the close into a reset, which can destroy the message
+// before the client reads it) until the client closes or the stall limit passes.
 #pragma once
 
 #include <array>
@@ -30,12 +35,23 @@ class TcpSession final : public ClientLink, public std::enable_shared_from_this<
     void send(std::string_view message) override;
     bool offer(std::string_view message) override;
     void close() override;
-    bool isOpen() const override { return open_; }
+    void closeAfter(std::string_view lastMessage) override;
+    bool isOpen() const override { return state_ == State::Open; }
     const std::string& address() const override { return address_; }
 
   private:
+    enum class State {
+        Open,
+        Draining,  // closed to the protocol logic; the last message is being written
+        Closed,
+    };
+
     void read();
     void write();
+    // The queue is written out: the client is sent the end and has the stall limit to close.
+    void shutSending();
+    // The handler hears of the end, once.
+    void tellHandler();
     void finish();
 
     asio::ip::tcp::socket socket_;
@@ -49,7 +65,7 @@ class TcpSession final : public ClientLink, public std::enable_shared_from_this<
     std::size_t queuedBytes_ = 0;
     std::uint64_t serial_;
     bool writing_ = false;
-    bool open_ = true;
+    State state_ = State::Open;
 };
 
 }  // namespace veld::server

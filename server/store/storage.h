@@ -1,7 +1,8 @@
 // The servers' persistent data behind one interface, so that a deployment of several machines
 // can put a shared database server behind it. Every write returns only once it is durable; a
 // caller tells a client that something succeeded only after the write returned true.
-// Implementations are safe to call from several threads.
+// Implementations are safe to call from several threads. The servers call it from the storage
+// thread only (StorageQueue); start-up and tests call it directly.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Hostile clients against both servers' protocol logic, driven without sockets: bytes in,
-// messages out, time and deferred work run by hand. A well-behaved client logged in and joined
+// messages out, time and deferred work (hashing, calls of the store) run by hand. A well-behaved client logged in and joined
 // beside them must keep working whatever they send.
 //
 // Input: one byte of server policy, then operations: an operation byte, and for the ones that
@@ -17,6 +17,7 @@
 #include "protocol/wire.h"
 #include "server/auth/login_registry.h"
 #include "server/community/community_service.h"
+#include "server/core/privileges.h"
 #include "server/game/game_service.h"
 #include "server/store/sqlite_storage.h"
 
@@ -43,6 +44,10 @@ class FakeLink final : public ClientLink {
         return open_;
     }
     void close() override { open_ = false; }
+    void closeAfter(std::string_view lastMessage) override {
+        send(lastMessage);
+        close();
+    }
     bool isOpen() const override { return open_; }
     const std::string& address() const override { return address_; }
 
@@ -65,6 +70,11 @@ class ManualScheduler final : public Scheduler {
         std::erase_if(timers_, [id](const auto& timer) { return timer.second.first == id; });
     }
     void offload(Task work, Task done) override {
+        jobs_.emplace_back(std::move(work), std::move(done));
+    }
+    // Storage work waits its turn among the hashing, in the order it was given, as on the one
+    // storage thread.
+    void offloadStorage(Task work, Task done) override {
         jobs_.emplace_back(std::move(work), std::move(done));
     }
 
@@ -195,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "good login");
     Connection goodGame(game, goodAddress, true);
     goodGame.handler->onBytes(packFrame("UG" + padRight("good", 10) + wordToBytes(1028) + "A"));
+    scheduler.run();
     check(!goodGame.link->sent.empty() && goodGame.link->sent[0].substr(0, 3) == "OK0",
           "good join");
     const std::uint16_t goodUid = bytesToWord(goodGame.link->sent[0].substr(3, 2));

@@ -25,6 +25,10 @@ class PendingScheduler final : public Scheduler {
         work();
         done();
     }
+    void offloadStorage(Task work, Task done) override {
+        work();
+        done();
+    }
     void advance(std::chrono::milliseconds by) {
         clock_ += by;
         for (auto it = timers_.begin(); it != timers_.end();) {

@@ -35,6 +35,10 @@ class RecordingLink final : public ClientLink {
         return true;
     }
     void close() override { open_ = false; }
+    void closeAfter(std::string_view lastMessage) override {
+        send(lastMessage);
+        close();
+    }
     bool isOpen() const override { return open_; }
     const std::string& address() const override { return address_; }
 
@@ -63,6 +67,10 @@ class StillScheduler final : public Scheduler {
     TimerId after(std::chrono::milliseconds, Task) override { return 0; }
     void cancel(TimerId) override {}
     void offload(Task work, Task done) override {
+        work();
+        done();
+    }
+    void offloadStorage(Task work, Task done) override {
         work();
         done();
     }

@@ -32,12 +32,12 @@ TEST_F(Lobby, EmptyGameListFollowsThePlayerList) {
 TEST_F(Lobby, RunningGamesAndTheirTitlesFollowThePlayerList) {
     const Joined a = join("alice"), b = join("bob");
     const char ordinaryPublic = 0x05, teaching = 0x06;
-    GameEntry* first = service_->games().start(a.uid, b.uid, ordinaryPublic);
+    GameEntry* first = service_->lobby().games().start(a.uid, b.uid, ordinaryPublic);
     ASSERT_TRUE(first);
     first->observerCount = 300;  // sent capped at 255
-    GameEntry* room = service_->games().start(b.uid, b.uid, teaching);
+    GameEntry* room = service_->lobby().games().start(b.uid, b.uid, teaching);
     ASSERT_TRUE(room);
-    ASSERT_TRUE(service_->games().setTitle(room->gid, u"名局"));
+    ASSERT_TRUE(service_->lobby().games().setTitle(room->gid, u"名局"));
 
     const Joined c = join("carol", true);
     EXPECT_EQ(codes(*c.link), (std::vector<std::string>{"OK", "W3", "G2", "GM"}));
@@ -51,15 +51,15 @@ TEST_F(Lobby, RunningGamesAndTheirTitlesFollowThePlayerList) {
 
 TEST_F(Lobby, GameChangesAndTitlesReachEveryPlayer) {
     const Joined a = join("alice"), b = join("bob"), c = join("carol");
-    GameEntry* game = service_->games().start(a.uid, b.uid, 0x04);
+    GameEntry* game = service_->lobby().games().start(a.uid, b.uid, 0x04);
     ASSERT_TRUE(game);
-    ASSERT_TRUE(service_->games().setTitle(game->gid, std::u16string(40, u'棋')));
+    ASSERT_TRUE(service_->lobby().games().setTitle(game->gid, std::u16string(40, u'棋')));
     EXPECT_EQ(game->title.size(), kMaxGameTitleUnits);
     for (const Joined* p : {&a, &b}) p->link->sent.clear();  // the later arrivals' "W1"
 
-    service_->announceGame(*game);
-    service_->announceTitles(service_->gameList());
-    service_->announceTitle(*game);
+    service_->lobby().announceGame(*game);
+    service_->lobby().announceTitles(service_->lobby().gameList());
+    service_->lobby().announceTitle(*game);
     const std::vector<std::string> expected{
         "G1" + record(game->number, game->gid, a.uid, b.uid, 0x04, 0),
         "GM" + wordToBytes(game->gid) + wordToBytes(60) + wideToUnits(game->title),
@@ -120,7 +120,7 @@ TEST(GameList, GidsAreNotReusedAtOnceAndNumbersWrapToOne) {
 
 TEST_F(Lobby, RankChangeIsStoredThenToldToEveryoneThePlayerIncluded) {
     const Joined a = join("alice"), b = join("bob");
-    ASSERT_TRUE(service_->changeRank(a.uid, 126));
+    ASSERT_TRUE(service_->playerChanges().changeRank(a.uid, 126));
     const std::string vv = "VV" + wordToBytes(a.uid) + "\x7E";
     EXPECT_EQ(a.link->with("VV"), std::vector{vv});
     EXPECT_EQ(b.link->with("VV"), std::vector{vv});
@@ -132,7 +132,7 @@ TEST_F(Lobby, RankChangeIsStoredThenToldToEveryoneThePlayerIncluded) {
     EXPECT_EQ(list[2 + 16], '\x7E');
 
     for (const auto& [uid, code] : {std::pair{std::uint16_t{999}, 26}, {a.uid, 256}, {a.uid, -1}}) {
-        EXPECT_FALSE(service_->changeRank(uid, code)) << uid << " " << code;
+        EXPECT_FALSE(service_->playerChanges().changeRank(uid, code)) << uid << " " << code;
     }
     EXPECT_EQ(a.link->with("VV").size(), 1u);
     EXPECT_EQ(storage_->findAccount("alice")->rankCode, 126);
@@ -189,7 +189,7 @@ struct PermissionCase {
 TEST_F(Lobby, OnlyThePlayersOfAGameMayPassObservationPermissionInTheAskersName) {
     std::map<std::string, Joined> p;
     for (const char* name : {"black", "white", "asker", "outsider"}) p[name] = join(name);
-    const GameEntry* game = service_->games().start(p["black"].uid, p["white"].uid, 0x04);
+    const GameEntry* game = service_->lobby().games().start(p["black"].uid, p["white"].uid, 0x04);
     ASSERT_TRUE(game);
     const std::string gid = wordToBytes(game->gid);
 

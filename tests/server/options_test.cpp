@@ -14,6 +14,7 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     const auto cl = parse({"--data",
                            "/tmp/d",
+                           "--database=sqlite:/srv/veld/main.db",
                            "--community-port=40013",
                            "--game-ports",
                            "0,40015",
@@ -56,6 +57,7 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(cl) << error;
     const ServerConfig& c = cl->config;
     EXPECT_EQ(c.dataDir, "/tmp/d");
+    EXPECT_EQ(c.database, "sqlite:/srv/veld/main.db");
     EXPECT_EQ(c.communityPort, 40013);
     ASSERT_EQ(c.gameServers.size(), 2u);
     EXPECT_EQ(c.gameServers[0].name, u"圍棋");
@@ -103,12 +105,21 @@ TEST(CommandLine, RefusesWhatCannotBeUsed) {
         {"--data", "d", "--community-port", "1", "--max-connections", "0"},
         {"--data", "d", "--community-port", "1", "--registrations-per-address", "0"},
         {"--data", "d", "--community-port", "1", "--hash-threads", "0"},
+        {"--data", "d", "--community-port", "1", "--database", "main.db"},
     };
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parse(args, error)) << args.back();
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(CommandLine, WithoutADatabaseOptionTheStoreIsInTheDataFolder) {
+    std::string error;
+    const auto cl = parse({"--data", "/tmp/d", "--community-port", "1"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->config.database, "");
+    EXPECT_NE(usageText().find("--database"), std::string::npos);
 }
 
 }  // namespace

@@ -151,6 +151,30 @@ TEST(Robustness, TheDataFilesAreTheServersUsersAlone) {
     EXPECT_EQ(fs::status(database).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// --database puts the store where the operator says; a kind of database the server does not
+// know stops the start with a reason.
+TEST(Robustness, TheDatabaseOptionChoosesTheStore) {
+    namespace fs = std::filesystem;
+    headless::TemporaryFolder elsewhere;
+    const fs::path file = elsewhere.path() / "accounts.db";
+    TestServer server(1, [&](ServerConfig& c) {
+        c.database = "sqlite:";
+        c.database += file.string();
+    });
+    TestClient client(server.communityPort());
+    EXPECT_EQ(login(client, "alice", "secret"), packFrame("PX0A"));
+    EXPECT_TRUE(server.storage().findAccount("alice"));
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(server.config().dataDir / "veld.db"));
+
+    try {
+        TestServer unknown(1, [](ServerConfig& c) { c.database = "postgresql://localhost/veld"; });
+        ADD_FAILURE() << "a server started on an unknown kind of database";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("postgresql"), std::string::npos) << e.what();
+    }
+}
+
 // A full server closes its oldest connection that has not logged in to admit a new one: idle
 // connections cannot keep honest users out.
 TEST(Robustness, AFullServerMakesRoomByClosingTheOldestIdleConnection) {

@@ -1,4 +1,5 @@
-// The SQLite store: migrations at open and the account defaults.
+// The SQLite store: migrations at open and the account defaults; opening a store from the
+// --database option.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -6,6 +7,7 @@
 
 #include "fakes/temp_folder.h"
 #include "server/store/migrations.h"
+#include "server/store/open_storage.h"
 #include "server/store/sqlite_storage.h"
 
 namespace veld::server {
@@ -75,6 +77,35 @@ TEST_F(SqliteStorageTest, RefusesADatabaseOfANewerSchema) {
     sqlite3_close(db);
     EXPECT_FALSE(SqliteStorage::open(path_.string(), error));
     EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+// "sqlite:PATH" opens that file, in a folder made for it, readable by the server's user only;
+// any other kind of database is refused with a reason the operator can act on.
+TEST_F(SqliteStorageTest, TheDatabaseOptionOpensSqliteFilesPrivatelyAndNamesWhatItRefuses) {
+    namespace fs = std::filesystem;
+    const fs::path file = folder_.path() / "made" / "main.db";
+    std::string error;
+    {
+        std::string location = "sqlite:";
+        location += file.string();
+        auto storage = openStorage(location, error);
+        ASSERT_TRUE(storage) << error;
+        Account a;
+        a.name = "alice";
+        EXPECT_TRUE(storage->createAccount(a));
+    }
+    EXPECT_EQ(fs::status(file.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    auto reopened = SqliteStorage::open(file.string(), error);
+    ASSERT_TRUE(reopened) << error;
+    EXPECT_TRUE(reopened->findAccount("alice"));
+
+    for (const char* refused :
+         {"postgresql://localhost/veld", "sqlite:", "veld.db", ":memory:"}) {
+        error.clear();
+        EXPECT_FALSE(openStorage(refused, error)) << refused;
+        EXPECT_NE(error.find("--database"), std::string::npos) << refused << ": " << error;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // sub-code the clients do not know is not relayed. A relayed message is queued for its
 // addressee only while his queue has room for it (ClientLink::offer): a flood costs the
 // flooder's messages, never the addressee's connection.
+#include "server/game/relay.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -16,7 +18,6 @@
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
-#include "server/game/game_service.h"
 
 namespace veld::server {
 
@@ -63,15 +64,26 @@ bool isOwnUid(const GameSession& session, std::string_view field) {
     return field == wordToBytes(session.player()->uid);
 }
 
+}  // namespace
+
+Relay::Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby)
+    : roster_(roster), lobby_(lobby) {
+    table.add("PP", Binding::Bound, 10,
+              [this](GameSession& s, std::string_view f) { onPeer(s, f); });
+    table.add("BB", Binding::Bound, 8,
+              [this](GameSession& s, std::string_view f) { onBroadcast(s, f); });
+}
+
 // "PP" + addressee + asker + "OK" + gid, sent by a player of that game: he passes the asker's
 // request on to the game's other player, or grants it by sending it to the asker in the
 // asker's own name (the asker's client turns that into its request to observe). Nothing else
 // may name a foreign sender: the exact length keeps out a second player's uid, which would
 // pass the request on further.
-bool mayActForAsker(GameService& service, const GameSession& session, std::string_view frame) {
+
+bool Relay::mayActForAsker(const GameSession& session, std::string_view frame) const {
     constexpr std::size_t kPermissionLength = 12;
     if (frameField(frame, 9, 2) != "OK" || frame.size() != kPermissionLength) return false;
-    const GameEntry* game = service.games().find(frameWord(frame, 11));
+    const GameEntry* game = lobby_.games().find(frameWord(frame, 11));
     const std::uint16_t self = session.player()->uid;
     if (!game || (self != game->blackUid && self != game->whiteUid)) return false;
     const std::uint16_t addressee = frameWord(frame, 5);
@@ -79,18 +91,18 @@ bool mayActForAsker(GameService& service, const GameSession& session, std::strin
     return addressee == frameWord(frame, 7) || addressee == other;
 }
 
-void onPeer(GameService& service, GameSession& session, std::string_view frame) {
-    if (!isOwnUid(session, frameField(frame, 7, 2)) && !mayActForAsker(service, session, frame))
+void Relay::onPeer(GameSession& session, std::string_view frame) const {
+    if (!isOwnUid(session, frameField(frame, 7, 2)) && !mayActForAsker(session, frame))
         return;
     const std::string_view sub = frameField(frame, 9, 2);
     if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(sub, frame.size())) return;
     if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege)
         return logEvent("privileged message refused", session.address(), "PP " + std::string(sub));
-    if (GameSession* addressee = service.findPlayer(frameWord(frame, 5)))
+    if (GameSession* addressee = roster_.find(frameWord(frame, 5)))
         addressee->offer(frame.substr(2));
 }
 
-void onBroadcast(GameService& service, GameSession& session, std::string_view frame) {
+void Relay::onBroadcast(GameSession& session, std::string_view frame) const {
     if (!isOwnUid(session, frameField(frame, 5, 2))) return;
     const std::string_view sub = frameField(frame, 7, 2);
     if (!contains(kModeratorBroadcast, sub)) return;
@@ -98,17 +110,7 @@ void onBroadcast(GameService& service, GameSession& session, std::string_view fr
     if (session.player()->account.privilege < kModeratorPrivilege)
         return logEvent("privileged message refused", session.address(), "BB " + std::string(sub));
     const std::string_view message = frame.substr(2);
-    for (const auto& [uid, player] : service.players()) player->offer(message);
-}
-
-}  // namespace
-
-void addRelayHandlers(GameService& service) {
-    auto& table = service.table();
-    table.add("PP", Binding::Bound, 10,
-              [&service](GameSession& s, std::string_view f) { onPeer(service, s, f); });
-    table.add("BB", Binding::Bound, 8,
-              [&service](GameSession& s, std::string_view f) { onBroadcast(service, s, f); });
+    for (const auto& [uid, player] : roster_.players()) player->offer(message);
 }
 
 }  // namespace veld::server

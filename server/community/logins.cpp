@@ -1,0 +1,341 @@
+// "UG" (login) and "US" (password change) on the community server.
+//
+// A login is answered by "PX" with one result character at position 5:
+//   "0" + class letter  accepted ("PX" 6 = the account class), followed by "CM"
+//   "1"  the account is logged in already
+//   "2"  wrong password, or no such account while registration is off
+//   "3"  a name or password that cannot be used, or another protocol version
+//   "4"  no game server to join, or too many password checks waiting (try later)
+//   "7"  maintenance: only chief administrators get in
+//   "C"  temporary accounts are closed
+// The account is read from the store, and the password checked, off the event loop, after the
+// throttle's wait; frames that arrive meanwhile are held so that "PX" and "CM" come before any
+// other reply.
+#include "server/community/logins.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "protocol/frame_fields.h"
+#include "protocol/wire.h"
+#include "server/auth/account_names.h"
+#include "server/community/server_list.h"
+#include "server/core/privileges.h"
+#include "server/core/server_log.h"
+
+namespace veld::server {
+
+struct Logins::Attempt {
+    std::string name;
+    std::string password;
+    std::uint32_t languageId = 0;
+    std::optional<Account> account;
+    // Set off the event loop.
+    bool verified = false;
+    std::string newHash;
+
+    ~Attempt() { sodium_memzero(password.data(), password.size()); }
+};
+
+namespace {
+
+void reply(CommunitySession& session, char result) {
+    logEvent("login refused", session.address(), std::string("PX") + result);
+    session.send(std::string("PX") + result);
+}
+
+char classForNewAccounts(const CommunityPolicy& policy) {
+    return policy.registration == Registration::Temporary ? kTemporaryClass : kMemberClass;
+}
+
+bool mayRegister(const CommunityPolicy& policy) {
+    return policy.registration != Registration::Off && !policy.maintenance;
+}
+
+// Too many password checks are waiting: the login is refused at once rather than queued.
+void refuseBusy(CommunitySession& session) {
+    logEvent("password checks busy", session.address());
+    reply(session, '4');
+    session.releaseFrames();
+}
+
+}  // namespace
+
+Logins::Logins(DispatchTable<CommunitySession>& table, StorageQueue& store,
+               const std::vector<std::string>& accountNames, LoginRegistry& registry,
+               Scheduler& scheduler, const CommunityConfig& config)
+    : store_(store),
+      registry_(registry),
+      scheduler_(scheduler),
+      policy_(config.policy),
+      hasGameServers_(!config.gameServers.empty()),
+      hasher_(config.passwords),
+      throttle_(config.throttle),
+      registrationsByAddress_(policy_.registrationsPerAddressPerHour / 3600.0,
+                              policy_.registrationsPerAddressPerHour),
+      registrations_(policy_.registrationsPerMinute / 60.0,
+                     std::min(policy_.registrationBurst, policy_.registrationsPerMinute)),
+      passwordChanges_(policy_.passwordChangesPerHour / 3600.0, policy_.passwordChangesPerHour) {
+    const auto list = buildServerList(config.gameServers);
+    if (!list) throw std::logic_error("the game-server list cannot be announced");
+    serverList_ = *list;
+    decoyHash_ = hasher_.hash("");
+    for (const std::string& name : accountNames) nameKeys_.insert(nameKey(name));
+    table.add("UG", Binding::Unbound, 32,
+              [this](CommunitySession& s, std::string_view f) { onLogin(s, f); });
+    table.add("US", Binding::Bound, 24,
+              [this](CommunitySession& s, std::string_view f) { onChangePassword(s, f); });
+}
+
+void Logins::end(const CommunitySession& session) {
+    if (session.account()) registry_.remove(session.account()->name, session.ticket());
+}
+
+bool Logins::offloadHash(Scheduler::Task work, Scheduler::Task done, bool registration) {
+    if (pendingHashes_ >= policy_.maxPendingHashes) return false;
+    if (registration && pendingRegistrations_ >= policy_.maxPendingRegistrations) return false;
+    ++pendingHashes_;
+    pendingRegistrations_ += registration ? 1 : 0;
+    scheduler_.offload(std::move(work), [this, registration, done = std::move(done)] {
+        --pendingHashes_;
+        pendingRegistrations_ -= registration ? 1 : 0;
+        done();
+    });
+    return true;
+}
+
+bool Logins::admitRegistration(std::string_view address) {
+    const TimePoint now = scheduler_.now();
+    // The total's token is taken on a copy, kept only when the address has one too: a refused
+    // registration costs neither allowance.
+    RateLimiter total = registrations_;
+    if (!total.tryTake(now) || !registrationsByAddress_.tryTake(address, now)) return false;
+    registrations_ = total;
+    return true;
+}
+
+bool Logins::nameKeyTaken(std::string_view name) const {
+    return nameKeys_.contains(nameKey(name));
+}
+
+// Accepts the login: the connection is bound to the account and gets "PX" and "CM".
+void Logins::accept(CommunitySession& session, Account account) {
+    const auto ticket = registry_.tryAdd(account.name, session.address());
+    if (!ticket) return reply(session, '1');
+    const char accountClass = account.accountClass;
+    session.bind(std::move(account), *ticket);
+    session.send(std::string("PX0") + accountClass);
+    session.send(serverList_);
+}
+
+void Logins::finishKnown(CommunitySession& session, const std::shared_ptr<Attempt>& attempt) {
+    Account& account = *attempt->account;
+    char refusal = 0;
+    if (!attempt->verified) {
+        // The throttle counted the attempt as failed when it admitted it. During maintenance
+        // every refusal reads "7", so the answer does not tell which accounts may log in.
+        refusal = policy_.maintenance ? '7' : '2';
+    } else {
+        throttle_.succeeded(account.name, session.address());
+        if (policy_.maintenance && account.privilege < kChiefPrivilege)
+            refusal = '7';
+        else if (policy_.temporaryClosed && isTemporaryClass(account.accountClass))
+            refusal = 'C';
+        else if (!hasGameServers_)
+            refusal = '4';
+    }
+    if (refusal) {
+        reply(session, refusal);
+        return session.releaseFrames();
+    }
+    if (account.languageId == attempt->languageId) {
+        accept(session, std::move(account));
+        return session.releaseFrames();
+    }
+    store_.call(
+        [id = account.id, languageId = attempt->languageId](Storage& storage) {
+            return storage.setLanguageId(id, languageId);
+        },
+        [this, weak = session.weak(), attempt](bool stored) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            if (stored) attempt->account->languageId = attempt->languageId;
+            accept(*s, std::move(*attempt->account));
+            s->releaseFrames();
+        });
+}
+
+// Registration: the name is free and the policy allows it; newHash holds the password's hash.
+void Logins::finishNew(CommunitySession& session, const std::shared_ptr<Attempt>& attempt) {
+    // Another registration of the name in another case may have come first meanwhile.
+    if (attempt->newHash.empty() || nameKeyTaken(attempt->name)) {
+        reply(session, '3');
+        return session.releaseFrames();
+    }
+    Account account;
+    account.name = attempt->name;
+    account.passwordHash = attempt->newHash;
+    account.accountClass = classForNewAccounts(policy_);
+    account.languageId = attempt->languageId;
+    account.privilege = policy_.newAccountPrivilege;
+    // The name is taken from here on: a registration of it in another case that comes while
+    // this one is being stored is refused. A store that fails gives it back.
+    std::string key = nameKey(account.name);
+    nameKeys_.insert(key);
+    store_.call([account](Storage& storage) { return storage.createAccount(account); },
+                [this, weak = session.weak(), key](std::optional<Account> created) {
+                    if (!created) nameKeys_.erase(key);
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    if (!created) {
+                        reply(*s, '3');
+                        return s->releaseFrames();
+                    }
+                    throttle_.succeeded("", s->address());
+                    accept(*s, std::move(*created));
+                    s->releaseFrames();
+                });
+}
+
+// Runs after the throttle's wait: reads the account as it is now, then hashes.
+void Logins::checkPassword(const std::weak_ptr<CommunitySession>& weak,
+                           const std::shared_ptr<Attempt>& attempt) {
+    const auto session = weak.lock();
+    if (!session || !session->isOpen()) return;
+    store_.call([name = attempt->name](Storage& storage) { return storage.findAccount(name); },
+                [this, weak, attempt](std::optional<Account> account) {
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    attempt->account = std::move(account);
+                    hashAndAnswer(*s, attempt);
+                });
+}
+
+// Decides what has to be hashed, hashes it off the loop, then answers on the loop.
+void Logins::hashAndAnswer(CommunitySession& session, const std::shared_ptr<Attempt>& attempt) {
+    const bool known = attempt->account.has_value();
+    auto done = [this, weak = session.weak(), attempt, known] {
+        const auto s = weak.lock();
+        if (!s || !s->isOpen()) return;
+        if (known)
+            finishKnown(*s, attempt);
+        else
+            finishNew(*s, attempt);
+    };
+    if (known) {
+        if (!offloadHash(
+                [this, attempt] {
+                    attempt->verified =
+                        hasher_.verify(attempt->account->passwordHash, attempt->password);
+                },
+                std::move(done)))
+            refuseBusy(session);
+        return;
+    }
+    if (policy_.registration == Registration::Off) {
+        // Answer as slowly as a wrong password would.
+        if (!offloadHash([this] { hasher_.verify(decoyHash_, "-"); },
+                         [this, weak = session.weak()] {
+                             const auto s = weak.lock();
+                             if (!s || !s->isOpen()) return;
+                             reply(*s, policy_.maintenance ? '7' : '2');
+                             s->releaseFrames();
+                         }))
+            refuseBusy(session);
+        return;
+    }
+    char refusal = 0;
+    if (!mayRegister(policy_))
+        refusal = '7';
+    else if (!isRegistrableName(attempt->name) || !isAcceptablePassword(attempt->password) ||
+             nameKeyTaken(attempt->name))
+        refusal = '3';
+    else if (policy_.temporaryClosed && isTemporaryClass(classForNewAccounts(policy_)))
+        refusal = 'C';
+    else if (!hasGameServers_)
+        refusal = '4';
+    else if (!admitRegistration(session.address())) {
+        logEvent("registration limited", session.address());
+        refusal = '3';  // this address (or everybody together) registered enough for now
+    }
+    if (refusal) {
+        reply(session, refusal);
+        return session.releaseFrames();
+    }
+    if (!offloadHash([this, attempt] { attempt->newHash = hasher_.hash(attempt->password); },
+                     std::move(done), true))
+        refuseBusy(session);
+}
+
+void Logins::onLogin(CommunitySession& session, std::string_view frame) {
+    const auto name = accountNameFromField(frameField(frame, 7, 10));
+    if (frameWord(frame, 5) != kLoginProtocolVersion || !name) return reply(session, '3');
+    auto attempt = std::make_shared<Attempt>();
+    attempt->name = *name;
+    attempt->password = std::string(passwordFromField(frameField(frame, 17, 10)));
+    attempt->languageId = bytesToLong(frameField(frame, 27, 4));
+    // Positions 31-32 are reserved: clients send zeros, and the server does not read them.
+
+    session.holdFrames();
+    store_.call(
+        [name = *name](Storage& storage) { return storage.findAccount(name).has_value(); },
+        [this, weak = session.weak(), attempt](bool known) {
+            const auto s = weak.lock();
+            if (s && s->isOpen()) admit(*s, attempt, known);
+        });
+}
+
+// The throttle takes the attempt against the account (when it exists) and the address.
+void Logins::admit(CommunitySession& session, const std::shared_ptr<Attempt>& attempt,
+                   bool known) {
+    const auto wait = throttle_.admit(known ? std::string_view(attempt->name) : "",
+                                      session.address(), scheduler_.now());
+    // Guessing from this address is past its pace: refused unchecked, as a wrong password is.
+    if (!wait) {
+        logEvent("login throttled", session.address());
+        reply(session, policy_.maintenance ? '7' : '2');
+        return session.releaseFrames();
+    }
+    scheduler_.after(*wait,
+                     [this, weak = session.weak(), attempt] { checkPassword(weak, attempt); });
+}
+
+// "US" + name10 + new password10: a new password for the logged-in account. A name other than
+// the connection's own, an unusable password, a change beyond the account's hourly allowance
+// or one while too many hashes wait is dropped without a reply. The reply repeats the
+// request's fields once the new hash is stored.
+void Logins::onChangePassword(CommunitySession& session, std::string_view frame) {
+    const Account& account = *session.account();
+    if (trimSpaces(frameField(frame, 5, 10)) != account.name) return;
+    const std::string fields(frameField(frame, 5, 20));
+    auto password = std::make_shared<std::string>(passwordFromField(frameField(frame, 15, 10)));
+    if (!isAcceptablePassword(*password)) return;
+    if (!passwordChanges_.tryTake(account.name, scheduler_.now()))
+        return logEvent("password change limited", session.address());
+
+    auto hash = std::make_shared<std::string>();
+    session.holdFrames();
+    const bool queued = offloadHash(
+        [this, password, hash] {
+            *hash = hasher_.hash(*password);
+            sodium_memzero(password->data(), password->size());
+        },
+        [this, weak = session.weak(), id = account.id, hash, fields] {
+            // The change is stored even when the client has gone: it asked for it.
+            store_.call(
+                [id, hash](Storage& storage) {
+                    return !hash->empty() && storage.setPasswordHash(id, *hash);
+                },
+                [weak, fields](bool stored) {
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    if (stored) s->send("US" + fields);
+                    s->releaseFrames();
+                });
+        });
+    if (!queued) session.releaseFrames();
+}
+
+}  // namespace veld::server

@@ -1,0 +1,68 @@
+// The friend and blocked lists: "QFQ"/"QXQ" ask for a list ("QF"/"QX" + the stored hex-unit
+// text), "QFS"/"QXS" store one (no reply). Temporary accounts keep no lists: they get empty
+// ones and their stores are dropped. A list longer than a client can use is not stored.
+// The lists are read and written on the storage thread.
+#include "server/community/name_lists.h"
+
+#include <string>
+
+#include "protocol/frame_fields.h"
+#include "server/core/server_log.h"
+
+namespace veld::server {
+
+namespace {
+
+// 500 names of 10 characters, each with its line end, in two-byte units.
+constexpr std::size_t kMaxListBytes = 500 * (10 + 2) * 2;
+
+}  // namespace
+
+NameLists::NameLists(DispatchTable<CommunitySession>& table, StorageQueue& store)
+    : store_(store) {
+    table.add("QF", Binding::Bound, 5, [this](CommunitySession& s, std::string_view f) {
+        onNameList(s, f, NameList::Friends);
+    });
+    table.add("QX", Binding::Bound, 5, [this](CommunitySession& s, std::string_view f) {
+        onNameList(s, f, NameList::Blocked);
+    });
+}
+
+void NameLists::onNameList(CommunitySession& session, std::string_view frame, NameList which) {
+    const Account& account = *session.account();
+    const bool temporary = isTemporaryClass(account.accountClass);
+    const std::string code(frame.substr(2, 2));
+    switch (frameField(frame, 5, 1)[0]) {
+        case 'Q':
+            if (temporary) return session.send(code);
+            // Later frames wait for the reply: a list asked for is answered before them.
+            session.holdFrames();
+            store_.call(
+                [id = account.id, which](Storage& storage) { return storage.nameList(id, which); },
+                [weak = session.weak(), code](const std::string& list) {
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    s->send(code + list);
+                    s->releaseFrames();
+                });
+            break;
+        case 'S': {
+            if (temporary) return;
+            std::string_view units = frameRest(frame, 6);
+            // Whole code units only: a last odd byte carries nothing.
+            units = units.substr(0, units.size() & ~std::size_t{1});
+            if (units.size() > kMaxListBytes)
+                return logEvent("name list refused", session.address(),
+                                std::to_string(units.size()) + " bytes");
+            // Nobody waits for the write; a list asked for later is read after it.
+            store_.write([id = account.id, which, units = std::string(units)](Storage& storage) {
+                return storage.setNameList(id, which, units);
+            });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace veld::server

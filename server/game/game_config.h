@@ -1,0 +1,33 @@
+// What a game server is told at start-up.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "server/core/frame_session.h"
+
+namespace veld::server {
+
+struct GamePolicy {
+    // "IX" text (code page 950) sent to every joining player; empty: none is sent.
+    std::string notice;
+    std::size_t maxPlayers = 500;
+    // Player records per "W2"/"W3" message (capped to what fits in one frame).
+    std::size_t playersPerMessage = 1000;
+    // Joins one account, and one address, may make per minute; a join beyond is refused for
+    // now ("OK" "4"). Each join sends every player a change of his list.
+    double joinsPerAccountPerMinute = 6;
+    double joinsPerAddressPerMinute = 60;
+    // A login is on one game server at a time. A join while another game session of the same
+    // login is still open waits this long for it to end (a client moving to another server
+    // closes the old connection first, and that server may learn of it a moment later).
+    std::chrono::milliseconds joinWait{std::chrono::seconds(2)};
+};
+
+struct GameConfig {
+    GamePolicy policy;
+    SessionLimits session;
+};
+
+}  // namespace veld::server

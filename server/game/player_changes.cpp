@@ -1,0 +1,71 @@
+// A player speaks only for himself in "PC"; the sub-codes that act on other players (ranks,
+// levels, awards) are the administrators'.
+#include "server/game/player_changes.h"
+
+#include <string_view>
+
+#include "protocol/frame_fields.h"
+#include "protocol/wire.h"
+
+namespace veld::server {
+
+namespace {
+
+// The willingness markers a player may choose.
+constexpr std::string_view kPlayWishMarkers = "!OX%=><+-";
+
+}  // namespace
+
+PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster,
+                             StorageQueue& store)
+    : roster_(roster), store_(store) {
+    table.add("PC", Binding::Bound, 5, [this](GameSession& s, std::string_view f) {
+        if (f[4] == '3') onPlayWish(s, f);
+    });
+}
+
+// "PC3" + own uid + marker: stored, then relayed unchanged to every joined player.
+void PlayerChanges::onPlayWish(GameSession& session, std::string_view frame) {
+    constexpr std::size_t kLength = 8;
+    if (frame.size() != kLength) return;
+    Player& player = *session.player();
+    const char marker = frame[7];
+    if (frameWord(frame, 6) != player.uid ||
+        kPlayWishMarkers.find(marker) == std::string_view::npos)
+        return;
+    session.holdFrames();
+    store_.call(
+        [id = player.account.id, marker](Storage& storage) { return storage.setPlayWish(id, marker); },
+        [this, weak = std::weak_ptr(session.self()), marker,
+         message = std::string(frame.substr(2))](bool stored) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            if (stored) {
+                s->player()->account.playWish = marker;
+                roster_.sendToAll(message);
+            }
+            s->releaseFrames();
+        });
+}
+
+bool PlayerChanges::changeRank(std::uint16_t uid, int rankCode) {
+    GameSession* session = roster_.find(uid);
+    if (!session || rankCode < 0 || rankCode > 0xFF) return false;
+    // Told only once it is stored: a rank the players saw change never reverts at a restart.
+    store_.call(
+        [id = session->player()->account.id, rankCode](Storage& storage) {
+            return storage.setRankCode(id, rankCode);
+        },
+        [this, weak = std::weak_ptr(session->self()), uid, rankCode](bool stored) {
+            const auto s = weak.lock();
+            if (!stored || !s || !s->isOpen()) return;
+            s->player()->account.rankCode = rankCode;
+            std::string message = "VV";
+            message += wordToBytes(uid);
+            message += static_cast<char>(rankCode);
+            roster_.sendToAll(message);
+        });
+    return true;
+}
+
+}  // namespace veld::server

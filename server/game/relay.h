@@ -1,0 +1,27 @@
+// The relay of messages between the joined players of one game server: "PP" to one player,
+// "BB" to every player. It keeps no state of its own.
+#pragma once
+
+#include <string_view>
+
+#include "server/core/dispatch_table.h"
+#include "server/game/lobby.h"
+#include "server/game/roster.h"
+
+namespace veld::server {
+
+class Relay {
+  public:
+    // Registers "PP" and "BB".
+    Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby);
+
+  private:
+    void onPeer(GameSession& session, std::string_view frame) const;
+    void onBroadcast(GameSession& session, std::string_view frame) const;
+    bool mayActForAsker(const GameSession& session, std::string_view frame) const;
+
+    const Roster& roster_;
+    const Lobby& lobby_;
+};
+
+}  // namespace veld::server
