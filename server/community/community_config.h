@@ -12,7 +12,6 @@
 
 namespace veld::server {
 
-inline constexpr std::uint16_t kLoginProtocolVersion = 31702;
 
 enum class Registration {
     Off,        // unknown names are refused

@@ -24,6 +24,7 @@
 #include "server/community/server_list.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "wire/messages/join.h"
 
 namespace veld::server {
 
@@ -83,7 +84,7 @@ Logins::Logins(DispatchTable<CommunitySession>& table, StorageQueue& store,
     serverList_ = *list;
     decoyHash_ = hasher_.hash("");
     for (const std::string& name : accountNames) nameKeys_.insert(nameKey(name));
-    table.add("UG", Binding::Unbound, 32,
+    table.add("UG", Binding::Unbound, wire::LoginRequest::kBytes + 2,
               [this](CommunitySession& s, std::string_view f) { onLogin(s, f); });
     table.add("US", Binding::Bound, 24,
               [this](CommunitySession& s, std::string_view f) { onChangePassword(s, f); });
@@ -154,17 +155,15 @@ void Logins::finishKnown(CommunitySession& session, const std::shared_ptr<Attemp
         accept(session, std::move(account));
         return session.releaseFrames();
     }
-    store_.call(
-        [id = account.id, languageId = attempt->languageId](Storage& storage) {
-            return storage.setLanguageId(id, languageId);
-        },
-        [this, weak = session.weak(), attempt](bool stored) {
-            const auto s = weak.lock();
-            if (!s || !s->isOpen()) return;
-            if (stored) attempt->account->languageId = attempt->languageId;
-            accept(*s, std::move(*attempt->account));
-            s->releaseFrames();
-        });
+    store_.call([id = account.id, languageId = attempt->languageId](
+                    Storage& storage) { return storage.setLanguageId(id, languageId); },
+                [this, weak = session.weak(), attempt](bool stored) {
+                    const auto s = weak.lock();
+                    if (!s || !s->isOpen()) return;
+                    if (stored) attempt->account->languageId = attempt->languageId;
+                    accept(*s, std::move(*attempt->account));
+                    s->releaseFrames();
+                });
 }
 
 // Registration: the name is free and the policy allows it; newHash holds the password's hash.
@@ -270,26 +269,27 @@ void Logins::hashAndAnswer(CommunitySession& session, const std::shared_ptr<Atte
 }
 
 void Logins::onLogin(CommunitySession& session, std::string_view frame) {
-    const auto name = accountNameFromField(frameField(frame, 7, 10));
-    if (frameWord(frame, 5) != kLoginProtocolVersion || !name) return reply(session, '3');
+    // The table admits no frame shorter than the layout.
+    auto request = *wire::LoginRequest::tryDecode(frameRest(frame, 3));
+    const auto name = accountNameFromField(request.name);
     auto attempt = std::make_shared<Attempt>();
+    attempt->password = std::string(passwordFromField(request.password));
+    sodium_memzero(request.password.data(), request.password.size());
+    if (request.version != wire::kProtocolVersion || !name) return reply(session, '3');
     attempt->name = *name;
-    attempt->password = std::string(passwordFromField(frameField(frame, 17, 10)));
-    attempt->languageId = bytesToLong(frameField(frame, 27, 4));
-    // Positions 31-32 are reserved: clients send zeros, and the server does not read them.
+    attempt->languageId = request.languageId;
+    // The client's build (the last field) is not read.
 
     session.holdFrames();
-    store_.call(
-        [name = *name](Storage& storage) { return storage.findAccount(name).has_value(); },
-        [this, weak = session.weak(), attempt](bool known) {
-            const auto s = weak.lock();
-            if (s && s->isOpen()) admit(*s, attempt, known);
-        });
+    store_.call([name = *name](Storage& storage) { return storage.findAccount(name).has_value(); },
+                [this, weak = session.weak(), attempt](bool known) {
+                    const auto s = weak.lock();
+                    if (s && s->isOpen()) admit(*s, attempt, known);
+                });
 }
 
 // The throttle takes the attempt against the account (when it exists) and the address.
-void Logins::admit(CommunitySession& session, const std::shared_ptr<Attempt>& attempt,
-                   bool known) {
+void Logins::admit(CommunitySession& session, const std::shared_ptr<Attempt>& attempt, bool known) {
     const auto wait = throttle_.admit(known ? std::string_view(attempt->name) : "",
                                       session.address(), scheduler_.now());
     // Guessing from this address is past its pace: refused unchecked, as a wrong password is.

@@ -75,24 +75,21 @@ bool GameRegistry::setTitle(std::uint16_t gid, std::u16string title) {
     return true;
 }
 
-std::string gameListRecord(const GameEntry& game) {
-    std::string r = wordToBytes(game.number);
-    r += wordToBytes(game.gid);
-    r += wordToBytes(game.blackUid);
-    r += wordToBytes(game.whiteUid);
-    r += static_cast<char>(game.terms);
-    r += static_cast<char>(std::min<std::size_t>(game.observerCount, 0xFF));
-    return r;
+wire::GameRecord wireRecord(const GameEntry& game) {
+    return wire::GameRecord{
+        game.number,   game.gid,
+        game.blackUid, game.whiteUid,
+        game.terms,    static_cast<std::uint8_t>(std::min<std::size_t>(game.observerCount, 0xFF))};
 }
 
 std::string gameChangedMessage(const GameEntry& game) {
-    return "G1" + gameListRecord(game);
+    return wire::GameChanged{wireRecord(game)}.encode();
 }
 
 std::vector<std::string> gameListMessages(const std::vector<const GameEntry*>& games) {
     std::vector<std::string> records;
     records.reserve(games.size());
-    for (const GameEntry* game : games) records.push_back(gameListRecord(*game));
+    for (const GameEntry* game : games) records.push_back(wireRecord(*game).encode());
     std::vector<std::string> messages = packParts("G2", records);
     if (messages.empty()) messages.emplace_back("G2");
     return messages;
@@ -102,9 +99,7 @@ std::vector<std::string> gameTitleListMessages(const std::vector<const GameEntry
     std::vector<std::string> parts;
     for (const GameEntry* game : games) {
         if (game->title.empty()) continue;
-        const std::string units = wideToUnits(shownTitle(*game));
-        parts.push_back(wordToBytes(game->gid) +
-                        wordToBytes(static_cast<std::uint32_t>(units.size())) + units);
+        parts.push_back(wire::GameTitles::encodeEntry({game->gid, wideToUnits(shownTitle(*game))}));
     }
     return packParts("GM", parts);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "wire/messages/games.h"
+
 namespace veld::server {
 
 // A title is cut to this many UTF-16 units when it is set.
@@ -50,8 +52,8 @@ class GameRegistry {
     std::uint16_t lastNumber_ = 0;
 };
 
-// The 10-byte record: W(number) W(gid) W(black uid) W(white uid) terms observers.
-std::string gameListRecord(const GameEntry& game);
+// The game as the game-list messages describe it (observers beyond 255 sent as 255).
+wire::GameRecord wireRecord(const GameEntry& game);
 // "G1" + the record: the game started or changed.
 std::string gameChangedMessage(const GameEntry& game);
 // The whole list as "G2" messages of as many records as fit a frame. An empty list gives one

@@ -19,13 +19,15 @@
 #include "server/auth/account_names.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "wire/messages/join.h"
+#include "wire/messages/players.h"
 
 namespace veld::server {
 
 namespace {
 
 void refuse(GameSession& session, char result) {
-    session.send(std::string("OK") + result + std::string(12, '\0'));
+    session.send(wire::JoinReply::refusal(result).encode());
 }
 
 bool seesAddresses(const Player& viewer) {
@@ -45,7 +47,7 @@ Joining::Joining(DispatchTable<GameSession>& table, Roster& roster, const Lobby&
       policy_(policy),
       joinsByAccount_(policy.joinsPerAccountPerMinute / 60.0, policy.joinsPerAccountPerMinute),
       joinsByAddress_(policy.joinsPerAddressPerMinute / 60.0, policy.joinsPerAddressPerMinute) {
-    table.add("UG", Binding::Unbound, 17,
+    table.add("UG", Binding::Unbound, wire::JoinRequest::kBytes + 2,
               [this](GameSession& s, std::string_view f) { onJoin(s, f); });
 }
 
@@ -54,7 +56,7 @@ void Joining::leave(GameSession& session) {
     const Player& player = *session.player();
     roster_.remove(session);
     registry_.releaseJoin(player.account.name, session.joinTicket());
-    roster_.sendToAll("WX" + wordToBytes(player.uid));
+    roster_.sendToAll(wire::PlayerLeft{player.uid}.encode());
 }
 
 bool Joining::admit(std::string_view account, std::string_view address) {
@@ -66,9 +68,10 @@ bool Joining::admit(std::string_view account, std::string_view address) {
 
 void Joining::welcome(GameSession& session) {
     const Player& player = *session.player();
-    session.send("OK0" + wordToBytes(player.uid) +
-                 wordToBytes(static_cast<std::uint32_t>(player.account.privilege)) +
-                 std::string(4, '\0') + longToBytes(player.account.homeTopicId));
+    session.send(wire::JoinReply{'0', player.uid,
+                                 static_cast<std::uint16_t>(player.account.privilege),
+                                 player.account.homeTopicId}
+                     .encode());
     if (!policy_.notice.empty()) session.send("IX" + policy_.notice);
 
     std::vector<const Player*> list;
@@ -113,15 +116,15 @@ void Joining::claimAndJoin(GameSession& session, const Request& request) {
         case JoinClaim::Granted:
             break;
     }
-    store_.call(
-        [name = request.name](Storage& storage) { return storage.findAccount(name); },
-        [this, weak = std::weak_ptr(session.self()), request, ticket](std::optional<Account> account) {
-            const auto s = weak.lock();
-            // A connection gone meanwhile gives the token back at once.
-            if (!s || !s->isOpen()) return registry_.releaseJoin(request.name, ticket);
-            join(*s, request, ticket, std::move(account));
-            s->releaseFrames();
-        });
+    store_.call([name = request.name](Storage& storage) { return storage.findAccount(name); },
+                [this, weak = std::weak_ptr(session.self()), request,
+                 ticket](std::optional<Account> account) {
+                    const auto s = weak.lock();
+                    // A connection gone meanwhile gives the token back at once.
+                    if (!s || !s->isOpen()) return registry_.releaseJoin(request.name, ticket);
+                    join(*s, request, ticket, std::move(account));
+                    s->releaseFrames();
+                });
 }
 
 // Joins the account read for the request, or refuses with the login's token given back.
@@ -147,14 +150,16 @@ void Joining::join(GameSession& session, const Request& request, LoginTicket tic
 }
 
 void Joining::onJoin(GameSession& session, std::string_view frame) {
-    const auto name = accountNameFromField(frameField(frame, 5, 10));
+    // The table admits no frame shorter than the layout.
+    const auto request = *wire::JoinRequest::tryDecode(frameRest(frame, 3));
+    const auto name = accountNameFromField(request.name);
     if (!name || !registry_.isLiveFrom(*name, session.address())) return refuse(session, '3');
     if (!admit(*name, session.address())) {
         logEvent("join limited", session.address());
         return refuse(session, '4');
     }
     session.holdFrames();
-    claimAndJoin(session, {*name, frameWord(frame, 15), scheduler_.now() + policy_.joinWait});
+    claimAndJoin(session, {*name, request.languageId, scheduler_.now() + policy_.joinWait});
 }
 
 }  // namespace veld::server

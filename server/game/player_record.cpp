@@ -10,14 +10,12 @@ namespace veld::server {
 
 namespace {
 
-constexpr std::size_t kRecordBytes = 35;
-
 // Stored numbers are clamped into their wire width rather than wrapped.
-std::string word(int v) {
-    return wordToBytes(static_cast<std::uint32_t>(std::clamp(v, 0, 0xFFFF)));
+std::uint16_t word(int v) {
+    return static_cast<std::uint16_t>(std::clamp(v, 0, 0xFFFF));
 }
-char byte(int v) {
-    return static_cast<char>(std::clamp(v, 0, 0xFF));
+std::uint8_t byte(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 0xFF));
 }
 
 std::string address(const Player& p, bool show) {
@@ -26,55 +24,42 @@ std::string address(const Player& p, bool show) {
 
 }  // namespace
 
-std::string playerListRecord(const Player& p, bool showAddress) {
+wire::PlayerRecord wireRecord(const Player& p, bool showAddress) {
     const Account& a = p.account;
-    std::string r = wordToBytes(p.uid);
-    r += address(p, showAddress);
-    r += padRight(a.name, 10);
-    r += byte(a.rankCode);
-    r += a.userType;
-    r += a.playWish;
-    r += p.playStatus;
-    r += longToBytes(a.pxCode);
-    r += word(a.wins);
-    r += word(a.losses);
-    r += byte(a.promotionIndex + 100);
-    r += wordToBytes(p.languageId);
-    r += word(a.ranking);
-    r += word(a.tagNumber);
+    wire::PlayerRecord r;
+    r.uid = p.uid;
+    r.address = address(p, showAddress);
+    r.name = a.name;
+    r.rankCode = byte(a.rankCode);
+    r.userType = a.userType;
+    r.playWish = a.playWish;
+    r.playStatus = p.playStatus;
+    r.pxCode = a.pxCode;
+    r.wins = word(a.wins);
+    r.losses = word(a.losses);
+    r.promotion = byte(a.promotionIndex + 100);
+    r.languageId = p.languageId;
+    r.ranking = word(a.ranking);
+    r.tagNumber = word(a.tagNumber);
     return r;
 }
 
 std::string playerArrivedMessage(const Player& p, bool showAddress) {
-    const Account& a = p.account;
-    std::string m = "W1";
-    m += wordToBytes(p.uid);
-    m += address(p, showAddress);
-    m += padRight(a.name, 10);
-    m += byte(a.rankCode);
-    m += a.userType;
-    m += longToBytes(a.pxCode);
-    m += a.playWish;
-    m += word(a.wins);
-    m += word(a.losses);
-    m += byte(a.promotionIndex + 100);
-    m += wordToBytes(p.languageId);
-    m += word(a.ranking);
-    m += word(a.tagNumber);
-    return m;
+    return wire::PlayerArrived{wireRecord(p, showAddress)}.encode();
 }
 
 std::vector<std::string> playerListMessages(const std::vector<const Player*>& players,
                                             bool showAddress, std::size_t perMessage) {
-    const std::size_t fit = (kMaxMessageBytes - 2) / kRecordBytes;
+    const std::size_t fit = (kMaxMessageBytes - 2) / wire::PlayerRecord::kListBytes;
     perMessage = std::clamp<std::size_t>(perMessage, 1, fit);
     std::vector<std::string> messages;
     std::size_t i = 0;
     do {
         const std::size_t end = std::min(players.size(), i + perMessage);
-        std::string m = end == players.size() ? "W3" : "W2";
-        for (; i < end; ++i) m += playerListRecord(*players[i], showAddress);
-        messages.push_back(std::move(m));
+        wire::PlayerListPart part;
+        part.last = end == players.size();
+        for (; i < end; ++i) part.players.push_back(wireRecord(*players[i], showAddress));
+        messages.push_back(part.encode());
     } while (i < players.size());
     return messages;
 }

@@ -1,5 +1,4 @@
-// A joined player and the player-list messages that describe him: the 35-byte records of
-// "W2"/"W3" and the 38-byte "W1".
+// A joined player and the player-list messages that describe him ("W1", "W2"/"W3").
 #pragma once
 
 #include <cstddef>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "server/store/storage.h"
+#include "wire/messages/players.h"
 
 namespace veld::server {
 
@@ -23,11 +23,11 @@ struct Player {
     Account account;
 };
 
-// The 35-byte record of "W2"/"W3".
-// `showAddress` is for viewers of kModeratorPrivilege and above, who bar addresses; everybody
-// else sees 0.0.0.0.
-std::string playerListRecord(const Player& player, bool showAddress);
-// "W1" (38 bytes with the length prefix): the player arrived.
+// The player as the player-list messages describe him, stored numbers clamped into their wire
+// width. `showAddress` is for viewers of kModeratorPrivilege and above, who bar addresses;
+// everybody else sees 0.0.0.0.
+wire::PlayerRecord wireRecord(const Player& player, bool showAddress);
+// "W1": the player arrived.
 std::string playerArrivedMessage(const Player& player, bool showAddress);
 // The player list as "W2" messages of at most `perMessage` records (capped to what fits in one
 // frame), the last one sent as "W3". An empty list gives one empty "W3".

@@ -1,6 +1,6 @@
 // Hostile clients against both servers' protocol logic, driven without sockets: bytes in,
-// messages out, time and deferred work (hashing, calls of the store) run by hand. A well-behaved client logged in and joined
-// beside them must keep working whatever they send.
+// messages out, time and deferred work (hashing, calls of the store) run by hand. A well-behaved
+// client logged in and joined beside them must keep working whatever they send.
 //
 // Input: one byte of server policy, then operations: an operation byte, and for the ones that
 // send, a 2-byte length and that many bytes.
@@ -20,6 +20,7 @@
 #include "server/core/privileges.h"
 #include "server/game/game_service.h"
 #include "server/store/sqlite_storage.h"
+#include "wire/messages/join.h"
 
 using namespace veld;
 using namespace veld::server;
@@ -143,8 +144,9 @@ class Input {
 };
 
 std::string loginMessage(std::string_view name, std::string_view password) {
-    return "UG" + wordToBytes(31702) + padRight(name, 10) + padRight(password, 10) +
-           longToBytes(1028) + std::string(2, '\0');
+    return wire::LoginRequest{wire::kProtocolVersion, std::string(name), std::string(password),
+                              1028, 0}
+        .encode();
 }
 
 // The well-behaved client: still answered on both servers. It sends at most one frame a second
@@ -204,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(goodCommunity.link->sent.size() == 2 && goodCommunity.link->sent[0] == "PX0A",
           "good login");
     Connection goodGame(game, goodAddress, true);
-    goodGame.handler->onBytes(packFrame("UG" + padRight("good", 10) + wordToBytes(1028) + "A"));
+    goodGame.handler->onBytes(packFrame(wire::JoinRequest{"good", 1028, 'A'}.encode()));
     scheduler.run();
     check(!goodGame.link->sent.empty() && goodGame.link->sent[0].substr(0, 3) == "OK0",
           "good join");

@@ -11,6 +11,7 @@
 
 #include "protocol/fields.h"
 #include "protocol/wire.h"
+#include "wire/messages/join.h"
 
 namespace veld::server::testing {
 
@@ -140,12 +141,11 @@ bool TestClient::waitClosed(std::chrono::milliseconds timeout) {
 }
 
 std::string loginMessage(std::string_view name, std::string_view password, std::uint16_t version) {
-    return "UG" + wordToBytes(version) + padRight(name, 10) + padRight(password, 10) +
-           longToBytes(1028) + std::string(2, '\0');
+    return wire::LoginRequest{version, std::string(name), std::string(password), 1028, 0}.encode();
 }
 
 std::string joinMessage(std::string_view name) {
-    return "UG" + padRight(name, 10) + wordToBytes(1028) + "A";
+    return wire::JoinRequest{std::string(name), 1028, 'A'}.encode();
 }
 
 std::string codeOf(const std::optional<std::string>& frame) {

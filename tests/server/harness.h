@@ -15,6 +15,7 @@
 #include "headless/server_process.h"
 #include "protocol/frame.h"
 #include "server/app/server_app.h"
+#include "wire/messages/join.h"
 
 namespace veld::server::testing {
 
@@ -80,7 +81,7 @@ class TestClient {
 
 // Messages as the client builds them.
 std::string loginMessage(std::string_view name, std::string_view password,
-                         std::uint16_t version = 31702);
+                         std::uint16_t version = wire::kProtocolVersion);
 std::string joinMessage(std::string_view name);
 // The message code of a frame.
 std::string codeOf(const std::optional<std::string>& frame);

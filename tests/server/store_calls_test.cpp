@@ -8,6 +8,7 @@
 
 #include "game_service_fixture.h"
 #include "server/community/community_service.h"
+#include "wire/messages/join.h"
 
 namespace veld::server::testing {
 namespace {
@@ -191,14 +192,14 @@ TEST_F(StoreCalls, RegistrationsOfANameInTwoCasesAtOnceMakeOneAccount) {
     CommunityService community(*storage_, registry_, scheduler_, config);
     Connection upper = connect(community, "10.0.1.1"), lower = connect(community, "10.0.1.2");
     for (auto [c, name] : {std::pair{&upper, "Carol"}, {&lower, "carol"}})
-        c->send("UG" + wordToBytes(kLoginProtocolVersion) + padRight(name, 10) +
-                padRight("secret", 10) + longToBytes(1028) + std::string(2, '\0'));
+        c->send(wire::LoginRequest{wire::kProtocolVersion, name, "secret", 1028, 0}.encode());
     scheduler_.run();
 
     std::vector<std::string> answers{upper.link->with("PX").at(0), lower.link->with("PX").at(0)};
     std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, (std::vector<std::string>{"PX0A", "PX3"}));
-    EXPECT_NE(storage_->findAccount("Carol").has_value(), storage_->findAccount("carol").has_value());
+    EXPECT_NE(storage_->findAccount("Carol").has_value(),
+              storage_->findAccount("carol").has_value());
 }
 
 }  // namespace
