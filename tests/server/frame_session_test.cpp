@@ -12,43 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Keeps the waiting tasks; time moves when the test says so.
-class PendingScheduler final : public Scheduler {
-  public:
-    TimePoint now() const override { return clock_; }
-    TimerId after(std::chrono::milliseconds delay, Task task) override {
-        timers_.emplace(++last_, std::pair{clock_ + delay, std::move(task)});
-        return last_;
-    }
-    void cancel(TimerId id) override { timers_.erase(id); }
-    void offload(Task work, Task done) override {
-        work();
-        done();
-    }
-    void offloadStorage(Task work, Task done) override {
-        work();
-        done();
-    }
-    void advance(std::chrono::milliseconds by) {
-        clock_ += by;
-        for (auto it = timers_.begin(); it != timers_.end();) {
-            if (it->second.first > clock_) {
-                ++it;
-                continue;
-            }
-            const Task task = std::move(it->second.second);
-            it = timers_.erase(it);
-            task();
-        }
-    }
-    std::size_t waiting() const { return timers_.size(); }
-
-  private:
-    TimePoint clock_{};
-    TimerId last_ = 0;
-    std::map<TimerId, std::pair<TimePoint, Task>> timers_;
-};
-
 // A connection that is never bound and takes every frame.
 class OpenSession final : public FrameSession {
   public:
@@ -65,7 +28,7 @@ class OpenSession final : public FrameSession {
 };
 
 struct FrameSessionTest : ::testing::Test {
-    PendingScheduler scheduler;
+    ManualScheduler scheduler;
     SessionLimits limits;
     std::shared_ptr<RecordingLink> link = std::make_shared<RecordingLink>("10.0.0.1");
     std::shared_ptr<OpenSession> open() {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -74,6 +77,62 @@ class StillScheduler final : public Scheduler {
         work();
         done();
     }
+};
+
+// Time moves only when the test says so. Offloaded work (hashing, storage) runs at once or,
+// when `queueWork`, waits in one queue in the order it was given until run().
+class ManualScheduler final : public Scheduler {
+  public:
+    explicit ManualScheduler(bool queueWork = false) : queueWork_(queueWork) {}
+
+    TimePoint now() const override { return clock_; }
+    TimerId after(std::chrono::milliseconds delay, Task task) override {
+        timers_.emplace(++last_, std::pair{clock_ + delay, std::move(task)});
+        return last_;
+    }
+    void cancel(TimerId id) override { timers_.erase(id); }
+    void offload(Task work, Task done) override { give(std::move(work), std::move(done)); }
+    void offloadStorage(Task work, Task done) override { give(std::move(work), std::move(done)); }
+
+    // Runs the queued work and the timers that are due until none is left.
+    void run() {
+        for (;;) {
+            if (!jobs_.empty()) {
+                auto [work, done] = std::move(jobs_.front());
+                jobs_.pop_front();
+                work();
+                done();
+                continue;
+            }
+            const auto due = std::find_if(timers_.begin(), timers_.end(),
+                                          [&](const auto& t) { return t.second.first <= clock_; });
+            if (due == timers_.end()) return;
+            const Task task = std::move(due->second.second);
+            timers_.erase(due);
+            task();
+        }
+    }
+    void advance(std::chrono::milliseconds by) {
+        clock_ += by;
+        run();
+    }
+    std::size_t waiting() const { return timers_.size(); }
+
+  private:
+    void give(Task work, Task done) {
+        if (!queueWork_) {
+            work();
+            done();
+            return;
+        }
+        jobs_.emplace_back(std::move(work), std::move(done));
+    }
+
+    bool queueWork_;
+    TimePoint clock_{};
+    TimerId last_ = 0;
+    std::map<TimerId, std::pair<TimePoint, Task>> timers_;
+    std::deque<std::pair<Task, Task>> jobs_;
 };
 
 class GameServiceFixture : public ::testing::Test {

@@ -13,48 +13,6 @@
 namespace veld::server::testing {
 namespace {
 
-// Time moves only when the test says so; hashing and storage work wait in one queue, in the
-// order they were given, until run().
-class StepScheduler final : public Scheduler {
-  public:
-    TimePoint now() const override { return clock_; }
-    TimerId after(std::chrono::milliseconds delay, Task task) override {
-        timers_.emplace(++last_, std::pair{clock_ + delay, std::move(task)});
-        return last_;
-    }
-    void cancel(TimerId id) override { timers_.erase(id); }
-    void offload(Task work, Task done) override {
-        jobs_.emplace_back(std::move(work), std::move(done));
-    }
-    void offloadStorage(Task work, Task done) override {
-        jobs_.emplace_back(std::move(work), std::move(done));
-    }
-    // Runs the queued work and the timers that are due until none is left.
-    void run() {
-        for (;;) {
-            if (!jobs_.empty()) {
-                auto [work, done] = std::move(jobs_.front());
-                jobs_.pop_front();
-                work();
-                done();
-                continue;
-            }
-            const auto due = std::find_if(timers_.begin(), timers_.end(),
-                                          [&](const auto& t) { return t.second.first <= clock_; });
-            if (due == timers_.end()) return;
-            const Task task = std::move(due->second.second);
-            timers_.erase(due);
-            task();
-        }
-    }
-
-  private:
-    TimePoint clock_{};
-    TimerId last_ = 0;
-    std::map<TimerId, std::pair<TimePoint, Task>> timers_;
-    std::deque<std::pair<Task, Task>> jobs_;
-};
-
 struct Connection {
     std::shared_ptr<RecordingLink> link;
     std::shared_ptr<ConnectionHandler> handler;
@@ -123,7 +81,7 @@ class StoreCalls : public ::testing::Test {
     }
 
     InMemoryLoginRegistry registry_;
-    StepScheduler scheduler_;
+    ManualScheduler scheduler_{true};
     std::unique_ptr<SqliteStorage> storage_;
     std::unique_ptr<GameService> game_;
 
