@@ -23,6 +23,7 @@
 #include "client/client.h"
 #include "go/drawing/board_sets.h"
 #include "protocol/codepage.h"
+#include "protocol/text_ids.h"
 #include "sound/sound_effects.h"
 #include "desktop/study/room_controls.h"
 #include "desktop/study/study_dialogs.h"
@@ -336,14 +337,14 @@ void StudyRoomPage::fillSetupMenu(QMenu* setup) {
     setup->addMenu(numberMenu(QStringLiteral("播放速度"), Autoplay::kSpeedItems,
                               QStringLiteral("秒"), speedGroup_,
                               [this](int item) { autoplay_->chooseSpeedItem(item); }));
-    setup->addMenu(numberMenu(qs(client_.texts().uiText(40)), Autoplay::kMoveNumberItems, QString(),
-                              numberGroup_,
+    setup->addMenu(numberMenu(qs(client_.texts().uiText(text::kMoveNumbersMenu)),
+                              Autoplay::kMoveNumberItems, QString(), numberGroup_,
                               [this](int item) { autoplay_->chooseMoveNumberItem(item); }));
     // The menus exist now: mark what the settings say.
     checkSpeedItem(Autoplay::speedItemFor(autoplay_->speed()));
     checkMoveNumberItem(Autoplay::moveNumberItemFor(rooms_.drawing().shownodenumber));
 
-    QMenu* sets = setup->addMenu(qs(client_.texts().uiText(28)));
+    QMenu* sets = setup->addMenu(qs(client_.texts().uiText(text::kBoardSetsMenu)));
     auto* setGroup = new QActionGroup(this);
     for (const SetEntry& entry : kSets) {
         QAction* action = sets->addAction(QString::fromUtf8(entry.caption));
@@ -354,7 +355,7 @@ void StudyRoomPage::fillSetupMenu(QMenu* setup) {
         connect(action, &QAction::triggered, this, [this, set] { chooseBoardSet(set); });
     }
 
-    QMenu* cross = setup->addMenu(qs(client_.texts().uiText(189)));
+    QMenu* cross = setup->addMenu(qs(client_.texts().uiText(text::kCrossColourMenu)));
     auto* crossGroup = new QActionGroup(this);
     for (const auto& [colour, caption] :
          {std::pair{CrossColour::Red, "紅色"}, std::pair{CrossColour::Contrast, "黑白對比"}}) {
@@ -370,7 +371,7 @@ void StudyRoomPage::fillSetupMenu(QMenu* setup) {
         });
     }
 
-    QAction* coordinates = setup->addAction(qs(client_.texts().uiText(34)));
+    QAction* coordinates = setup->addAction(qs(client_.texts().uiText(text::kBoardCoordinates)));
     coordinates->setCheckable(true);
     coordinates->setChecked(look_.coordinates);
     connect(coordinates, &QAction::triggered, this, [this](bool checked) {
@@ -508,7 +509,8 @@ GoBrowser* StudyRoomPage::teachingRoomWindow() {
 std::optional<std::u16string> StudyRoomPage::askNumber() {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(this, QStringLiteral("Input Number"), qs(client_.texts().uiText(344)),
+        QInputDialog::getText(this, QStringLiteral("Input Number"),
+                              qs(client_.texts().uiText(text::kAutoplaySecondsPrompt)),
                               QLineEdit::Normal, QString(), &ok);
     if (!ok) return std::nullopt;
     return u16(text);

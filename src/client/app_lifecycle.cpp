@@ -9,6 +9,7 @@
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/language.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 
 namespace veld {
@@ -50,7 +51,7 @@ bool AppLifecycle::formCreate(const std::filesystem::path& programFolder, int sy
         case FolderCheck::Ready:
             return true;
         case FolderCheck::NoDocFolder:
-            dialogs_.showWarning(client_.texts().uiText(933));
+            dialogs_.showWarning(client_.texts().uiText(text::kNoDocFolder));
             shell_.terminate();
             return false;
         case FolderCheck::NoGamesFolder:
@@ -106,7 +107,7 @@ bool AppLifecycle::toggleWindowSize() {
 
 bool AppLifecycle::formCloseQuery() {
     client_.friends().saveLists();
-    if (!dialogs_.confirm(client_.texts().uiText(830))) return false;
+    if (!dialogs_.confirm(client_.texts().uiText(text::kConfirmClose))) return false;
     if (client_.gameServers().onLine()) client_.gameServers().exitGoServer();
     client_.gameServers().exitVeldnet();
     shell_.terminate();
@@ -138,7 +139,7 @@ void AppLifecycle::eventDoubleClicked(std::size_t row) {
             return;
         }
     }
-    dialogs_.showMessage(from + client_.texts().uiText(618));
+    dialogs_.showMessage(from + client_.texts().uiText(text::kNotOnLine));
 }
 
 }  // namespace veld

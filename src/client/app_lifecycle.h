@@ -27,9 +27,9 @@ class AppLifecycle {
 
     // Creation of the main window: puts the interface texts in place, hides the menus and pages
     // that exist only on line, chooses the interface language from the system's (`systemId`),
-    // then checks the program folder. A missing doc folder is shown (row 933) and ends the
-    // application: false. A games folder that cannot be created is shown ("Cannot create" and
-    // the folder) and the program goes on without it.
+    // then checks the program folder. A missing doc folder is shown (text::kNoDocFolder) and ends
+    // the application: false. A games folder that cannot be created is shown ("Cannot create"
+    // and the folder) and the program goes on without it.
     bool formCreate(const std::filesystem::path& programFolder, int systemId);
     // The first activation (later ones do nothing): brings "上網" to the front and starts the
     // login, asking once more when the first input was refused.
@@ -52,8 +52,8 @@ class AppLifecycle {
     // The lobby's left panel width for a maximised window of this width.
     static int lobbyPanelWidthMaximized(int windowWidth) { return windowWidth * 618 / 1000; }
 
-    // The close box: saves the friend lists when they changed, asks row 830, and on Yes leaves
-    // both servers and ends the application. True when the window may close.
+    // The close box: saves the friend lists when they changed, asks text::kConfirmClose, and on
+    // Yes leaves both servers and ends the application. True when the window may close.
     bool formCloseQuery();
 
     // The topic tree's width from "panel33w"; nullopt keeps the designed width.

@@ -4,15 +4,12 @@
 
 #include "client/client.h"
 #include "protocol/frame_fields.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 
 namespace veld {
 
 namespace {
-
-constexpr int kAsksToBeFriendRow = 996;
-constexpr int kMadeYouFriendRow = 997;
-constexpr int kDeclinedFriendRow = 578;
 
 bool contains(const std::vector<std::u16string>& names, const std::u16string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -152,7 +149,7 @@ void Friends::inviteFriendCommand() {
 
 void Friends::processFF(const UserRef& sender) {
     if (!sender || isMe(sender) || sender->friendMark == "X") return;
-    const bool yes = dialogs_.confirm(sender->displayName + texts_.uiText(kAsksToBeFriendRow));
+    const bool yes = dialogs_.confirm(sender->displayName + texts_.uiText(text::kAsksToBeFriend));
     Players& players = client_.players();
     // The box is modal: the game link may have been lost meanwhile, taking the player list
     // with it. The user's Yes still makes him a friend, but there is no row to show and nobody
@@ -163,10 +160,10 @@ void Friends::processFF(const UserRef& sender) {
         if (!stillHere) return;
         players.locateuser(sender);
         client_.ptop(sender->uid, myRecord_.uid,
-                     "FM" + wideToUnits(texts_.uiText(kMadeYouFriendRow)));
+                     "FM" + wideToUnits(texts_.uiText(text::kMadeYouFriend)));
     } else if (stillHere) {
         client_.ptop(sender->uid, myRecord_.uid,
-                     "FM" + wideToUnits(texts_.uiText(kDeclinedFriendRow)));
+                     "FM" + wideToUnits(texts_.uiText(text::kDeclinedFriend)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "client/online_pages.h"
 #include "protocol/frame_fields.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 #include "wire/messages/join.h"
 
@@ -80,11 +81,11 @@ void GameServers::processOK(std::string_view frame) {
             currentServer_->joinState = 3;
             // The join has failed: the same server may be picked again.
             currentServer_.reset();
-            warn(texts_.uiText(631));
+            warn(texts_.uiText(text::kLoginPausedTryLater));
             return;
         case '5':
             currentServer_->joinState = 5;
-            warn(texts_.uiText(841));
+            warn(texts_.uiText(text::kAccountInUse));
             exitVeldnet();
             shell_.terminate();
             return;
@@ -110,7 +111,7 @@ void GameServers::joined(const wire::JoinReply& reply) {
     onLine_ = true;
     shell_.setCommandVisible(Command::LobbyMenus, true);
     shell_.clearServerListSelection();
-    shell_.setPageCaption(Page::Community, texts_.uiText(982));
+    shell_.setPageCaption(Page::Community, texts_.uiText(text::kCommunity));
     shell_.setWebViewsOffline(false);
     client_.playSound("elearn.wav");
     shell_.maximizeMainWindow();
@@ -123,7 +124,7 @@ void GameServers::exitGoServer() {
     shell_.setWebViewsOffline(true);
     shell_.clearMainStatusPanels();
 
-    shell_.setMainCaption(texts_.uiText(956));
+    shell_.setMainCaption(texts_.uiText(text::kMainCaption));
     shell_.setServerListEnabled(true);
     currentServer_.reset();
     client_.players().leftServer();
@@ -148,11 +149,11 @@ void GameServers::goclientsocketError() {
     shell_.beep();
     if (onLine_) {
         exitGoServer();
-        warn(texts_.uiText(829));
+        warn(texts_.uiText(text::kConnectionError));
     } else {
         // The join has failed: the same server may be picked again.
         currentServer_.reset();
-        warn(texts_.uiText(827) + u"\r\n" + texts_.uiText(785));
+        warn(texts_.uiText(text::kServerBusy) + u"\r\n" + texts_.uiText(text::kTryLater));
     }
     shell_.setServerListEnabled(true);
     shell_.showPage(Page::Community);
@@ -162,7 +163,7 @@ void GameServers::goclientsocketDisconnect() {
     shell_.setServerListEnabled(true);
     currentServer_.reset();
     if (onLine_) {
-        warn(currentServerName_ + texts_.uiText(926));
+        warn(currentServerName_ + texts_.uiText(text::kServerConnectionLost));
         shell_.terminate();
     }
 }

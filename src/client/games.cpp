@@ -7,6 +7,7 @@
 #include "protocol/frame_fields.h"
 #include "protocol/language.h"
 #include "protocol/rank_code.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 
 namespace veld {
@@ -79,8 +80,9 @@ void Games::announceGame(const Tgame& game) {
     const std::string pairing = std::string(trimSpaces(game.blackName)) + game.blackRank + "---" +
                                 std::string(trimSpaces(game.whiteName)) + game.whiteRank;
     const std::string number = gameNumberText(game.gameNumber);
-    shell_.showStatus(time + u"  " + big5ToWide(pairing) + u"  " + texts_.uiText(214) + u" " +
-                      std::u16string(number.begin(), number.end()) + u"  " + texts_.uiText(879));
+    shell_.showStatus(
+        time + u"  " + big5ToWide(pairing) + u"  " + texts_.uiText(text::kGameNumberLabel) + u" " +
+        std::u16string(number.begin(), number.end()) + u"  " + texts_.uiText(text::kGameStarts));
 }
 
 void Games::processG2(std::string_view frame) {
@@ -123,14 +125,15 @@ void Games::showgamelist() {
 
 void Games::showTotalgame() {
     if (!port_) return;
-    port_->setGameTotal(texts_.uiText(310) + u":" +
+    port_->setGameTotal(texts_.uiText(text::kGamesOnLine) + u":" +
                         big5ToWide(std::to_string(list_.rows().size())));
 }
 
 void Games::setGameTitle() {
     const GameRef game = list_.selectedGame();
     if (!game || !port_) return;
-    const std::optional<std::u16string> answer = port_->inputBox(texts_.uiText(117), u"", u"");
+    const std::optional<std::u16string> answer =
+        port_->inputBox(texts_.uiText(text::kGameTitlePrompt), u"", u"");
     if (!answer) return;
     std::u16string title = trimSpacesW(*answer);
     if (title.size() > kTitleUnits) title.resize(kTitleUnits);

@@ -4,6 +4,7 @@
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/language.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 #include "wire/messages/join.h"
 
@@ -82,28 +83,28 @@ bool Login::logintocom() {
     remember_ = model.remember;
 
     if (isForbiddenLoginName(model.name, languageId, texts_)) {
-        warn(449);
+        warn(text::kIndecentName);
         return false;
     }
     storedPassword_ = wideToBig5(model.password);
     if (storedPassword_.size() < kMinPasswordBytes || storedPassword_.size() > kMaxPasswordBytes) {
-        warn(894);
+        warn(text::kPasswordLength);
         return false;
     }
     myRecord_.name = std::string(trimBlanks(wideToBig5(model.name)));
     if (myRecord_.name.size() > kMaxNameBytes) {
-        warn(945);
+        warn(text::kNameTooLong);
         return false;
     }
     // Counted on the name as typed, blanks and all; the server refuses a name that is shorter
     // once trimmed and converted.
     if (characterCount(model.name) < kMinNameChars) {
-        warn(927);
+        warn(text::kNameTooShort);
         return false;
     }
     myRecord_.rawName = padRight(myRecord_.name, kMaxNameBytes);
     if (myRecord_.name == "sys" || myRecord_.name == "NA") {
-        warn(526);
+        warn(text::kLoginFailed);
         return false;
     }
 
@@ -140,8 +141,9 @@ void Login::connectToCom(int choice) {
 }
 
 void Login::warnNoCommunityAndEnd() {
-    dialogs_.showWarning(texts_.uiText(802) + u"\r\n" + texts_.uiText(827) + u"\r\n" +
-                         texts_.uiText(828));
+    dialogs_.showWarning(texts_.uiText(text::kCannotConnect) + u"\r\n" +
+                         texts_.uiText(text::kServerBusy) + u"\r\n" +
+                         texts_.uiText(text::kCheckNetworkTryLater));
     shell_.terminate();
 }
 
@@ -150,18 +152,19 @@ std::u16string Login::getservername() const {
         case 0:
             return u"LOCAL";
         case 1:
-            return texts_.uiText(810);
+            return texts_.uiText(text::kSecondDefaultServerName);
         case 2:
-            return texts_.uiText(811);
+            return texts_.uiText(text::kFirstDefaultServerName);
         case 3:
-            return texts_.uiText(812);
+            return texts_.uiText(text::kSettingsHostServerName);
         default:
-            return texts_.uiText(813);
+            return texts_.uiText(text::kOtherServerName);
     }
 }
 
 void Login::comclientSocketConnect() {
-    if (!shell_.isPageActive(Page::Lobby)) shell_.showStatus(texts_.uiText(915));
+    if (!shell_.isPageActive(Page::Lobby))
+        shell_.showStatus(texts_.uiText(text::kHostFoundWaiting));
 }
 
 void Login::comclientSocketError(NetError error) {
@@ -180,24 +183,24 @@ void Login::processPX(std::string_view frame) {
     const char result = frame.size() > 4 ? frame[4] : '\0';
     switch (result) {
         case '1':
-            refuse(832);
+            refuse(text::kNameInUse);
             shell_.terminate();
             return;
         case '2':
         case '3':
-            refuse(526);
+            refuse(text::kLoginFailed);
             logintocom();
             return;
         case '4':
-            refuse(836);
+            refuse(text::kNoCommunityOnLine);
             shell_.terminate();
             return;
         case '7':
-            refuse(610);
+            refuse(text::kSystemMaintenance);
             shell_.terminate();
             return;
         case 'C':
-            refuse(922);
+            refuse(text::kTemporaryAccountsClosed);
             shell_.terminate();
             return;
         default:
@@ -206,7 +209,8 @@ void Login::processPX(std::string_view frame) {
 
     myRecord_.accountClass = std::string(frame.substr(std::min<std::size_t>(frame.size(), 5), 1));
     if (myRecord_.isTemporaryAccount())
-        dialogs_.showInformation(texts_.uiText(199) + u"\r\n" + texts_.uiText(208));
+        dialogs_.showInformation(texts_.uiText(text::kDearPlayer) + u"\r\n" +
+                                 texts_.uiText(text::kTemporaryAccount));
     settings_.writeString("username", myRecord_.name);
     settings_.writeString("password", remember_ ? storedPassword_ : std::string());
     loginComplete_ = true;
@@ -224,13 +228,13 @@ void Login::changePassword() {
         const std::string newPassword = wideToBig5(model.newPassword);
         const std::string_view trimmedNew = trimBlanks(newPassword);
         if (trimBlanks(wideToBig5(model.oldPassword)) != trimBlanks(storedPassword_)) {
-            warn(609);
+            warn(text::kWrongOldPassword);
         } else if (model.newPassword != model.newPasswordAgain) {
-            warn(855);
+            warn(text::kNewPasswordsDiffer);
         } else if (trimmedNew.empty()) {
-            warn(871);
+            warn(text::kEnterPassword);
         } else if (trimmedNew.size() < kMinPasswordBytes || trimmedNew.size() > kMaxPasswordBytes) {
-            warn(894);
+            warn(text::kPasswordLength);
         } else {
             // Sent as checked: untrimmed blanks could push the password past its 10 bytes.
             client_.sendToCom("US" + myRecord_.rawName + padRight(trimmedNew, kMaxPasswordBytes));
@@ -242,7 +246,7 @@ void Login::changePassword() {
 void Login::processUS(std::string_view frame) {
     storedPassword_ =
         std::string(frame.substr(std::min<std::size_t>(frame.size(), 14), kMaxPasswordBytes));
-    warn(345);
+    warn(text::kPasswordChanged);
     if (remember_) settings_.writeString("password", storedPassword_);
 }
 

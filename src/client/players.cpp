@@ -6,6 +6,7 @@
 #include "protocol/frame_fields.h"
 #include "protocol/language.h"
 #include "protocol/rank_code.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 #include "wire/messages/players.h"
 
@@ -76,16 +77,17 @@ void Players::processW1(std::string_view frame) {
     updatewinrate(*user);
     user->promotionIndex = record.promotion - 100;
     user->playStatus = std::string("N");
-    user->playStatusText = texts_.uiText(137);
+    user->playStatusText = texts_.uiText(text::kStatusIdle);
     user->tagNumber = record.tagNumber;
 
     if (applyFriendMarks(*user, friendNames_, myRecord_.uid) && port_)
-        port_->addEvent(user->displayName, big5ToWide(user->rankText), u"", texts_.uiText(998));
+        port_->addEvent(user->displayName, big5ToWide(user->rankText), u"",
+                        texts_.uiText(text::kFriendOnLine));
     list_.updateuser(user);
     if (shell_.isPageActive(Page::Lobby)) {
         const std::u16string time = port_ ? port_->timeOfDay() : std::u16string();
         shell_.showStatus(time + u"  " + big5ToWide(user->name + " " + user->rankText + "  ") +
-                          texts_.uiText(105));
+                          texts_.uiText(text::kPlayerLoggedIn));
     }
     showTotalPlayer();
 }
@@ -131,7 +133,7 @@ void Players::processW3(std::string_view frame) {
     if (port_) port_->checkPlayWish(myEntry_->playWish);
     if (!isEstablished(myEntry_->rankCode)) shell_.setCommandEnabled(Command::SelfRank, true);
     myEntry_->playStatus = std::string("N");
-    myEntry_->playStatusText = texts_.uiText(137);
+    myEntry_->playStatusText = texts_.uiText(text::kStatusIdle);
     if (port_) port_->hidePrivateChat(false);
     chatPartner_.reset();
     shell_.setPageVisible(Page::Lobby, true);
@@ -147,9 +149,10 @@ void Players::processW3(std::string_view frame) {
 
     shell_.setCommandVisible(Command::LobbyMenus, true);
     locateuser(myEntry_);
-    shell_.setMainCaption(texts_.uiText(956) + u"--" + client_.login().getservername() +
-                          texts_.uiText(365) + u"--" + client_.gameServers().currentServerName() +
-                          u"--" + myEntry_->displayName);
+    shell_.setMainCaption(texts_.uiText(text::kMainCaption) + u"--" +
+                          client_.login().getservername() + texts_.uiText(text::kServer) + u"--" +
+                          client_.gameServers().currentServerName() + u"--" +
+                          myEntry_->displayName);
 }
 
 void Players::processWX(std::string_view frame) {
@@ -176,7 +179,7 @@ void Players::processVV(std::string_view frame) {
     user->rankValue = rankCodeToValue(code);
     list_.updateuser(user);
     if (promoted && user->uid == myRecord_.uid && user->userType != "D") {
-        rankingpopup(user->rawName, user->rankText, texts_.uiText(806));
+        rankingpopup(user->rawName, user->rankText, texts_.uiText(text::kCertificateRankReached));
         if (port_) port_->playSound("Applaud.wav");
     }
 }
@@ -198,7 +201,7 @@ void Players::locateuser(const UserRef& user) {
 
 void Players::showTotalPlayer() {
     if (!port_) return;
-    port_->setPlayerTotal(texts_.uiText(309) + u":" +
+    port_->setPlayerTotal(texts_.uiText(text::kPlayersOnLine) + u":" +
                           big5ToWide(std::to_string(list_.rows().size())));
 }
 
@@ -206,7 +209,7 @@ bool Players::userSelected() {
     const UserRef& user = list_.selectedUser();
     if (user && user->playStatus != "X") return true;
     if (port_) port_->playSound("error.wav");
-    dialogs_.showWarning(texts_.uiText(671));
+    dialogs_.showWarning(texts_.uiText(text::kSelectPlayer));
     return false;
 }
 
@@ -235,9 +238,10 @@ void Players::rankingpopup(std::string_view rawName, std::string_view rankText,
     if (!port_) return;
     const auto& server = client_.gameServers().currentServer();
     const std::u16string head = server ? hexToWide(server->extraData) : std::u16string();
-    port_->showCertificate({big5ToWide(rawName), u"", texts_.uiText(803),
-                            std::u16string(prefix) + big5ToWide(rankText), texts_.uiText(805), u"",
-                            texts_.uiText(561) + u" " + head});
+    port_->showCertificate({big5ToWide(rawName), u"", texts_.uiText(text::kCertificateDiligence),
+                            std::u16string(prefix) + big5ToWide(rankText),
+                            texts_.uiText(text::kCertificateAwarded), u"",
+                            texts_.uiText(text::kCertificatePresident) + u" " + head});
 }
 
 }  // namespace veld

@@ -66,7 +66,8 @@ class Players {
     void showTotalPlayer();
 
     // --- the selected player ---
-    // True with a selected player who has not ended; otherwise "error.wav" and row 671.
+    // True with a selected player who has not ended; otherwise "error.wav" and the warning
+    // text::kSelectPlayer.
     bool userSelected();
     // With the lobby active and a selected player, out = his rawName; otherwise out stays.
     void selectedusername(std::string& out) const;

@@ -2,6 +2,7 @@
 
 #include "protocol/codepage.h"
 #include "protocol/language.h"
+#include "protocol/text_ids.h"
 
 namespace veld {
 
@@ -18,8 +19,9 @@ void SystemNotices::registerHandlers(Dispatcher& dispatcher) {
         showNotice(frame);
         shell_.terminate();
     });
-    dispatcher.add("T4",
-                   [this](std::string_view, Link) { dialogs_.showWarning(texts_.uiText(89)); });
+    dispatcher.add("T4", [this](std::string_view, Link) {
+        dialogs_.showWarning(texts_.uiText(text::kUnderMaintenance));
+    });
     dispatcher.add("AA", [this](std::string_view frame, Link) { showActivity(frame); });
     dispatcher.add("CC", [this](std::string_view frame, Link) { showActivity(frame); });
     dispatcher.add("QQ", [](std::string_view, Link) {});

@@ -6,6 +6,7 @@
 
 #include "protocol/codepage.h"
 #include "protocol/language.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 
 namespace veld {
@@ -59,10 +60,10 @@ void updatewinrate(Tuser& user) {
 }
 
 std::u16string translateplayStatus(std::string_view letter, const TextTable& texts) {
-    if (letter == "P") return texts.uiText(138);
-    if (letter == "B") return texts.uiText(139);
-    if (letter == "T") return texts.uiText(140);
-    return texts.uiText(137);
+    if (letter == "P") return texts.uiText(text::kStatusPlaying);
+    if (letter == "B") return texts.uiText(text::kStatusBroadcasting);
+    if (letter == "T") return texts.uiText(text::kStatusTeaching);
+    return texts.uiText(text::kStatusIdle);
 }
 
 bool applyFriendMarks(Tuser& user, const FriendNames& names, std::uint16_t myUid) {

@@ -6,6 +6,7 @@
 
 #include "ports/ports.h"
 #include "protocol/search.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 #include "protocol/wire.h"
 
@@ -123,7 +124,7 @@ void Language::setcodepage() {
 
 void Language::translateStep1(Shell& shell, const TextTable& texts) const {
     shell.setStatusBarFont(u"Tahoma");
-    shell.setApplicationTitle(texts.uiText(679));
+    shell.setApplicationTitle(texts.uiText(text::kApplicationTitle));
     if (languageId != kSimplifiedChinese && languageId != kTraditionalChinese) {
         shell.setMainCaption(u"Ulmo");
         shell.setApplicationTitle(u"Ulmo");
@@ -135,7 +136,7 @@ void Language::translateStep2(Shell& shell) {
 }
 
 void Assingunistring(Shell& shell, const TextTable& texts) {
-    shell.setFileMenuCaption(texts.uiText(1));
+    shell.setFileMenuCaption(texts.uiText(text::kFileMenu));
 }
 
 bool isForbiddenLoginName(std::u16string_view name, int languageId, const TextTable& texts) {

@@ -10,10 +10,10 @@ namespace veld {
 
 class TextTable;
 
-// Empty unless r has at least 2 bytes with '+' second. "E+…": CR LF + row 385. Otherwise the
-// reason is the first byte of the rest trimmed, and black wins only for the letter "B":
-// "R" loser + row 752, "T" loser + row 755, "S" winner + row 986, anything else
-// winner + " " + row 294 + the trimmed rest.
+// Empty unless r has at least 2 bytes with '+' second. "E+…": CR LF + text::kGoesToRuling.
+// Otherwise the reason is the first byte of the rest trimmed, and black wins only for the letter
+// "B": "R" loser + text::kResigns, "T" loser + text::kLosesByTimeOrRuling, "S" winner +
+// text::kAdjourned, anything else winner + " " + text::kWins + the trimmed rest.
 std::u16string resultSentence(std::u16string_view blackName, std::u16string_view whiteName,
                               std::string_view r, const TextTable& texts);
 

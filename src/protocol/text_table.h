@@ -1,4 +1,11 @@
 // The numbered table of interface texts and the two word lists that screen names and chat.
+//
+// The code names the rows it shows rather than writing their numbers: data/text-names.txt gives
+// each such row a name ("631 LoginPausedTryLater"), and the build turns that file into
+// protocol/text_ids.h, with veld::text::kLoginPausedTryLater = 631 commented with its text
+// (cmake/TextIds.cmake, run from src/protocol/CMakeLists.txt). A row is read as
+// texts.uiText(text::kLoginPausedTryLater). The build stops when a name is given twice or a
+// named row has no text in data/texts.txt; a row new to the code gets its name there first.
 #pragma once
 
 #include <array>

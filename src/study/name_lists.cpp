@@ -7,13 +7,12 @@
 
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
+#include "protocol/text_ids.h"
 #include "support/file_write.h"
 
 namespace veld {
 
 namespace {
-
-constexpr int kEditRow = 9;  // "編輯"
 
 // The file's text: UTF-8 (a byte order mark dropped), or code page 950 when it is not UTF-8, as
 // older installations wrote it. Empty when the file cannot be read.
@@ -42,7 +41,7 @@ void NameLists::load() {
 
 std::vector<std::u16string> NameLists::parse(std::u16string_view text) const {
     std::vector<std::u16string> result;
-    const std::u16string& edit = texts_.uiText(kEditRow);
+    const std::u16string& edit = texts_.uiText(text::kEditList);
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find_first_of(u"\r\n", start);
@@ -59,7 +58,7 @@ const std::vector<std::u16string>& NameLists::entries(NameList list) const {
 }
 
 std::vector<std::u16string> NameLists::items(NameList list) const {
-    std::vector<std::u16string> result{texts_.uiText(kEditRow)};
+    std::vector<std::u16string> result{texts_.uiText(text::kEditList)};
     const auto& listed = entries(list);
     result.insert(result.end(), listed.begin(), listed.end());
     return result;

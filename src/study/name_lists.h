@@ -17,8 +17,8 @@ enum class NameList { Games, Players };
 
 class NameLists {
   public:
-    // docFolder is programFolder / "doc"; the texts give the first item "編輯" (row 9) and must
-    // outlive the lists.
+    // docFolder is programFolder / "doc"; the texts give the first item "編輯" (text::kEditList)
+    // and must outlive the lists.
     explicit NameLists(std::filesystem::path docFolder,
                        const TextTable& texts = TextTable::builtIn());
 

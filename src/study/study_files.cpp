@@ -8,6 +8,7 @@
 #include "protocol/language.h"
 #include "ports/ports.h"
 #include "protocol/rank_code.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 #include "sound/sound_effects.h"
 #include "study/name_lists.h"
@@ -15,13 +16,6 @@
 namespace veld {
 
 namespace {
-
-enum Row {
-    kUntitledRow = 514,    // "無題"
-    kBadFileRow = 529,     // "檔案格式錯誤"
-    kBadTextRow = 602,     // "檔案格式錯誤！"
-    kUnderscoreRow = 822,  // "_", left out of the title shown in the information dialog
-};
 
 // Record files are written in code page 950 whatever the system; the names and labels of the
 // files read are taken in the same code page, so that what the program writes reads back alike.
@@ -79,7 +73,7 @@ SgfReadOptions StudyFiles::readOptions() const {
 
 std::u16string StudyFiles::recordCaption(const GoBrowser& window) const {
     const RecordInfo& info = window.info;
-    if (info.blackName.empty() && info.whiteName.empty()) return texts_.uiText(kUntitledRow);
+    if (info.blackName.empty() && info.whiteName.empty()) return texts_.uiText(text::kUntitled);
     return info.blackName + u"-" + info.whiteName;
 }
 
@@ -126,10 +120,10 @@ void StudyFiles::openFiles(bool fromButton) {
     }
     sounds_.playSound("click.wav");
     if (failed.size() == 1) {
-        boxes_.showWarning(failed.front().u16string() + texts_.uiText(kBadFileRow));
+        boxes_.showWarning(failed.front().u16string() + texts_.uiText(text::kBadFileFormat));
     } else if (failed.size() > 1) {
         boxes_.showWarning(utf8ToWide(std::to_string(failed.size())) + u" files " +
-                           texts_.uiText(kBadFileRow));
+                           texts_.uiText(text::kBadFileFormat));
     }
 }
 
@@ -175,7 +169,8 @@ void StudyFiles::recordInformation() {
     if (!window) return;
     RecordInfo& info = window->info;
     RecordInfoModel model;
-    model.title = withoutAll(info.eventName, texts_.uiText(kUnderscoreRow));
+    // The title is shown without its underscores.
+    model.title = withoutAll(info.eventName, texts_.uiText(text::kUnderscore));
     model.black = info.blackName;
     model.blackRank = big5ToWide(info.blackRankWritten);
     model.white = info.whiteName;
@@ -238,7 +233,7 @@ std::filesystem::path StudyFiles::autosavegamefile(GoBrowser& window, DateTime n
 std::unique_ptr<GoBrowser> StudyFiles::readRecordText(std::string_view text) {
     std::unique_ptr<GoBrowser> window = rooms_.newWindow();
     if (!window->loadFromText(text, readOptions())) {
-        shell_.showStatus(texts_.uiText(kBadTextRow));
+        shell_.showStatus(texts_.uiText(text::kBadRecordText));
         return nullptr;
     }
     return window;

@@ -4,19 +4,18 @@
 
 #include "go/window/go_browser.h"
 #include "ports/ports.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 
 namespace veld {
 
 namespace {
 
-// The steps of judging a position, rows 353 "請依照以下步驟判斷棋局結果" to 359.
-constexpr int kFirstExplanationRow = 353;
-constexpr int kLastExplanationRow = 359;
-
+// The steps of judging a position: the rows from text::kCountingExplanationFirst (353,
+// "請依照以下步驟判斷棋局結果") to text::kCountingExplanationLast (359), one a line.
 std::u16string countingExplanation(const TextTable& texts) {
     std::u16string text;
-    for (int row = kFirstExplanationRow; row <= kLastExplanationRow; ++row) {
+    for (int row = text::kCountingExplanationFirst; row <= text::kCountingExplanationLast; ++row) {
         if (!text.empty()) text += u"\r\n";
         text += texts.uiText(row);
     }

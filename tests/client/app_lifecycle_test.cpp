@@ -10,6 +10,7 @@
 #include "client/program_folder.h"
 #include "fakes/temp_folder.h"
 #include "protocol/codepage.h"
+#include "protocol/text_ids.h"
 
 namespace veld::testing {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(LifecycleTest, CreationPreparesTheFolderAndHidesTheOnLinePages) {
 
 TEST_F(LifecycleTest, WithoutADocFolderTheUserIsToldAndTheProgramEnds) {
     EXPECT_FALSE(app.formCreate(folder.path(), 1028));
-    EXPECT_EQ(h.warnings(), std::vector<std::u16string>{LoginHarness::row(933)});
+    EXPECT_EQ(h.warnings(), std::vector<std::u16string>{LoginHarness::row(text::kNoDocFolder)});
     EXPECT_EQ(h.shell.terminations, 1);
     EXPECT_FALSE(fs::exists(folder.path() / "games"));
 }
@@ -153,7 +154,7 @@ TEST_F(LifecycleTest, ClosingSendsChangedListsEvenWhenCancelledThenLeavesBothSer
     EXPECT_EQ(h.shell.terminations, 0);
 
     EXPECT_TRUE(app.formCloseQuery());
-    EXPECT_EQ(h.dialogs.boxes.back().text, LoginHarness::row(830));
+    EXPECT_EQ(h.dialogs.boxes.back().text, LoginHarness::row(text::kConfirmClose));
     EXPECT_FALSE(h.client.gameServers().onLine());
     EXPECT_EQ(h.shell.terminations, 1);
 }
@@ -170,7 +171,7 @@ TEST_F(LifecycleTest, EventList) {
 
     // Nobody of that name in the player list.
     app.eventDoubleClicked(0);
-    EXPECT_EQ(h.dialogs.boxes.back().text, u"bob" + LoginHarness::row(618));
+    EXPECT_EQ(h.dialogs.boxes.back().text, u"bob" + LoginHarness::row(text::kNotOnLine));
     app.events().clear();
     app.addEvent(u"cy", u"", u"", u"", u"");
     EXPECT_EQ(app.events().rows()[0].index, u"001");

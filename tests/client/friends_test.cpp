@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/lobby_harness.h"
+#include "protocol/text_ids.h"
 
 namespace veld {
 namespace {
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FriendsTest, CommandsNeedASelectedPlayerOtherThanOneself) {
     joinServer();
     friends().addFriendCommand();
-    EXPECT_EQ(warnings(), std::vector{row(671)});
+    EXPECT_EQ(warnings(), std::vector{row(text::kSelectPlayer)});
     EXPECT_EQ(port.sounds, std::vector<std::string>{"error.wav"});
 
     receive(Link::Game, "W3" + me().record() + wire(3, "kim").record());
@@ -249,20 +250,21 @@ TEST_F(FriendsTest, AcceptingARequestMakesAFriendAndSaysSo) {
     enterLobby({}, {});
     dialogs.answers = {true};
     receive(Link::Game, requestFrom(3));
-    EXPECT_EQ(boxTexts(testing::FakeDialogs::Kind::Confirmation), std::vector{u"kim" + row(996)});
+    EXPECT_EQ(boxTexts(testing::FakeDialogs::Kind::Confirmation),
+              std::vector{u"kim" + row(text::kAsksToBeFriend)});
     EXPECT_EQ(user(3)->friendMark, "O");
     EXPECT_EQ(friendList(), kKim);
     EXPECT_TRUE(blockedList().empty());
     EXPECT_EQ(players().list().selectedUser(), user(3));
-    EXPECT_EQ(net.sent(Link::Game), peer(3, "FM" + wideToUnits(row(997))));
+    EXPECT_EQ(net.sent(Link::Game), peer(3, "FM" + wideToUnits(row(text::kMadeYouFriend))));
 }
 
 TEST_F(FriendsTest, DecliningARequestChangesNothing) {
     enterLobby({}, {});
     dialogs.answers = {false};
     receive(Link::Game, requestFrom(3));
-    EXPECT_EQ(row(578), u"拒絕設為好友");
-    EXPECT_EQ(net.sent(Link::Game), peer(3, "FM" + wideToUnits(row(578))));
+    EXPECT_EQ(row(text::kDeclinedFriend), u"拒絕設為好友");
+    EXPECT_EQ(net.sent(Link::Game), peer(3, "FM" + wideToUnits(row(text::kDeclinedFriend))));
     EXPECT_EQ(user(3)->friendMark, "");
     EXPECT_TRUE(friendList().empty());
     EXPECT_FALSE(friends().listsChanged());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/login_harness.h"
+#include "protocol/text_ids.h"
 
 namespace veld {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(GameServersTest, AcceptedJoin) {
     EXPECT_FALSE(shell.commandEnabled[Command::SelfRank]);
     EXPECT_TRUE(shell.pageVisible[Page::Topics]);
     EXPECT_TRUE(shell.commandVisible[Command::LobbyMenus]);
-    EXPECT_EQ(shell.pageCaptions[Page::Community], row(982));
+    EXPECT_EQ(shell.pageCaptions[Page::Community], row(text::kCommunity));
     EXPECT_EQ(shell.webViewsOffline, false);
     EXPECT_EQ(shell.serverSelectionClears, 1);
     EXPECT_EQ(shell.maximizations, 1);
@@ -106,7 +107,7 @@ TEST_F(GameServersTest, RefusedJoinLeavesTheListUsable) {
         h.receiveTwoServers();
         h.shell.status = u"connecting";
         h.join(0, reply);
-        EXPECT_EQ(h.warnings(), std::vector{row(631)});
+        EXPECT_EQ(h.warnings(), std::vector{row(text::kLoginPausedTryLater)});
         EXPECT_FALSE(h.client.gameServers().onLine());
         EXPECT_TRUE(h.shell.serverListEnabled);
         EXPECT_TRUE(h.shell.status.empty());
@@ -126,7 +127,7 @@ TEST_F(GameServersTest, AccountInUseLeavesBothServersAndEnds) {
     logIn();
     receiveTwoServers();
     join(0, "5");
-    EXPECT_EQ(warnings(), std::vector{row(841)});
+    EXPECT_EQ(warnings(), std::vector{row(text::kAccountInUse)});
     EXPECT_EQ(servers().servers().size(), 0u);
     EXPECT_EQ(servers().currentServer()->joinState, 5);
     EXPECT_TRUE(shell.serverItems.empty());
@@ -185,7 +186,7 @@ TEST_F(GameServersTest, ChoosingAnotherServerLeavesTheFirstWithoutEnding) {
     EXPECT_FALSE(shell.commandVisible[Command::LobbyMenus]);
     EXPECT_EQ(shell.webViewsOffline, true);
     EXPECT_EQ(shell.mainStatusClears, 1);
-    EXPECT_EQ(shell.mainCaption, row(956));
+    EXPECT_EQ(shell.mainCaption, row(text::kMainCaption));
     // And the second one is being joined.
     EXPECT_EQ(servers().currentServer(), servers().servers()[1]);
     EXPECT_EQ(net.opened.back().host, "127.0.0.2");
@@ -207,10 +208,11 @@ TEST_F(GameServersTest, GameLinkLost) {
         bool ends;
     };
     const Case cases[] = {
-        {"closed while on line", true, false, u"甲" + row(926), true},
+        {"closed while on line", true, false, u"甲" + row(text::kServerConnectionLost), true},
         {"closed while joining", false, false, u"", false},
-        {"error while on line", true, true, row(829), false},
-        {"error while joining", false, true, row(827) + u"\r\n" + row(785), false},
+        {"error while on line", true, true, row(text::kConnectionError), false},
+        {"error while joining", false, true,
+         row(text::kServerBusy) + u"\r\n" + row(text::kTryLater), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

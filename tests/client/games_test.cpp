@@ -4,6 +4,7 @@
 
 #include "client/lobby_harness.h"
 #include "protocol/codepage.h"
+#include "protocol/text_ids.h"
 
 namespace veld {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(GamesTest, G2SnapshotThenG1Changes) {
     // Sorted by white's rank, strongest first (the own 1d before lee's 6k).
     EXPECT_EQ(rowGids(), (std::vector<std::uint16_t>{11, 10}));
     EXPECT_EQ(games().list().gameSortDirection(), 1);
-    EXPECT_EQ(port.gameTotal, row(310) + u":2");
+    EXPECT_EQ(port.gameTotal, row(text::kGamesOnLine) + u":2");
     EXPECT_EQ(shell.status, u"") << "a snapshot announces nothing";
     const GameRef first = games().findGameByGID(10);
     ASSERT_NE(first, nullptr);
@@ -95,7 +96,8 @@ TEST_F(GamesTest, G2SnapshotThenG1Changes) {
     EXPECT_EQ(first->black, player(3));
     EXPECT_EQ(first->whiteDisplayName, u"kim");
     EXPECT_EQ(rowGids(), (std::vector<std::uint16_t>{11, 10}));
-    EXPECT_EQ(shell.status, u"12:00:00  park5d---kim1p  " + row(214) + u" 0007  " + row(879));
+    EXPECT_EQ(shell.status, u"12:00:00  park5d---kim1p  " + row(text::kGameNumberLabel) +
+                                u" 0007  " + row(text::kGameStarts));
 
     // A new game is appended and announced; not while the topic board is in front.
     shell.status.clear();
@@ -103,7 +105,7 @@ TEST_F(GamesTest, G2SnapshotThenG1Changes) {
     receive(Link::Game, "G1" + gameRecord(13, 13, 2, 1));
     EXPECT_EQ(rowGids(), (std::vector<std::uint16_t>{11, 10, 13}));
     EXPECT_EQ(shell.status, u"");
-    EXPECT_EQ(port.gameTotal, row(310) + u":3");
+    EXPECT_EQ(port.gameTotal, row(text::kGamesOnLine) + u":3");
 
     // The first click on "棋局" sorts by number ascending, the second descending.
     games().list().sortByColumn(GameColumn::Number);

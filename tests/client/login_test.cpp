@@ -5,6 +5,7 @@
 #include "client/login_harness.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
+#include "protocol/text_ids.h"
 
 namespace veld {
 namespace {
@@ -24,18 +25,19 @@ TEST(LoginChecks, RefusedInputIsWarnedInOrderAndNothingIsSent) {
         int row;
     };
     const Case cases[] = {
-        {"forbidden character on a Traditional Chinese system", u"豬頭", u"pw", 1028, 449},
-        {"forbidden name is checked before the password", u"豬頭", u"p", 1028, 449},
-        {"password of one byte", u"abc", u"p", 1028, 894},
-        {"password of eleven bytes", u"abc", u"12345678901", 1028, 894},
-        {"password is checked before the name", u"a", u"p", 1028, 894},
-        {"six Chinese characters are 12 bytes", u"圍棋圍棋圍棋", u"pw", 1028, 945},
-        {"one character", u"a", u"pw", 1028, 927},
-        {"one Chinese character", u"棋", u"pw", 1028, 927},
-        {"one character beyond the basic plane", u"\U0001F600", u"pw", 1028, 927},
-        {"empty name", u"", u"pw", 1033, 927},
-        {"the system's name", u"sys", u"pw", 1028, 526},
-        {"the name for nobody", u"NA", u"pw", 1028, 526},
+        {"forbidden character on a Traditional Chinese system", u"豬頭", u"pw", 1028,
+         text::kIndecentName},
+        {"forbidden name is checked before the password", u"豬頭", u"p", 1028, text::kIndecentName},
+        {"password of one byte", u"abc", u"p", 1028, text::kPasswordLength},
+        {"password of eleven bytes", u"abc", u"12345678901", 1028, text::kPasswordLength},
+        {"password is checked before the name", u"a", u"p", 1028, text::kPasswordLength},
+        {"six Chinese characters are 12 bytes", u"圍棋圍棋圍棋", u"pw", 1028, text::kNameTooLong},
+        {"one character", u"a", u"pw", 1028, text::kNameTooShort},
+        {"one Chinese character", u"棋", u"pw", 1028, text::kNameTooShort},
+        {"one character beyond the basic plane", u"\U0001F600", u"pw", 1028, text::kNameTooShort},
+        {"empty name", u"", u"pw", 1033, text::kNameTooShort},
+        {"the system's name", u"sys", u"pw", 1028, text::kLoginFailed},
+        {"the name for nobody", u"NA", u"pw", 1028, text::kLoginFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,7 +76,8 @@ TEST(LoginChecks, AcceptedInputConnectsToTheHostName) {
         EXPECT_EQ(h.net.opened[0].link, Link::Community);
         EXPECT_EQ(h.net.opened[0].host, "localhost");
         EXPECT_EQ(h.net.opened[0].port, 13);
-        EXPECT_EQ(h.client.login().getservername(), LoginHarness::row(812));
+        EXPECT_EQ(h.client.login().getservername(),
+                  LoginHarness::row(text::kSettingsHostServerName));
         // Systems that are not Traditional Chinese widen the broadcast window first.
         EXPECT_EQ(h.shell.broadcastWidth, c.languageId == 1028 ? 0 : 360);
     }
@@ -97,7 +100,7 @@ TEST_F(LoginTest, DialogIsFilledFromTheSettingsAndTheLoginMessageWaitsForTheConn
     EXPECT_EQ(client.myRecord().rawName, padRight(name, 10));
     EXPECT_EQ(net.sent(Link::Community), packFrame("UG\x7B\xD6"s + padRight(name, 10) +
                                                    "pass      " + "\0\0\x04\x04"s + "\0\x01"s));
-    EXPECT_EQ(shell.status, row(915));
+    EXPECT_EQ(shell.status, row(text::kHostFoundWaiting));
 }
 
 TEST_F(LoginTest, EmptySettingsLeaveRememberUncheckedAndCancelEndsTheApplication) {
@@ -123,9 +126,9 @@ TEST_F(LoginTest, FailingAddressesAreTriedInOrderThenTheApplicationEnds) {
     dialogs.loginAnswers.push_back(answer(u"abc", u"pw"));
     client.login().logintocom();
     client.onError(Link::Community, NetError::Connection);
-    EXPECT_EQ(client.login().getservername(), row(811));
+    EXPECT_EQ(client.login().getservername(), row(text::kFirstDefaultServerName));
     client.onError(Link::Community, NetError::Connection);
-    EXPECT_EQ(client.login().getservername(), row(810));
+    EXPECT_EQ(client.login().getservername(), row(text::kSecondDefaultServerName));
     EXPECT_TRUE(warnings().empty());
     client.onError(Link::Community, NetError::Connection);
 
@@ -135,7 +138,8 @@ TEST_F(LoginTest, FailingAddressesAreTriedInOrderThenTheApplicationEnds) {
         hosts.push_back(opened.host);
     }
     EXPECT_EQ(hosts, (std::vector<std::string>{"community.test", "127.0.0.1", "::1"}));
-    EXPECT_EQ(warnings(), std::vector{row(802) + u"\r\n" + row(827) + u"\r\n" + row(828)});
+    EXPECT_EQ(warnings(), std::vector{row(text::kCannotConnect) + u"\r\n" + row(text::kServerBusy) +
+                                      u"\r\n" + row(text::kCheckNetworkTryLater)});
     EXPECT_EQ(shell.terminations, 1);
     EXPECT_EQ(client.login().getservername(), u"LOCAL");
 }
@@ -183,8 +187,9 @@ TEST_F(LoginTest, RefusedLoginReplies) {
         bool ends;  // otherwise the dialog is shown again
     };
     const Case cases[] = {
-        {'1', 832, true}, {'2', 526, false}, {'3', 526, false},
-        {'4', 836, true}, {'7', 610, true},  {'C', 922, true},
+        {'1', text::kNameInUse, true},         {'2', text::kLoginFailed, false},
+        {'3', text::kLoginFailed, false},      {'4', text::kNoCommunityOnLine, true},
+        {'7', text::kSystemMaintenance, true}, {'C', text::kTemporaryAccountsClosed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
@@ -234,9 +239,10 @@ TEST_F(LoginTest, AcceptedLoginReplies) {
         EXPECT_EQ(h.settings.values["password"], c.savedPassword);
         EXPECT_TRUE(h.client.login().loginComplete());
         EXPECT_TRUE(h.sounds.empty());
-        EXPECT_EQ(h.boxTexts(Kind::Information), c.temporary
-                                                     ? std::vector{row(199) + u"\r\n" + row(208)}
-                                                     : std::vector<std::u16string>{});
+        EXPECT_EQ(h.boxTexts(Kind::Information),
+                  c.temporary
+                      ? std::vector{row(text::kDearPlayer) + u"\r\n" + row(text::kTemporaryAccount)}
+                      : std::vector<std::u16string>{});
         EXPECT_EQ(h.net.sent(Link::Community),
                   c.temporary ? "" : packFrame("QXQ") + packFrame("QFQ"));
         EXPECT_EQ(h.shell.terminations, 0);
@@ -249,11 +255,11 @@ TEST_F(LoginTest, PasswordChangeIsCheckedAndAskedAgain) {
         int row;
     };
     const Case cases[] = {
-        {u"wrong", u"new1", u"new1", 609},
-        {u"secret", u"new1", u"new2", 855},
-        {u"secret", u"   ", u"   ", 871},
-        {u"secret", u"n", u"n", 894},
-        {u"secret", u"12345678901", u"12345678901", 894},
+        {u"wrong", u"new1", u"new1", text::kWrongOldPassword},
+        {u"secret", u"new1", u"new2", text::kNewPasswordsDiffer},
+        {u"secret", u"   ", u"   ", text::kEnterPassword},
+        {u"secret", u"n", u"n", text::kPasswordLength},
+        {u"secret", u"12345678901", u"12345678901", text::kPasswordLength},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -287,7 +293,7 @@ TEST_F(LoginTest, PasswordChangeReplyReplacesTheStoredPassword) {
         h.receive(Link::Community, "PX0A");
         h.receive(Link::Community, "USabc       fresh     ");
         EXPECT_EQ(h.client.login().storedPassword(), "fresh     ");
-        EXPECT_EQ(h.warnings(), std::vector{row(345)});
+        EXPECT_EQ(h.warnings(), std::vector{row(text::kPasswordChanged)});
         EXPECT_EQ(h.settings.values["password"], remember ? "fresh     " : "");
     }
     // A reply cut short keeps what it holds and reads nothing beyond the frame.

@@ -6,6 +6,7 @@
 #include "client/lobby_harness.h"
 #include "protocol/codepage.h"
 #include "protocol/rank_code.h"
+#include "protocol/text_ids.h"
 
 namespace veld {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(PlayersTest, W2ThenW3BuildsTheLobbySortedStrongestFirst) {
     EXPECT_EQ(players().myEntry()->uid, 7);
     EXPECT_EQ(players().list().selectedUser(), players().myEntry());
     EXPECT_EQ(port.checkedWish, "%");
-    EXPECT_EQ(port.playerTotal, row(309) + u":4");
+    EXPECT_EQ(port.playerTotal, row(text::kPlayersOnLine) + u":4");
     EXPECT_TRUE(shell.commandEnabled[Command::SelfRank]);
     EXPECT_TRUE(shell.pageVisible[Page::Lobby]);
     EXPECT_TRUE(shell.pageVisible[Page::StudyRoom]);
@@ -113,9 +114,9 @@ TEST_F(PlayersTest, W1AddsANewPlayerOrRefreshesAKnownOne) {
     fresh.ranking = 5;
     receive(Link::Game, fresh.w1());
     EXPECT_EQ(rowNames().back(), u"new");
-    EXPECT_EQ(port.playerTotal, row(309) + u":3");
+    EXPECT_EQ(port.playerTotal, row(text::kPlayersOnLine) + u":3");
     EXPECT_EQ(players().findUserByuid(2)->ranking, 5);
-    EXPECT_EQ(shell.status, u"12:00:00  new 5d  " + row(105));
+    EXPECT_EQ(shell.status, u"12:00:00  new 5d  " + row(text::kPlayerLoggedIn));
 
     const auto known = players().findUserByuid(1);
     known->playStatus = "P";
@@ -151,11 +152,11 @@ TEST_F(PlayersTest, FriendMarksOnArrival) {
     receive(Link::Game, wire(3, "pal").w1());
     EXPECT_EQ(players().findUserByuid(3)->friendMark, "O");
     ASSERT_EQ(port.events.size(), 1u);
-    EXPECT_EQ(port.events[0], u"pal|1d||" + row(998));
+    EXPECT_EQ(port.events[0], u"pal|1d||" + row(text::kFriendOnLine));
 
     // The row names the friend in its own column, so a double click on it finds him.
     AppLifecycle app(client, dialogs, shell);
-    app.addEvent(u"pal", u"1d", u"", row(998), u"12:00:00");
+    app.addEvent(u"pal", u"1d", u"", row(text::kFriendOnLine), u"12:00:00");
     app.eventDoubleClicked(0);
     EXPECT_EQ(shell.shownPages.back(), Page::Lobby);
     EXPECT_EQ(players().list().selectedUser(), players().findUserByuid(3));
@@ -169,7 +170,7 @@ TEST_F(PlayersTest, WXRemovesThePlayerAndEndsAChatWithHim) {
     EXPECT_EQ(players().chatPartner(), nullptr);
     EXPECT_TRUE(port.chatCleared);
     EXPECT_EQ(port.closedGamesOf, std::vector<std::uint16_t>{1});
-    EXPECT_EQ(port.playerTotal, row(309) + u":2");
+    EXPECT_EQ(port.playerTotal, row(text::kPlayersOnLine) + u":2");
     receive(Link::Game, "WX" + wordToBytes(55));
     receive(Link::Game, "WX");
     EXPECT_EQ(rowNames().size(), 2u);
@@ -180,7 +181,7 @@ TEST_F(PlayersTest, VVPromotionShowsTheCertificateForTheOwnRecordOnly) {
     receive(Link::Game, "VV" + wordToBytes(7) + "\x1B");  // 1d -> 2d
     ASSERT_EQ(port.certificates.size(), 1u);
     EXPECT_EQ(port.certificates[0][0], u"abc       ");
-    EXPECT_EQ(port.certificates[0][3], row(806) + u"2d");
+    EXPECT_EQ(port.certificates[0][3], row(text::kCertificateRankReached) + u"2d");
     EXPECT_EQ(port.sounds, std::vector<std::string>{"Applaud.wav"});
     EXPECT_EQ(players().myEntry()->rankText, "2d");
 
@@ -210,7 +211,7 @@ TEST_F(PlayersTest, SelectedPlayerCommands) {
     players().list().selectRow(-1);
     players().list().showplayerlist();
     EXPECT_FALSE(players().userSelected());
-    EXPECT_EQ(warnings().back(), row(671));
+    EXPECT_EQ(warnings().back(), row(text::kSelectPlayer));
     EXPECT_EQ(port.sounds.back(), "error.wav");
 
     players().list().selectRow(1);

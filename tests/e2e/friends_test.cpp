@@ -5,6 +5,7 @@
 #include "client/app_lifecycle.h"
 #include "e2e/e2e_harness.h"
 #include "protocol/codepage.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 
 namespace veld::e2e {
@@ -48,8 +49,8 @@ TEST_F(Friends, ARequestIsAnsweredAndTheListsOutliveTheSession) {
         });
     };
     ASSERT_TRUE(waitFor([&] { return informed(alice); }));
-    EXPECT_EQ(alice.dialogs.boxes.back().text, u"bob" + row(997));
-    EXPECT_EQ(bob.dialogs.boxes.back().text, u"alice" + row(996));
+    EXPECT_EQ(alice.dialogs.boxes.back().text, u"bob" + row(text::kMadeYouFriend));
+    EXPECT_EQ(bob.dialogs.boxes.back().text, u"alice" + row(text::kAsksToBeFriend));
     EXPECT_EQ(bob.client.players().friendNames().friendNames,
               std::vector<std::u16string>{u"alice"});
     // Her own lists change only by her own hand: bob becomes a friend, carol is blocked.

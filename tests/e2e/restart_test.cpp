@@ -2,6 +2,7 @@
 // the same data folder, it still knows the account (and its password) and the name lists.
 #include "e2e/e2e_harness.h"
 #include "protocol/frame.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 
 namespace veld::e2e {
@@ -32,7 +33,7 @@ TEST_F(EndToEnd, AccountAndNameListsSurviveAKilledServer) {
     frank.logIn(u"frank", u"secret");
     ASSERT_TRUE(waitFor([&] { return frank.loggedIn(); }));
     EXPECT_EQ(frank.dialogs.loginShown.size(), 2u);
-    EXPECT_EQ(frank.warnings(), std::vector{row(526)});
+    EXPECT_EQ(frank.warnings(), std::vector{row(text::kLoginFailed)});
 
     ASSERT_TRUE(waitFor([&] { return !frank.framesWith(Link::Community, "QF").empty(); }));
     EXPECT_EQ(frank.framesWith(Link::Community, "QX"), std::vector{packFrame("QX" + blocked)});

@@ -2,6 +2,7 @@
 // leaving, and each refusal or loss of the server with the client's reaction to it.
 #include "e2e/e2e_harness.h"
 #include "protocol/codepage.h"
+#include "protocol/text_ids.h"
 #include "protocol/wire.h"
 
 namespace veld::e2e {
@@ -74,7 +75,7 @@ TEST_F(Session, RefusedPasswordShowsTheLoginDialogAgain) {
         player.logIn(c.name, u"secret");
         ASSERT_TRUE(waitFor([&] { return player.loggedIn(); }));
         EXPECT_EQ(player.dialogs.loginShown.size(), 2u);
-        EXPECT_EQ(player.warnings(), std::vector{row(526)});
+        EXPECT_EQ(player.warnings(), std::vector{row(text::kLoginFailed)});
         EXPECT_FALSE(player.ended());
     }
 }
@@ -86,7 +87,7 @@ TEST_F(Session, NameAlreadyLoggedInEndsTheSecondClient) {
 
     intruder.logIn(u"alice", u"secret");
     ASSERT_TRUE(waitFor([&] { return intruder.ended(); }));
-    EXPECT_EQ(intruder.warnings(), std::vector{row(832)});
+    EXPECT_EQ(intruder.warnings(), std::vector{row(text::kNameInUse)});
     EXPECT_FALSE(intruder.loggedIn());
     EXPECT_EQ(intruder.dialogs.loginShown.size(), 1u);
 
@@ -107,7 +108,7 @@ TEST_F(Session, AccountOnLineOnTheServerAlreadyEndsTheSecondClient) {
     ASSERT_TRUE(waitFor([&] { return second.loggedIn(); }));
     second.client.gameServers().serverClicked(0);
     ASSERT_TRUE(waitFor([&] { return second.ended(); }));
-    EXPECT_EQ(second.warnings(), std::vector{row(841)});
+    EXPECT_EQ(second.warnings(), std::vector{row(text::kAccountInUse)});
     EXPECT_FALSE(second.onLine());
     // The community server left: the list emptied and hidden, its link closed.
     EXPECT_FALSE(second.shell.serverListVisible);
@@ -142,7 +143,8 @@ TEST_F(Session, ServerGoingAwayEndsTheSessionWithItsName) {
 
         EXPECT_EQ(stopServer(c.signal), c.exitStatus);
         ASSERT_TRUE(waitFor([&] { return player.ended(); }));
-        EXPECT_EQ(player.warnings(), std::vector{std::u16string(kServerName) + row(926)});
+        EXPECT_EQ(player.warnings(),
+                  std::vector{std::u16string(kServerName) + row(text::kServerConnectionLost)});
         EXPECT_EQ(player.shell.terminations, 1);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "go/sgf/sgf_reader.h"
 #include "go/sgf_tree_text.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 #include "protocol/wire.h"
 
@@ -43,7 +44,7 @@ struct Record {
 };
 
 std::string source() {
-    return "SO[" + wideToHex(TextTable::builtIn().uiText(170)) + "]";
+    return "SO[" + wideToHex(TextTable::builtIn().uiText(text::kRecordSource)) + "]";
 }
 
 TEST(RecordWriter, WritesEveryModeOnOneLine) {

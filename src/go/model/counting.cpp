@@ -3,18 +3,12 @@
 #include <charconv>
 
 #include "protocol/codepage.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 
 namespace veld {
 
 namespace {
-
-enum Row {
-    kBlackFormulaRow = 360,  // "黑地 = 黑空 - 黑死子 - 貼目"
-    kWhiteFormulaRow = 363,  // "白地 = 白空 - 白死子"
-    kBlackAreaRow = 503,     // "黑地"
-    kWhiteAreaRow = 506,     // "白地"
-};
 
 std::u16string wide(std::string_view ascii) {
     return std::u16string(ascii.begin(), ascii.end());
@@ -39,12 +33,12 @@ std::string resultCodeFor(double score) {
 
 std::u16string scoreMessage(const ScoreCount& count, const TextTable& texts) {
     const std::u16string crlf = u"\r\n";
-    std::u16string text =
-        texts.uiText(kBlackFormulaRow) + crlf + texts.uiText(kWhiteFormulaRow) + crlf + crlf;
-    text += texts.uiText(kBlackAreaRow) + u" = " + wide(count.blackTerritory) + u" - " +
+    std::u16string text = texts.uiText(text::kBlackAreaFormula) + crlf +
+                          texts.uiText(text::kWhiteAreaFormula) + crlf + crlf;
+    text += texts.uiText(text::kBlackArea) + u" = " + wide(count.blackTerritory) + u" - " +
             wide(count.blackLost) + u" - " + big5ToWide(count.komiText) + u" = " +
             wide(count.blackScore()) + crlf;
-    text += texts.uiText(kWhiteAreaRow) + u" = " + wide(count.whiteTerritory) + u" - " +
+    text += texts.uiText(text::kWhiteArea) + u" = " + wide(count.whiteTerritory) + u" - " +
             wide(count.whiteLost) + u" = " + wide(count.whiteScore()) + crlf + crlf;
     return text + wide(resultCodeFor(count.score()));
 }

@@ -6,24 +6,13 @@
 #include "go/model/tree.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 #include "protocol/wire.h"
 
 namespace veld {
 
 namespace {
-
-enum Row {
-    kBlackRow = 225,
-    kWhiteRow = 226,
-    kUndecidedRow = 963,
-    kResultRow = 994,
-    kWinsRow = 294,
-    kResignRow = 964,
-    kRulingRow = 378,
-    kAdjournedRow = 986,
-    kPointsRow = 965,
-};
 
 std::u16string rankShown(std::u16string rank) {
     rank = trimSpacesW(rank);
@@ -36,19 +25,20 @@ std::u16string resultDisplayText(std::string_view code, const TextTable& texts) 
     if (code.size() < 2) return {};
     if (code[1] != '+') return big5ToWide(code);
     const char winner = static_cast<char>(std::toupper(static_cast<unsigned char>(code[0])));
-    if (winner == 'E') return texts.uiText(kUndecidedRow);
-    if (winner != 'B' && winner != 'W') return texts.uiText(kResultRow);
-    std::u16string text = texts.uiText(winner == 'B' ? kBlackRow : kWhiteRow);
-    if (code.size() == 2) return text + texts.uiText(kWinsRow);
+    if (winner == 'E') return texts.uiText(text::kUndecided);
+    if (winner != 'B' && winner != 'W') return texts.uiText(text::kOtherResult);
+    std::u16string text = texts.uiText(winner == 'B' ? text::kResultBlack : text::kResultWhite);
+    if (code.size() == 2) return text + texts.uiText(text::kWins);
     switch (code[2]) {
         case 'R':
-            return text + texts.uiText(kResignRow);
+            return text + texts.uiText(text::kWinsByResignation);
         case 'T':
-            return text + texts.uiText(kRulingRow);
+            return text + texts.uiText(text::kWinsByRuling);
         case 'S':
-            return text + texts.uiText(kAdjournedRow);
+            return text + texts.uiText(text::kAdjourned);
         default:
-            return text + big5ToWide(sgf::trimBlanks(code.substr(2))) + texts.uiText(kPointsRow);
+            return text + big5ToWide(sgf::trimBlanks(code.substr(2))) +
+                   texts.uiText(text::kWinsByPoints);
     }
 }
 

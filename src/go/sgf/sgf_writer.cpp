@@ -8,14 +8,13 @@
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/points.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 #include "protocol/wire.h"
 
 namespace veld {
 
 namespace {
-
-constexpr int kSourceRow = 170;
 
 // "]" and "\" escaped with a backslash: an "AM" value, the only one the dialect reads escapes in.
 void appendEscaped(std::string& out, std::string_view s) {
@@ -111,7 +110,7 @@ class RecordWriter {
             out_ += ']';
         }
         out_ += "SO[";
-        out_ += wideToHex(TextTable::builtIn().uiText(kSourceRow));
+        out_ += wideToHex(TextTable::builtIn().uiText(text::kRecordSource));
         out_ += ']';
     }
 

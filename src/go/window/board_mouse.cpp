@@ -2,24 +2,12 @@
 
 #include "protocol/codepage.h"
 #include "protocol/points.h"
+#include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 
 namespace veld {
 
 namespace {
-
-// Interface text rows.
-constexpr int kRowBlackCaptured = 152;  // "黑被提子數"
-constexpr int kRowWhiteCaptured = 153;  // "白被提子數"
-constexpr int kRowResult = 29;          // "結果"
-constexpr int kRowPeriodLength = 713;   // "讀秒時間"
-constexpr int kRowSeconds = 247;        // "秒"
-constexpr int kRowPeriodCount = 571;    // "讀秒次數"
-constexpr int kRowHandicap = 517;       // "讓子"
-constexpr int kRowKomi = 516;           // "貼目"
-constexpr int kRowKo = 395;             // "劫"
-constexpr int kRowSuicide = 612;        // "不能自盡！"
-constexpr int kRowPlayResumes = 711;    // "繼續著手"
 
 // The board command of a move: "XY02" + point + colour letter [+ the mover's clock report].
 constexpr std::string_view kMoveCommand = "XY02";
@@ -44,13 +32,13 @@ std::vector<std::u16string> BoardMouse::gameMenuInformation(const GoBrowser& win
                                                             ByoYomiTerms terms) {
     const TextTable& t = window.texts();
     return {
-        t.uiText(kRowBlackCaptured) + decimal(window.capturedBy(kWhite)),
-        t.uiText(kRowWhiteCaptured) + decimal(window.capturedBy(kBlack)),
-        t.uiText(kRowResult) + window.info.resultText,
-        t.uiText(kRowPeriodLength) + decimal(terms.periodSeconds) + t.uiText(kRowSeconds),
-        t.uiText(kRowPeriodCount) + decimal(terms.periodCount),
-        t.uiText(kRowHandicap) + decimal(window.info.handicap),
-        t.uiText(kRowKomi) + big5ToWide(window.info.komi),
+        t.uiText(text::kBlackCapturedCount) + decimal(window.capturedBy(kWhite)),
+        t.uiText(text::kWhiteCapturedCount) + decimal(window.capturedBy(kBlack)),
+        t.uiText(text::kResult) + window.info.resultText,
+        t.uiText(text::kPeriodLength) + decimal(terms.periodSeconds) + t.uiText(text::kSeconds),
+        t.uiText(text::kPeriodCount) + decimal(terms.periodCount),
+        t.uiText(text::kHandicap) + decimal(window.info.handicap),
+        t.uiText(text::kKomi) + big5ToWide(window.info.komi),
     };
 }
 
@@ -87,11 +75,11 @@ void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, Pi
     if (text.empty() || text == "x") return;
     const TextTable& t = window.texts();
     if (text == "k") {
-        window.appendMessage(kTextBlack, t.uiText(kRowKo));
+        window.appendMessage(kTextBlack, t.uiText(text::kKo));
         return;
     }
     if (text == "s") {
-        window.appendMessage(kTextBlack, t.uiText(kRowSuicide));
+        window.appendMessage(kTextBlack, t.uiText(text::kNoSuicide));
         return;
     }
     // In a study window the click has done its edit already.
@@ -107,7 +95,7 @@ void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, Pi
 void BoardMouse::sendClick(GoBrowser& window, const std::string& text) {
     if (window.passCount > 0) {
         window.appendMessage(kTextBlack,
-                             u"> " + host_.ownName() + window.texts().uiText(kRowPlayResumes));
+                             u"> " + host_.ownName() + window.texts().uiText(text::kPlayResumes));
         window.passCount = 0;
         host_.stopCountdown(window);
         host_.setPassEnabled(window, false);
