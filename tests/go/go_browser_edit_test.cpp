@@ -3,15 +3,34 @@
 #include <string>
 
 #include "go/diagram.h"
-#include "go/window/go_browser.h"
 #include "go/go_browser_fixture.h"
-#include "go/sgf_tree_text.h"
 #include "go/model/tree.h"
+#include "go/sgf_tree_text.h"
+#include "go/window/board_mouse.h"
+#include "go/window/go_browser.h"
+#include "protocol/points.h"
 
 namespace veld {
 namespace {
 
 using test::diagram;
+
+// A click as these tables write it: its board command, the point of a group marked dead, "k"
+// for a ko, "s" for a suicide, "x" when the user may not act, empty for nothing.
+std::string clicked(const BoardClick& click) {
+    switch (click.kind) {
+        case BoardClick::Kind::NotAllowed:
+            return "x";
+        case BoardClick::Kind::Ko:
+            return "k";
+        case BoardClick::Kind::Suicide:
+            return "s";
+        case BoardClick::Kind::MarkedDead:
+            return pointCode(click.x, click.y);
+        default:
+            return boardCommand(click);
+    }
+}
 using test::picture;
 using test::windowWith;
 
@@ -156,12 +175,12 @@ TEST(GoBrowserEdit, ClickPoint) {
         w->mayAct = true;
         w->tool = c.tool;
         w->phase = c.phase;
-        EXPECT_EQ(w->clickPoint(c.x, c.y), c.result);
+        EXPECT_EQ(clicked(w->clickPoint(c.x, c.y)), c.result);
         EXPECT_EQ(test::treeText(w->root()), c.tree);
         EXPECT_EQ(w->checkInvariants(), "");
     }
     auto w = windowWith(base);
-    EXPECT_EQ(w->clickPoint(1, 1), "x") << "the user may not act";
+    EXPECT_EQ(clicked(w->clickPoint(1, 1)), "x") << "the user may not act";
 }
 
 TEST(GoBrowserEdit, ClickPointInAGame) {
@@ -172,17 +191,17 @@ TEST(GoBrowserEdit, ClickPointInAGame) {
     w->mayAct = true;
     w->toPlay = kBlack;
     w->clock = &clock;
-    EXPECT_EQ(w->clickPoint(3, 4), "XY02cdB" + clock.report);
+    EXPECT_EQ(clicked(w->clickPoint(3, 4)), "XY02cdB" + clock.report);
     EXPECT_EQ(clock.restarted, std::vector<int>{kBlack});
     EXPECT_FALSE(w->mayAct);
     EXPECT_EQ(w->toPlay, kBlack) << "a player keeps his colour";
-    EXPECT_EQ(w->clickPoint(4, 4), "x");
+    EXPECT_EQ(clicked(w->clickPoint(4, 4)), "x");
 
     auto teacher = windowWith("(;SZ[9])");
     teacher->role = Role::Playing;
     teacher->phase = Phase::OwnsBoard;
     teacher->mayAct = true;
-    EXPECT_EQ(teacher->clickPoint(3, 4), "XY02cdB");
+    EXPECT_EQ(clicked(teacher->clickPoint(3, 4)), "XY02cdB");
     EXPECT_TRUE(teacher->mayAct);
     EXPECT_EQ(teacher->toPlay, kWhite);
 
@@ -191,7 +210,7 @@ TEST(GoBrowserEdit, ClickPointInAGame) {
     pupil->phase = Phase::Following;
     pupil->mayAct = true;
     pupil->toPlay = kWhite;
-    EXPECT_EQ(pupil->clickPoint(3, 4), "XY02cdW");
+    EXPECT_EQ(clicked(pupil->clickPoint(3, 4)), "XY02cdW");
     EXPECT_FALSE(pupil->mayAct);
 }
 
@@ -204,7 +223,7 @@ TEST(GoBrowserEdit, ASuicideClickChangesNothing) {
     const std::string tree = test::treeText(w->root());
     const std::string board = picture(w->board());
     const Node* current = &w->current();
-    EXPECT_EQ(w->clickPoint(1, 1), "s");
+    EXPECT_EQ(clicked(w->clickPoint(1, 1)), "s");
     EXPECT_EQ(test::treeText(w->root()), tree);
     EXPECT_EQ(picture(w->board()), board);
     EXPECT_EQ(&w->current(), current);
@@ -214,10 +233,10 @@ TEST(GoBrowserEdit, LabelLettersFollowOneAnother) {
     auto w = windowWith("(;SZ[5])");
     w->mayAct = true;
     w->tool = Tool::Mark;
-    EXPECT_EQ(w->clickPoint(1, 1), "XY04aaA");
-    EXPECT_EQ(w->clickPoint(2, 1), "XY04baB");
+    EXPECT_EQ(clicked(w->clickPoint(1, 1)), "XY04aaA");
+    EXPECT_EQ(clicked(w->clickPoint(2, 1)), "XY04baB");
     w->addLabel(3, 1, u"Z");
-    EXPECT_EQ(w->clickPoint(4, 1), "XY04daa");
+    EXPECT_EQ(clicked(w->clickPoint(4, 1)), "XY04daa");
 }
 
 }  // namespace

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "go/diagram.h"
-#include "go/window/go_browser.h"
 #include "go/go_browser_fixture.h"
 #include "go/model/tree.h"
+#include "go/window/board_mouse.h"
+#include "go/window/go_browser.h"
 
 namespace veld {
 namespace {
@@ -247,11 +248,11 @@ constexpr std::string_view kKoShape = "(;SZ[5]AB[ba][ab][bc]AW[ca][bb][db][cc]";
 TEST(GoBrowserCursor, AClickThatTakesAKoSetsTheKoPoint) {
     auto w = windowWith(std::string(kKoShape) + ")");
     w->mayAct = true;
-    EXPECT_EQ(w->clickPoint(3, 2), "XY02cbB");
+    EXPECT_EQ(boardCommand(w->clickPoint(3, 2)), "XY02cbB");
     EXPECT_TRUE(w->board().isKo(2, 2, kWhite));
     EXPECT_EQ(w->toPlay, kWhite);
     const Node* taken = &w->current();
-    EXPECT_EQ(w->clickPoint(2, 2), "k");
+    EXPECT_EQ(w->clickPoint(2, 2).kind, BoardClick::Kind::Ko);
     EXPECT_EQ(&w->current(), taken);
     EXPECT_EQ(taken->firstChild, nullptr);
 }

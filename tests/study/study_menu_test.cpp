@@ -40,11 +40,11 @@ TEST(StudyMenu, MarkingDeadStonesCountingAndUndoing) {
     // Left clicks on stones take groups off while marking; "復原" brings the last one back.
     runStudyMenuItem(w, StudyMenuItem::MarkDead, boxes);
     EXPECT_EQ(w.phase, Phase::MarkingDead);
-    EXPECT_EQ(w.clickPoint(2, 2), "bb");
+    EXPECT_EQ(w.clickPoint(2, 2).kind, BoardClick::Kind::MarkedDead);
     EXPECT_EQ(w.board().colourAt(2, 2), kEmpty);
     runStudyMenuItem(w, StudyMenuItem::UndoLastDead, boxes);
     EXPECT_EQ(w.board().colourAt(2, 2), kWhite);
-    EXPECT_EQ(w.clickPoint(2, 2), "bb");
+    EXPECT_EQ(w.clickPoint(2, 2).kind, BoardClick::Kind::MarkedDead);
 
     // Black: 36 - 0 - 6.5; white: 27 - 1.
     runStudyMenuItem(w, StudyMenuItem::Count, boxes);
@@ -53,7 +53,7 @@ TEST(StudyMenu, MarkingDeadStonesCountingAndUndoing) {
     EXPECT_EQ(w.info.resultCode, "B+3.5");
     EXPECT_EQ(w.phase, Phase::None);
     EXPECT_EQ(s.study.board.labelAt(2, 2), u"X");
-    EXPECT_EQ(w.clickPoint(6, 1), "");  // the marking is over
+    EXPECT_EQ(w.clickPoint(6, 1).kind, BoardClick::Kind::Nothing);  // the marking is over
     EXPECT_TRUE(w.root().comment.empty());
 
     runStudyMenuItem(w, StudyMenuItem::UndoAllDead, boxes);
@@ -70,7 +70,7 @@ TEST(StudyMenu, TurningTheRecordPutsTheDeadStonesBackFirst) {
     GoBrowser& w = s.open("(;SZ[9];B[aa];W[bb];B[cc])");
     w.moveBy(999);
     runStudyMenuItem(w, StudyMenuItem::MarkDead, boxes);
-    EXPECT_EQ(w.clickPoint(2, 2), "bb");
+    EXPECT_EQ(w.clickPoint(2, 2).kind, BoardClick::Kind::MarkedDead);
 
     runStudyMenuItem(w, StudyMenuItem::Rotate, boxes);
     EXPECT_TRUE(w.deadGroups().empty());

@@ -9,24 +9,34 @@ namespace veld {
 
 namespace {
 
-// The board command of a move: "XY02" + point + colour letter [+ the mover's clock report].
-constexpr std::string_view kMoveCommand = "XY02";
-constexpr std::size_t kStoneAt = 4;  // point and colour letter
-constexpr std::size_t kStoneLength = 3;
-constexpr std::size_t kClockAt = 7;  // the three bytes of the clock report
-constexpr std::size_t kClockLength = 3;
+std::string colourLetter(int c) {
+    return c > 0 ? "B" : "W";
+}
 
 std::u16string decimal(int n) {
     const std::string digits = std::to_string(n);
     return {digits.begin(), digits.end()};
 }
 
-// The part of s from pos, at most count bytes; empty past the end.
-std::string_view slice(std::string_view s, std::size_t pos, std::size_t count) {
-    return pos < s.size() ? s.substr(pos, count) : std::string_view{};
-}
-
 }  // namespace
+
+std::string boardCommand(const BoardClick& click) {
+    const std::string point = pointCode(click.x, click.y);
+    switch (click.kind) {
+        case BoardClick::Kind::Move:
+            return "XY02" + point + colourLetter(click.colour) + click.clockReport;
+        case BoardClick::Kind::SetupStone:
+            return "XY03" + point + colourLetter(click.colour);
+        case BoardClick::Kind::Label:
+            return "XY04" + point + wideToBig5(click.label);
+        case BoardClick::Kind::Mark:
+            return "XY08" + point;
+        case BoardClick::Kind::Erase:
+            return "XY09" + point;
+        default:
+            return {};
+    }
+}
 
 std::vector<std::u16string> BoardMouse::gameMenuInformation(const GoBrowser& window,
                                                             ByoYomiTerms terms) {
@@ -71,28 +81,30 @@ void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, Pi
     const std::optional<BoardPoint> point = geometry.pixelToPoint(at.x, at.y);
     // A pixel between the points is no click at all: the window is not asked.
     if (!point) return;
-    const std::string text = window.clickPoint(point->x, point->y);
-    if (text.empty() || text == "x") return;
+    const BoardClick click = window.clickPoint(point->x, point->y);
+    using Kind = BoardClick::Kind;
+    if (click.kind == Kind::Nothing || click.kind == Kind::NotAllowed) return;
     const TextTable& t = window.texts();
-    if (text == "k") {
+    if (click.kind == Kind::Ko) {
         window.appendMessage(kTextBlack, t.uiText(text::kKo));
         return;
     }
-    if (text == "s") {
+    if (click.kind == Kind::Suicide) {
         window.appendMessage(kTextBlack, t.uiText(text::kNoSuicide));
         return;
     }
     // In a study window the click has done its edit already.
     if (window.role == Role::Study) return;
     if (window.phase == Phase::MarkingDead) {
-        // Only a group marked dead (the bare point) goes to the other player.
-        if (text.size() == 2) sender_.sendToOpponent(window, "PGG" + window.gameId + text);
+        // Only a group marked dead goes to the other player.
+        if (click.kind == Kind::MarkedDead)
+            sender_.sendToOpponent(window, "PGG" + window.gameId + pointCode(click.x, click.y));
         return;
     }
-    sendClick(window, text);
+    sendClick(window, click);
 }
 
-void BoardMouse::sendClick(GoBrowser& window, const std::string& text) {
+void BoardMouse::sendClick(GoBrowser& window, const BoardClick& click) {
     if (window.passCount > 0) {
         window.appendMessage(kTextBlack,
                              u"> " + host_.ownName() + window.texts().uiText(text::kPlayResumes));
@@ -102,13 +114,14 @@ void BoardMouse::sendClick(GoBrowser& window, const std::string& text) {
     }
     if (window.roomLetter != "T") {
         // A game server takes moves only; other board commands stay in the window.
-        if (text.starts_with(kMoveCommand)) {
-            sender_.sendToServer("PGA" + window.gameId +
-                                 stoneCode(slice(text, kStoneAt, kStoneLength)) +
-                                 std::string(slice(text, kClockAt, kClockLength)));
+        if (click.kind == BoardClick::Kind::Move) {
+            sender_.sendToServer(
+                "PGA" + window.gameId +
+                stoneCode(pointCode(click.x, click.y) + colourLetter(click.colour)) +
+                click.clockReport.substr(0, 3));
         }
     } else {
-        sender_.teachBroadcast(window, text);
+        sender_.teachBroadcast(window, boardCommand(click));
     }
     if (window.phase != Phase::OwnsBoard) host_.setTabIcon(window, kTabIconWaiting);
     if (window.phase == Phase::Playing) host_.setPassEnabled(window, false);

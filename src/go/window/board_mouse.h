@@ -59,6 +59,12 @@ class BoardSender {
     virtual void teachBroadcast(GoBrowser& window, std::string_view command) = 0;
 };
 
+// The board command a click sends to a teaching room: "XY02" + point + colour letter [+ the
+// clock's report] for a move, "XY03" + point + colour letter for a setup stone, "XY04" + point +
+// the label (code page 950), "XY08" + point for a mark, "XY09" + point for an erasure; empty for
+// every other click.
+std::string boardCommand(const BoardClick& click);
+
 // The context menu of an on-line window holds this many lines of information.
 inline constexpr int kGameMenuInformationLines = 7;
 // It opens this many pixels below the click.
@@ -82,7 +88,7 @@ class BoardMouse {
   private:
     void rightButton(GoBrowser& window, Room page, PixelPoint at);
     void leftButton(GoBrowser& window, const BoardGeometry& geometry, PixelPoint at);
-    void sendClick(GoBrowser& window, const std::string& text);
+    void sendClick(GoBrowser& window, const BoardClick& click);
 
     BoardMouseHost& host_;
     BoardSender& sender_;

@@ -16,9 +16,9 @@
 #include "go/model/board.h"
 #include "go/model/node.h"
 #include "go/sgf/record_info.h"
-#include "go/window/room_ports.h"
 #include "go/sgf/sgf_reader.h"
 #include "go/sgf/sgf_writer.h"
+#include "go/window/room_ports.h"
 
 namespace veld {
 
@@ -53,6 +53,30 @@ struct DrawingSettings {
     // How many of the last moves carry their numbers (0..500); 0 puts the last-move cross on the
     // last stone instead.
     int shownodenumber = 0;
+};
+
+// What a left click on a point did (GoBrowser::clickPoint).
+struct BoardClick {
+    enum class Kind : std::uint8_t {
+        Nothing,     // no change: beside the board, a taken point, the current move marked...
+        NotAllowed,  // the user may not act on this board now
+        Ko,          // a move refused: it would retake the ko at once
+        Suicide,     // a move refused: it would leave its stones without a liberty
+        Move,        // a stone played: colour, and the clock's report in a timed game
+        SetupStone,  // a stone of `colour` set up
+        Label,       // `label` put on an empty point
+        Mark,        // a mark put on a stone
+        Erase,       // the point's stone or markup removed (or nothing was there)
+        MarkedDead,  // the group at the point marked dead while counting
+    };
+    Kind kind = Kind::Nothing;
+    int x = 0;
+    int y = 0;
+    int colour = 0;
+    std::u16string label;
+    std::string clockReport;
+
+    bool operator==(const BoardClick&) const = default;
 };
 
 class GoBrowser {
@@ -172,12 +196,9 @@ class GoBrowser {
     // the root there (black first); the current node itself when its move is there (the cursor
     // goes to its parent). False when there was nothing to remove.
     bool deleteAt(int x, int y);
-    // A left click on the point, as the tool and phase make it: the board command the click
-    // produced ("XY02" + point + colour letter [+ clock report] for a move, "XY03" setup stone,
-    // "XY04" label, "XY08" mark, "XY09" delete), the bare point of a group marked dead, "k" for a
-    // ko, "s" for a suicide, "x" when the user may not act, and empty when nothing happened. A
-    // click beside the board is given as a point off the board, (0, 0).
-    std::string clickPoint(int x, int y);
+    // A left click on the point, as the tool and phase make it: what it did to the window (see
+    // BoardClick). A click beside the board is given as a point off the board, (0, 0).
+    BoardClick clickPoint(int x, int y);
 
     // ----- counting -----
     // Takes the group of colour c at the point off the board as dead. Nothing unless the point

@@ -16,12 +16,17 @@ bool hasPoint(const Node& n) {
     return n.x != 0 && n.y != 0;
 }
 
-int sign(int c) {
-    return c > 0 ? kBlack : kWhite;
+BoardClick clickAt(BoardClick::Kind kind, int x, int y, int colour = 0) {
+    BoardClick click;
+    click.kind = kind;
+    click.x = x;
+    click.y = y;
+    click.colour = colour;
+    return click;
 }
 
-std::string colourLetter(int c) {
-    return c > 0 ? "B" : "W";
+int sign(int c) {
+    return c > 0 ? kBlack : kWhite;
 }
 
 }  // namespace
@@ -115,24 +120,24 @@ bool GoBrowser::deleteAt(int x, int y) {
     return true;
 }
 
-std::string GoBrowser::clickPoint(int x, int y) {
-    if (!mayAct) return "x";
+BoardClick GoBrowser::clickPoint(int x, int y) {
+    using Kind = BoardClick::Kind;
+    if (!mayAct) return clickAt(Kind::NotAllowed, x, y);
     if (!board_.isOnBoard(x, y)) return {};
     const int a = board_.colourAt(x, y);
-    const std::string point = pointCode(x, y);
     if (a != kEmpty) {
         switch (tool) {
             case Tool::Mark:
                 if (current_->x == x && current_->y == y) return {};
                 addMark(x, y);
-                return "XY08" + point;
+                return clickAt(Kind::Mark, x, y);
             case Tool::Erase:
                 deleteAt(x, y);
-                return "XY09" + point;
+                return clickAt(Kind::Erase, x, y);
             default:
                 if (phase != Phase::MarkingDead) return {};
                 markDead(x, y, a);
-                return point;
+                return clickAt(Kind::MarkedDead, x, y);
         }
     }
     if (phase == Phase::MarkingDead) return {};
@@ -143,40 +148,42 @@ std::string GoBrowser::clickPoint(int x, int y) {
             // stones.
             const int colour = tool == Tool::BlackStone ? kBlack : kWhite;
             addSetupStone(x, y, colour);
-            return "XY03" + point + colourLetter(colour);
+            return clickAt(Kind::SetupStone, x, y, colour);
         }
         case Tool::Mark: {
-            const char16_t letter = nextLabelLetter(*current_);
-            addLabel(x, y, std::u16string(1, letter));
-            return "XY04" + point + wideToBig5(std::u16string(1, letter));
+            const std::u16string label(1, nextLabelLetter(*current_));
+            addLabel(x, y, label);
+            BoardClick click = clickAt(Kind::Label, x, y);
+            click.label = label;
+            return click;
         }
         case Tool::Erase:
             deleteAt(x, y);
-            return "XY09" + point;
+            return clickAt(Kind::Erase, x, y);
         case Tool::Play:
             break;
     }
-    if (board_.isKo(x, y, toPlay)) return "k";
+    if (board_.isKo(x, y, toPlay)) return clickAt(Kind::Ko, x, y);
     if (role == Role::Study) saveCommentEdit();
     const MoveOutcome outcome = board_.tryPlay(x, y, sign(toPlay));
-    if (outcome.refusal == MoveRefusal::Suicide) return "s";
+    if (outcome.refusal == MoveRefusal::Suicide) return clickAt(Kind::Suicide, x, y);
     if (!outcome.played()) return {};
     ++captureSearches_;
     const std::vector<Tgp> captured(outcome.captures.begin(), outcome.captures.end());
     redrawMarkupPoints(*current_);
     addPlayedMove(x, y, sign(toPlay), captured);
     if (role == Role::Study && isShown && views.textPane) views.textPane->clear();
-    std::string result = "XY02" + point + colourLetter(toPlay);
+    BoardClick move = clickAt(Kind::Move, x, y, sign(toPlay));
     if (phase == Phase::Playing) {
         if (clock) {
             clock->restartPeriod(toPlay);
-            result += clock->timeReport(toPlay);
+            move.clockReport = clock->timeReport(toPlay);
         }
         mayAct = false;
     }
     if (phase == Phase::Following) mayAct = false;
     if (role == Role::Study || phase == Phase::OwnsBoard) updateToPlay();
-    return result;
+    return move;
 }
 
 }  // namespace veld
