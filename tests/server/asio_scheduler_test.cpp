@@ -38,6 +38,7 @@ struct AsioSchedulerTest : ::testing::Test {
 TEST_F(AsioSchedulerTest, StorageWorkRunsInOrderOffTheServersThreadAndNotBehindHashing) {
     std::promise<void> hashMayEnd;
     std::shared_future<void> hashGate = hashMayEnd.get_future().share();
+    std::promise<void> hashStarted;
     std::promise<void> allDone;
     std::mutex mutex;
     std::vector<int> order;
@@ -53,9 +54,17 @@ TEST_F(AsioSchedulerTest, StorageWorkRunsInOrderOffTheServersThreadAndNotBehindH
                     const std::lock_guard lock(mutex);
                     hashThread = std::this_thread::get_id();
                 }
+                hashStarted.set_value();
                 hashGate.wait();
             },
             [] {});
+    });
+    // The storage work is given only once the hash is under way and blocked.
+    if (hashStarted.get_future().wait_for(5s) != std::future_status::ready) {
+        hashMayEnd.set_value();
+        FAIL() << "the hash did not start";
+    }
+    asio::post(io, [&] {
         for (int i = 0; i < kCalls; ++i) {
             scheduler.offloadStorage(
                 [&, i] {
