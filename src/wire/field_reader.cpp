@@ -4,6 +4,11 @@
 
 namespace veld::wire {
 
+std::optional<std::string_view> bodyOf(std::string_view message, std::string_view code) {
+    if (message.size() < 2 || message.substr(0, 2) != code) return std::nullopt;
+    return message.substr(2);
+}
+
 std::string_view FieldReader::bytes(std::size_t n) {
     if (!ok_ || rest_.size() < n) {
         ok_ = false;

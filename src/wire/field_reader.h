@@ -5,9 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace veld::wire {
+
+// The bytes after the two-letter code of a message that has this code; nullopt otherwise.
+std::optional<std::string_view> bodyOf(std::string_view message, std::string_view code);
 
 class FieldReader {
   public:

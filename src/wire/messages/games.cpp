@@ -33,8 +33,8 @@ std::string GameChanged::encode() const {
 }
 
 std::optional<GameChanged> GameChanged::tryDecode(std::string_view message) {
-    if (message.substr(0, 2) != "G1") return std::nullopt;
-    const auto game = GameRecord::tryDecode(message.substr(2));
+    const auto body = bodyOf(message, "G1");
+    const auto game = body ? GameRecord::tryDecode(*body) : std::nullopt;
     if (!game) return std::nullopt;
     return GameChanged{*game};
 }
@@ -46,10 +46,11 @@ std::string GameListPart::encode() const {
 }
 
 std::optional<GameListPart> GameListPart::tryDecode(std::string_view message) {
-    if (message.substr(0, 2) != "G2") return std::nullopt;
+    const auto body = bodyOf(message, "G2");
+    if (!body) return std::nullopt;
     GameListPart part;
-    for (std::size_t p = 2; p + GameRecord::kBytes <= message.size(); p += GameRecord::kBytes)
-        part.games.push_back(*GameRecord::tryDecode(message.substr(p, GameRecord::kBytes)));
+    for (std::size_t p = 0; p + GameRecord::kBytes <= body->size(); p += GameRecord::kBytes)
+        part.games.push_back(*GameRecord::tryDecode(body->substr(p, GameRecord::kBytes)));
     return part;
 }
 
@@ -65,9 +66,10 @@ std::string GameTitles::encode() const {
 }
 
 std::optional<GameTitles> GameTitles::tryDecode(std::string_view message) {
-    if (message.substr(0, 2) != "GM") return std::nullopt;
+    const auto body = bodyOf(message, "GM");
+    if (!body) return std::nullopt;
     GameTitles t;
-    FieldReader in(message.substr(2));
+    FieldReader in(*body);
     while (in.left() > 0) {
         Entry e;
         e.gid = in.word();

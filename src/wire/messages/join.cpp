@@ -6,22 +6,15 @@
 
 namespace veld::wire {
 
-namespace {
-
-std::string tenBytes(std::string_view text) {
-    return padRight(text, 10).substr(0, 10);
-}
-
-}  // namespace
-
 std::string LoginRequest::encode() const {
-    return "UG" + wordToBytes(version) + tenBytes(name) + tenBytes(password) +
+    return "UG" + wordToBytes(version) + padRight(name, 10) + padRight(password, 10) +
            longToBytes(languageId) + wordToBytes(clientBuild);
 }
 
 std::optional<LoginRequest> LoginRequest::tryDecode(std::string_view message) {
-    if (message.size() < kBytes || message.substr(0, 2) != "UG") return std::nullopt;
-    FieldReader in(message.substr(2));
+    const auto body = bodyOf(message, "UG");
+    if (!body || message.size() < kBytes) return std::nullopt;
+    FieldReader in(*body);
     LoginRequest r;
     r.version = in.word();
     r.name = std::string(in.bytes(10));
@@ -32,12 +25,13 @@ std::optional<LoginRequest> LoginRequest::tryDecode(std::string_view message) {
 }
 
 std::string JoinRequest::encode() const {
-    return "UG" + tenBytes(name) + wordToBytes(languageId) + accountClass;
+    return "UG" + padRight(name, 10) + wordToBytes(languageId) + accountClass;
 }
 
 std::optional<JoinRequest> JoinRequest::tryDecode(std::string_view message) {
-    if (message.size() < kBytes || message.substr(0, 2) != "UG") return std::nullopt;
-    FieldReader in(message.substr(2));
+    const auto body = bodyOf(message, "UG");
+    if (!body || message.size() < kBytes) return std::nullopt;
+    FieldReader in(*body);
     JoinRequest r;
     r.name = std::string(in.bytes(10));
     r.languageId = in.word();
@@ -51,9 +45,10 @@ std::string JoinReply::encode() const {
 }
 
 std::optional<JoinReply> JoinReply::tryDecode(std::string_view message) {
-    if (message.substr(0, 2) != "OK" || message.size() < 2) return std::nullopt;
+    const auto body = bodyOf(message, "OK");
+    if (!body) return std::nullopt;
     // A field cut off reads as zero, as do those after it.
-    FieldReader in(message.substr(2));
+    FieldReader in(*body);
     JoinReply r;
     r.result = in.letter();
     r.uid = in.word();

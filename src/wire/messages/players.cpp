@@ -12,18 +12,17 @@ std::string byteText(std::uint8_t b) {
     return std::string(1, static_cast<char>(b));
 }
 
-// Whether the message is `code` followed by the body the reader is given.
-std::optional<FieldReader> body(std::string_view message, std::string_view code) {
-    if (message.substr(0, 2) != code || message.size() < 2) return std::nullopt;
-    return FieldReader(message.substr(2));
+// Four address bytes; zeros for anything else.
+std::string addressBytes(const std::string& address) {
+    return address.size() == 4 ? address : std::string(4, '\0');
 }
 
 }  // namespace
 
 std::string PlayerRecord::encodeListRecord() const {
     std::string r = wordToBytes(uid);
-    r += address.size() == 4 ? address : std::string(4, '\0');
-    r += padRight(name, 10).substr(0, 10);
+    r += addressBytes(address);
+    r += padRight(name, 10);
     r += byteText(rankCode);
     r += userType;
     r += playWish;
@@ -66,10 +65,10 @@ std::string PlayerListPart::encode() const {
 }
 
 std::optional<PlayerListPart> PlayerListPart::tryDecode(std::string_view message) {
-    const std::string_view code = message.substr(0, 2);
-    if (code != "W2" && code != "W3") return std::nullopt;
+    const bool last = bodyOf(message, "W3").has_value();
+    if (!last && !bodyOf(message, "W2")) return std::nullopt;
     PlayerListPart part;
-    part.last = code == "W3";
+    part.last = last;
     for (std::size_t p = 2; p + PlayerRecord::kListBytes <= message.size();
          p += PlayerRecord::kListBytes)
         part.players.push_back(
@@ -81,8 +80,8 @@ std::string PlayerArrived::encode() const {
     const PlayerRecord& p = player;
     std::string m = "W1";
     m += wordToBytes(p.uid);
-    m += p.address.size() == 4 ? p.address : std::string(4, '\0');
-    m += padRight(p.name, 10).substr(0, 10);
+    m += addressBytes(p.address);
+    m += padRight(p.name, 10);
     m += byteText(p.rankCode);
     m += p.userType;
     m += longToBytes(p.pxCode);
@@ -97,24 +96,25 @@ std::string PlayerArrived::encode() const {
 }
 
 std::optional<PlayerArrived> PlayerArrived::tryDecode(std::string_view message) {
-    auto in = body(message, "W1");
-    if (!in) return std::nullopt;
+    const auto body = bodyOf(message, "W1");
+    if (!body) return std::nullopt;
+    FieldReader in(*body);
     PlayerArrived a;
     PlayerRecord& p = a.player;
-    p.uid = in->word();
-    p.address = std::string(in->bytes(4));
-    p.name = std::string(in->bytes(10));
-    p.rankCode = in->byte();
-    p.userType = in->letter();
-    p.pxCode = in->longWord();
-    p.playWish = in->letter();
-    p.wins = in->word();
-    p.losses = in->word();
-    p.promotion = in->byte();
-    p.languageId = in->word();
-    p.ranking = in->word();
-    p.tagNumber = in->word();
-    if (!in->done()) return std::nullopt;
+    p.uid = in.word();
+    p.address = std::string(in.bytes(4));
+    p.name = std::string(in.bytes(10));
+    p.rankCode = in.byte();
+    p.userType = in.letter();
+    p.pxCode = in.longWord();
+    p.playWish = in.letter();
+    p.wins = in.word();
+    p.losses = in.word();
+    p.promotion = in.byte();
+    p.languageId = in.word();
+    p.ranking = in.word();
+    p.tagNumber = in.word();
+    if (!in.done()) return std::nullopt;
     return a;
 }
 
@@ -123,10 +123,11 @@ std::string PlayerLeft::encode() const {
 }
 
 std::optional<PlayerLeft> PlayerLeft::tryDecode(std::string_view message) {
-    auto in = body(message, "WX");
-    if (!in) return std::nullopt;
-    PlayerLeft left{in->word()};
-    if (!in->ok()) return std::nullopt;
+    const auto body = bodyOf(message, "WX");
+    if (!body) return std::nullopt;
+    FieldReader in(*body);
+    PlayerLeft left{in.word()};
+    if (!in.ok()) return std::nullopt;
     return left;
 }
 
