@@ -10,24 +10,22 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBrowser>
-#include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "client/app_lifecycle.h"
+#include "client/client.h"
 #include "desktop/app/editor_page.h"
 #include "desktop/app/event_page.h"
 #include "desktop/app/qt_dialogs.h"
 #include "desktop/app/qt_net.h"
 #include "desktop/app/qt_sound_player.h"
 #include "desktop/app/text.h"
-#include "client/app_lifecycle.h"
-#include "client/client.h"
 #include "desktop/lobby/lobby_page.h"
-#include "protocol/language.h"
-#include "sound/sound_effects.h"
-#include "study/navigation.h"
 #include "desktop/study/study_room_page.h"
+#include "protocol/language.h"
+#include "study/navigation.h"
 
 namespace veld::desktop {
 
@@ -93,10 +91,10 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     shell_ = std::make_unique<QtShell>(parts_);
     client_ = std::make_unique<Client>(*net_, *dialogs_, *shell_, settings);
     net_->setClient(client_.get());
-    lifecycle_ = std::make_unique<AppLifecycle>(*client_, *dialogs_, *shell_);
+    client_->setClock(clock_);
     soundPlayer_ = std::make_unique<QtSoundPlayer>();
-    sounds_ = std::make_unique<SoundEffects>(*soundPlayer_, programFolder_ / "wave", settings);
-    client_->setSoundSink([this](std::string_view file) { sounds_->playSound(file); });
+    client_->sounds().attachPlayer(*soundPlayer_, programFolder_ / "wave");
+    lifecycle_ = std::make_unique<AppLifecycle>(*client_, *dialogs_, *shell_);
 
     buildMenus();
     buildPages();
@@ -107,11 +105,10 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
         if (const auto page = shell_->pageAt(index)) lifecycle_->pageControl1Change(*page);
     });
 
-    // The one-second tick: the time of day in the status bar.
+    // The program's one-second tick: the time of day in the status bar, autoplay, and whatever
+    // else follows the client's tick.
     auto* tick = new QTimer(this);
-    connect(tick, &QTimer::timeout, this, [this] {
-        shell_->showsystime(u16(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
-    });
+    connect(tick, &QTimer::timeout, this, [this] { client_->tick(); });
     tick->start(1000);
 
     created_ = lifecycle_->formCreate(programFolder_, systemLanguageId());
@@ -119,9 +116,13 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
 
 MainWindow::~MainWindow() {
     net_->setClient(nullptr);
-    client_->setSoundSink({});
+    client_->sounds().detachPlayer();
     // The client goes before the child widgets: the lobby lets go of it first.
     lobby_->detachFromClient();
+}
+
+SoundEffects& MainWindow::sounds() {
+    return client_->sounds();
 }
 
 QWidget* MainWindow::page(Page page) const {
@@ -167,17 +168,11 @@ void MainWindow::buildPages() {
     lobby_ = new LobbyPage(*client_);
     lobby_->setObjectName(QStringLiteral("lobbyPage"));
     setupMenu_->addMenu(lobby_->playWishMenu());
-    lobby_->setEventSink([this](std::u16string_view from, std::u16string_view rank,
-                                std::u16string_view message, std::u16string_view event) {
-        lifecycle_->addEvent(std::u16string(from), std::u16string(rank), std::u16string(message),
-                             std::u16string(event),
-                             u16(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
-    });
     addPage(Page::Lobby, lobby_, QStringLiteral("聚弈廳"));
     addPage(Page::GameRoom, emptyPage(QStringLiteral("gameRoomPage")), QStringLiteral("對局室"));
     addPage(Page::ObservationRoom, emptyPage(QStringLiteral("observationRoomPage")),
             QStringLiteral("觀戰室"));
-    study_ = new StudyRoomPage(*client_, *shell_, *dialogs_, *sounds_, programFolder_,
+    study_ = new StudyRoomPage(*client_, *shell_, *dialogs_, programFolder_,
                                [this](std::u16string_view text, std::string_view hint) {
                                    editor_->edit(text, hint);
                                    shell_->setPageVisible(Page::Edit, true);
@@ -230,7 +225,7 @@ void MainWindow::buildPages() {
     addPage(Page::OnLineActivity, activity, QStringLiteral("On Line Activity"));
 
     // "事件" second to last, "說明" last.
-    events_ = new EventPage(lifecycle_->events());
+    events_ = new EventPage(client_->eventLog());
     events_->setObjectName(QStringLiteral("eventPage"));
     addPage(Page::Events, events_, QStringLiteral("事件"));
     connect(events_, &EventPage::hideRequested, this, [this] {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "desktop/app/qt_clock.h"
 #include "desktop/app/qt_shell.h"
 #include "study/navigation.h"
 
@@ -54,7 +55,7 @@ class MainWindow final : public QMainWindow {
     LobbyPage* lobbyPage() const { return lobby_; }
     StudyRoomPage* studyRoom() const { return study_; }
     EditorPage* editorPage() const { return editor_; }
-    SoundEffects& sounds() { return *sounds_; }
+    SoundEffects& sounds();
     const std::filesystem::path& programFolder() const { return programFolder_; }
 
   signals:
@@ -78,13 +79,13 @@ class MainWindow final : public QMainWindow {
 
     std::filesystem::path programFolder_;
     MainWindowParts parts_;
+    QtClock clock_;
     std::unique_ptr<QtNet> net_;
     std::unique_ptr<QtDialogs> dialogs_;
     std::unique_ptr<QtShell> shell_;
     std::unique_ptr<Client> client_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
-    std::unique_ptr<SoundEffects> sounds_;
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;
     EditorPage* editor_ = nullptr;

@@ -15,8 +15,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "desktop/app/text.h"
 #include "client/client.h"
+#include "desktop/app/text.h"
 #include "desktop/lobby/certificate_dialog.h"
 #include "desktop/lobby/game_table_model.h"
 #include "desktop/lobby/player_table_model.h"
@@ -100,13 +100,11 @@ LobbyPage::LobbyPage(Client& client, QWidget* parent)
 
     client_.players().setPort(this);
     client_.games().setPort(this);
-    client_.peerMessages().setPort(this);
 }
 
 void LobbyPage::detachFromClient() {
     client_.players().setPort(nullptr);
     client_.games().setPort(nullptr);
-    client_.peerMessages().setPort(nullptr);
     playerModel_->detach();
     gameModel_->detach();
 }
@@ -294,22 +292,8 @@ void LobbyPage::setObserveEnabled(bool enabled) {
 // The private chat panel comes with the chat; until then there is nothing to hide.
 void LobbyPage::hidePrivateChat(bool) {}
 
-// Sounds come with the sound player.
-void LobbyPage::playSound(std::string_view file) {
-    client_.playSound(file);
-}
-
 // The game rooms come with the games; until then a player who left has nothing open here.
 void LobbyPage::closeAllusergames(const Tuser&) {}
-
-void LobbyPage::addEvent(std::u16string_view from, std::u16string_view rank,
-                         std::u16string_view message, std::u16string_view event) {
-    if (eventSink_) eventSink_(from, rank, message, event);
-}
-
-std::u16string LobbyPage::timeOfDay() {
-    return u16(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
-}
 
 bool LobbyPage::showCertificate(const std::vector<std::u16string>& lines) {
     // Frames keep arriving while the dialog is open; a second certificate waits for none.

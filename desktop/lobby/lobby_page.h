@@ -55,12 +55,6 @@ class LobbyPage final : public QWidget, public LobbyPort {
     // The two panels of the lobby status bar.
     QString playerTotalText() const;
     QString gameTotalText() const;
-    // Where rows for the event list go; none: they are dropped.
-    using EventSink = std::function<void(std::u16string_view from, std::u16string_view rank,
-                                         std::u16string_view message, std::u16string_view event)>;
-    void setEventSink(EventSink sink) {
-        eventSink_ = std::move(sink);
-    }
 
     // --- LobbyPort ---
     void setPlayerTotal(std::u16string_view text) override;
@@ -68,11 +62,7 @@ class LobbyPage final : public QWidget, public LobbyPort {
     void checkPlayWish(std::string_view marker) override;
     void setObserveEnabled(bool enabled) override;
     void hidePrivateChat(bool clearText) override;
-    void playSound(std::string_view file) override;
     void closeAllusergames(const Tuser& user) override;
-    void addEvent(std::u16string_view from, std::u16string_view rank,
-                  std::u16string_view message, std::u16string_view event) override;
-    std::u16string timeOfDay() override;
     bool showCertificate(const std::vector<std::u16string>& lines) override;
     std::optional<std::u16string> inputBox(std::u16string_view caption, std::u16string_view prompt,
                                            std::u16string_view initial) override;
@@ -101,7 +91,6 @@ class LobbyPage final : public QWidget, public LobbyPort {
     QLabel* playerTotal_ = nullptr;
     QLabel* gameTotal_ = nullptr;
     CertificateDialog* certificate_ = nullptr;
-    EventSink eventSink_;
     // Set while the views are made to follow the core.
     bool following_ = false;
 };

@@ -12,21 +12,20 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "client/client.h"
 #include "desktop/app/text.h"
 #include "desktop/board/board_widget.h"
 #include "desktop/board/qt_printer.h"
-#include "client/client.h"
+#include "desktop/study/room_controls.h"
+#include "desktop/study/study_dialogs.h"
 #include "go/drawing/board_sets.h"
 #include "protocol/codepage.h"
 #include "protocol/text_ids.h"
 #include "sound/sound_effects.h"
-#include "desktop/study/room_controls.h"
-#include "desktop/study/study_dialogs.h"
 
 namespace veld::desktop {
 
@@ -76,7 +75,7 @@ QPushButton* button(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs, SoundEffects& sounds,
+StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
                              std::filesystem::path programFolder,
                              std::function<void(std::u16string_view, std::string_view)> openEditor,
                              QWidget* parent)
@@ -84,7 +83,6 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs, Sou
       client_(client),
       shell_(shell),
       dialogs_(dialogs),
-      sounds_(sounds),
       programFolder_(std::move(programFolder)),
       settings_(client.settings()),
       rooms_(shell, client.texts()),
@@ -95,7 +93,7 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs, Sou
     fileDialogs_ = std::make_unique<QtStudyFileDialogs>(this, std::move(openEditor));
     files_ =
         std::make_unique<StudyFiles>(rooms_, *fileDialogs_, dialogs_, shell_, client_.language(),
-                                     sounds_, lists_, client_.texts(), programFolder_);
+                                     client_.sounds(), lists_, client_.texts(), programFolder_);
     buildWidgets();
     applySetup();
     // The page is the hooks and the menus of autoplay (private bases: converted here).
@@ -113,10 +111,7 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs, Sou
         chooseTool(window.tool);
     });
 
-    // The one-second tick of autoplay.
-    auto* tick = new QTimer(this);
-    connect(tick, &QTimer::timeout, this, [this] { autoplay_->onTick(); });
-    tick->start(1000);
+    client_.events().tick.subscribe([this] { autoplay_->onTick(); });
 }
 
 StudyRoomPage::~StudyRoomPage() = default;
@@ -330,9 +325,9 @@ QMenu* StudyRoomPage::numberMenu(const QString& caption, const std::array<int, 7
 void StudyRoomPage::fillSetupMenu(QMenu* setup) {
     soundAction_ = setup->addAction(QStringLiteral("落子聲音"));
     soundAction_->setCheckable(true);
-    soundAction_->setChecked(sounds_.soundOn());
+    soundAction_->setChecked(client_.sounds().soundOn());
     connect(soundAction_, &QAction::triggered, this,
-            [this](bool checked) { sounds_.setSoundOn(checked); });
+            [this](bool checked) { client_.sounds().setSoundOn(checked); });
 
     setup->addMenu(numberMenu(QStringLiteral("播放速度"), Autoplay::kSpeedItems,
                               QStringLiteral("秒"), speedGroup_,
@@ -486,7 +481,7 @@ void StudyRoomPage::sendToServer(std::string_view text) {
 }
 
 void StudyRoomPage::playStoneSound() {
-    sounds_.playstoneClickSound();
+    client_.sounds().play(Sound::Stone);
 }
 
 // Voice recordings of nodes come with the voice recorder; records without voice play nothing.
@@ -534,7 +529,7 @@ void StudyRoomPage::checkMoveNumberItem(int item) {
 // ----- BoardMouseHost -----
 
 void StudyRoomPage::playClickSound() {
-    sounds_.playstoneClickSound();
+    client_.sounds().play(Sound::Stone);
 }
 
 // Only study windows live in this room; the on-line windows' menu belongs to the game rooms.

@@ -32,7 +32,6 @@ class QTreeWidget;
 
 namespace veld {
 class Client;
-class SoundEffects;
 }  // namespace veld
 
 namespace veld::desktop {
@@ -53,7 +52,7 @@ class StudyRoomPage final : public QWidget,
   public:
     // `openEditor` shows the editor page with a list to edit (the record information dialog's
     // "編輯" items).
-    StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs, SoundEffects& sounds,
+    StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
                   std::filesystem::path programFolder,
                   std::function<void(std::u16string_view, std::string_view)> openEditor,
                   QWidget* parent = nullptr);
@@ -145,7 +144,6 @@ class StudyRoomPage final : public QWidget,
     Client& client_;
     Shell& shell_;
     Dialogs& dialogs_;
-    SoundEffects& sounds_;
     std::filesystem::path programFolder_;
     SettingsStore& settings_;
 

@@ -27,8 +27,6 @@ constexpr std::array kMenusHiddenAtStart = {
     Command::HelpMenu,
 };
 
-// The image of the event page's tab after an event was added.
-constexpr int kEventPageImage = 7;
 constexpr int kNoPageImage = -1;
 
 bool isRoomPage(Page page) {
@@ -39,7 +37,9 @@ bool isRoomPage(Page page) {
 }  // namespace
 
 AppLifecycle::AppLifecycle(Client& client, Dialogs& dialogs, Shell& shell)
-    : client_(client), dialogs_(dialogs), shell_(shell) {}
+    : client_(client), dialogs_(dialogs), shell_(shell) {
+    client_.events().tick.subscribe([this] { shell_.showsystime(client_.clock().timeOfDay()); });
+}
 
 bool AppLifecycle::formCreate(const std::filesystem::path& programFolder, int systemId) {
     Assingunistring(shell_, client_.texts());
@@ -120,17 +120,9 @@ std::optional<int> AppLifecycle::topicTreeWidth() const {
     return std::max(kMinTopicTreeWidth, toIntDef(text, kDefaultTopicTreeWidth));
 }
 
-void AppLifecycle::addEvent(std::u16string from, std::u16string rank, std::u16string message,
-                            std::u16string event, std::u16string time) {
-    events_.add(std::move(from), std::move(rank), std::move(message), std::move(event),
-                std::move(time));
-    shell_.setPageVisible(Page::Events, true);
-    shell_.setPageImage(Page::Events, kEventPageImage);
-}
-
 void AppLifecycle::eventDoubleClicked(std::size_t row) {
-    if (row >= events_.rows().size()) return;
-    const std::u16string from = events_.rows()[row].from;
+    if (row >= client_.eventLog().rows().size()) return;
+    const std::u16string from = client_.eventLog().rows()[row].from;
     PlayerList& list = client_.players().list();
     for (const UserRef& user : list.rows()) {
         if (user && user->displayName == from) {

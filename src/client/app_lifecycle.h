@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 
-#include "client/event_log.h"
 #include "ports/ports.h"
 
 namespace veld {
@@ -21,6 +20,7 @@ class AppLifecycle {
     static constexpr int kDefaultTopicTreeWidth = 350;
     static constexpr int kMinTopicTreeWidth = 200;
 
+    // Shows the time of day in the status bar at every tick of the client.
     AppLifecycle(Client& client, Dialogs& dialogs, Shell& shell);
     AppLifecycle(const AppLifecycle&) = delete;
     AppLifecycle& operator=(const AppLifecycle&) = delete;
@@ -59,10 +59,6 @@ class AppLifecycle {
     // The topic tree's width from "panel33w"; nullopt keeps the designed width.
     std::optional<int> topicTreeWidth() const;
 
-    // The list of the page "事件"; adding a row marks the page's tab.
-    EventLog& events() { return events_; }
-    void addEvent(std::u16string from, std::u16string rank, std::u16string message,
-                  std::u16string event, std::u16string time);
     // A double click on an event row: the lobby shows that player when he is on line;
     // otherwise a box says he is not.
     void eventDoubleClicked(std::size_t row);
@@ -71,7 +67,6 @@ class AppLifecycle {
     Client& client_;
     Dialogs& dialogs_;
     Shell& shell_;
-    EventLog events_;
     std::function<void(Page)> roomPageListener_;
     bool activated_ = false;
     // "視窗縮放" maximises next when set.

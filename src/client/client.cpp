@@ -1,9 +1,40 @@
 #include "client/client.h"
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
 #include "client/session_settings.h"
 #include "protocol/wire.h"
 
 namespace veld {
+
+namespace {
+
+// The picture of the page "事件" while it holds events not yet seen.
+constexpr int kEventPageImage = 7;
+
+// The machine's local time, for a client without a desktop.
+class SystemClock final : public Clock {
+  public:
+    std::u16string timeOfDay() const override {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min,
+                      local.tm_sec);
+        return std::u16string(text, text + std::strlen(text));
+    }
+    std::u16string longTimeOfDay() const override { return timeOfDay(); }
+};
+
+const Clock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
+}  // namespace
 
 Client::Client(Net& net, Dialogs& dialogs, Shell& shell, SettingsStore& settings,
                const TextTable& texts)
@@ -20,12 +51,15 @@ Client::Client(Net& net, Dialogs& dialogs, Shell& shell, SettingsStore* settings
       settings_(settings ? *settings : *ownSettings_),
       texts_(texts),
       dispatcher_(dialogs),
+      sounds_(settings_),
+      shell_(shell),
+      clock_(&systemClock()),
       systemNotices_(dialogs, shell, texts),
       login_(*this, net, dialogs, shell, settings_, texts, myRecord_),
       gameServers_(*this, net, dialogs, shell, texts, myRecord_),
       players_(*this, dialogs, shell, texts, myRecord_),
       games_(*this, shell, texts),
-      friends_(*this, net, dialogs, texts, myRecord_),
+      friends_(*this, players_, net, dialogs, texts, myRecord_),
       peerMessages_(*this, dialogs, myRecord_) {
     systemNotices_.registerHandlers(dispatcher_);
     login_.registerHandlers(dispatcher_);
@@ -69,11 +103,15 @@ void Client::onError(Link link, NetError error) {
 void Client::onDisconnected(Link link) {
     // The community link has no reaction of its own: the next request reconnects.
     if (link == Link::Game) gameServers_.goclientsocketDisconnect();
-    for (const auto& listener : disconnectListeners_) listener(link);
+    events_.disconnected.notify(link);
 }
 
-void Client::addDisconnectListener(std::function<void(Link)> listener) {
-    disconnectListeners_.push_back(std::move(listener));
+void Client::addEvent(std::u16string from, std::u16string rank, std::u16string message,
+                      std::u16string event) {
+    eventLog_.add(std::move(from), std::move(rank), std::move(message), std::move(event),
+                  clock_->timeOfDay());
+    shell_.setPageVisible(Page::Events, true);
+    shell_.setPageImage(Page::Events, kEventPageImage);
 }
 
 std::shared_ptr<ConnectionContext> Client::newContext(Link link, std::string pendingText) {

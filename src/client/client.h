@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client/client_events.h"
+#include "client/event_log.h"
 #include "client/friends.h"
 #include "client/game_servers.h"
 #include "client/games.h"
@@ -18,11 +20,12 @@
 #include "client/peer_messages.h"
 #include "client/players.h"
 #include "client/system_notices.h"
+#include "ports/ports.h"
 #include "protocol/dispatcher.h"
 #include "protocol/frame.h"
 #include "protocol/language.h"
-#include "ports/ports.h"
 #include "protocol/text_table.h"
+#include "sound/sound_effects.h"
 
 namespace veld {
 
@@ -73,7 +76,6 @@ class Client {
     void onError(Link link, NetError error);
     // The link went down (closed by the peer, or by us after unrecoverable framing).
     void onDisconnected(Link link);
-    void addDisconnectListener(std::function<void(Link)> listener);
 
     // --- connections ---
     // Attaches a fresh context to the link, with the message to send once connected.
@@ -99,13 +101,21 @@ class Client {
     // To every client through the game server ("BB" + sender + body).
     void ptoa(std::uint16_t sender, std::string_view body);
 
-    // --- sound effects ---
-    // Where sound effects go (a file name of the wave folder); none until the desktop connects its
-    // player, and none in a headless client.
-    void setSoundSink(std::function<void(std::string_view)> sink) { soundSink_ = std::move(sink); }
-    void playSound(std::string_view file) const {
-        if (soundSink_) soundSink_(file);
-    }
+    // --- services every component shares ---
+    // The sound effects; silent until the desktop attaches its player (and in a headless client).
+    SoundEffects& sounds() { return sounds_; }
+    // Joins, leaves, logins, lost links and the second's tick, for the components to follow.
+    ClientEvents& events() { return events_; }
+    // The time of day; the machine's own (in the core's format) until the desktop sets its clock.
+    const Clock& clock() const { return *clock_; }
+    void setClock(const Clock& clock) { clock_ = &clock; }
+    // The program's one-second timer fired: tells every listener of the tick.
+    void tick() { events_.tick.notify(); }
+    // The event list of the page "事件": a row stamped with the time of day; the page is shown with
+    // its new-event picture.
+    EventLog& eventLog() { return eventLog_; }
+    void addEvent(std::u16string from, std::u16string rank, std::u16string message,
+                  std::u16string event);
 
   private:
     // `settings` null: the client keeps its own for this run.
@@ -121,9 +131,12 @@ class Client {
     const TextTable& texts_;
     Dispatcher dispatcher_;
     Language language_;
+    SoundEffects sounds_;
     std::shared_ptr<ConnectionContext> contexts_[2];
-    std::vector<std::function<void(Link)>> disconnectListeners_;
-    std::function<void(std::string_view)> soundSink_;
+    Shell& shell_;
+    ClientEvents events_;
+    const Clock* clock_;
+    EventLog eventLog_;
     OwnRecord myRecord_;
     SystemNotices systemNotices_;
     Login login_;

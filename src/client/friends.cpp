@@ -43,42 +43,47 @@ std::u16string joinNameLines(const std::vector<std::u16string>& names) {
     return text;
 }
 
-Friends::Friends(Client& client, Net& net, Dialogs& dialogs, const TextTable& texts,
-                 OwnRecord& myRecord)
-    : client_(client), net_(net), dialogs_(dialogs), texts_(texts), myRecord_(myRecord) {}
+Friends::Friends(Client& client, Players& players, Net& net, Dialogs& dialogs,
+                 const TextTable& texts, OwnRecord& myRecord)
+    : client_(client),
+      players_(players),
+      net_(net),
+      dialogs_(dialogs),
+      texts_(texts),
+      myRecord_(myRecord) {}
 
 void Friends::registerHandlers(Dispatcher& dispatcher) {
     dispatcher.add("QF", [this](std::string_view frame, Link link) { processQF(frame, link); });
     dispatcher.add("QX", [this](std::string_view frame, Link link) { processQX(frame, link); });
-    client_.addDisconnectListener([this](Link link) {
+    client_.events().loggedIn.subscribe([this] { startLogin(); });
+    client_.events().disconnected.subscribe([this](Link link) {
         if (link == Link::Community) friendsLoaded_ = blockedLoaded_ = false;
     });
 }
 
 void Friends::processQF(std::string_view frame, Link link) {
     if (link != Link::Community) return;
-    client_.players().friendNames().friendNames = splitNameLines(unitsToWide(frameRest(frame, 5)));
+    players_.friendNames().friendNames = splitNameLines(unitsToWide(frameRest(frame, 5)));
     friendsLoaded_ = true;
 }
 
 void Friends::processQX(std::string_view frame, Link link) {
     if (link != Link::Community) return;
-    client_.players().friendNames().blockedNames = splitNameLines(unitsToWide(frameRest(frame, 5)));
+    players_.friendNames().blockedNames = splitNameLines(unitsToWide(frameRest(frame, 5)));
     blockedLoaded_ = true;
 }
 
 bool Friends::isMe(const UserRef& user) const {
-    return user == client_.players().myEntry() || user->uid == myRecord_.uid;
+    return user == players_.myEntry() || user->uid == myRecord_.uid;
 }
 
 void Friends::refreshRow(const UserRef& user) {
-    Players& players = client_.players();
-    if (players.findUserByuid(user->uid) == user) players.list().updateuser(user);
+    if (players_.findUserByuid(user->uid) == user) players_.list().updateuser(user);
 }
 
 void Friends::setfriend(const UserRef& user) {
     if (!user || isMe(user)) return;
-    FriendNames& names = client_.players().friendNames();
+    FriendNames& names = players_.friendNames();
     removeName(names.blockedNames, user->displayName);
     if (!contains(names.friendNames, user->displayName))
         names.friendNames.push_back(user->displayName);
@@ -89,7 +94,7 @@ void Friends::setfriend(const UserRef& user) {
 
 void Friends::setbadfriend(const UserRef& user) {
     if (!user || isMe(user)) return;
-    FriendNames& names = client_.players().friendNames();
+    FriendNames& names = players_.friendNames();
     removeName(names.friendNames, user->displayName);
     if (!contains(names.blockedNames, user->displayName))
         names.blockedNames.push_back(user->displayName);
@@ -102,33 +107,29 @@ void Friends::setbadfriend(const UserRef& user) {
 }
 
 void Friends::addFriendCommand() {
-    Players& players = client_.players();
-    if (players.userSelected()) setfriend(players.list().selectedUser());
+    if (players_.userSelected()) setfriend(players_.list().selectedUser());
 }
 
 void Friends::blockCommand() {
-    Players& players = client_.players();
-    if (players.userSelected()) setbadfriend(players.list().selectedUser());
+    if (players_.userSelected()) setbadfriend(players_.list().selectedUser());
 }
 
 void Friends::removeFriendCommand() {
-    Players& players = client_.players();
-    if (!players.userSelected()) return;
-    const UserRef user = players.list().selectedUser();
+    if (!players_.userSelected()) return;
+    const UserRef user = players_.list().selectedUser();
     if (isMe(user) || user->friendMark != "O") return;
     // The mark goes even when the name is missing from the list (a list loaded after the
     // mark was shown): otherwise nothing could ever clear it.
-    removeName(players.friendNames().friendNames, user->displayName);
+    removeName(players_.friendNames().friendNames, user->displayName);
     user->friendMark.clear();
     refreshRow(user);
     listsChanged_ = true;
 }
 
 void Friends::unblockCommand() {
-    Players& players = client_.players();
-    if (!players.userSelected()) return;
-    const UserRef user = players.list().selectedUser();
-    if (removeName(players.friendNames().blockedNames, user->displayName)) listsChanged_ = true;
+    if (!players_.userSelected()) return;
+    const UserRef user = players_.list().selectedUser();
+    if (removeName(players_.friendNames().blockedNames, user->displayName)) listsChanged_ = true;
     if (user->friendMark != "O") {
         user->friendMark.clear();
         refreshRow(user);
@@ -137,10 +138,9 @@ void Friends::unblockCommand() {
 }
 
 void Friends::inviteFriendCommand() {
-    Players& players = client_.players();
-    if (!players.userSelected()) return;
-    const UserRef user = players.list().selectedUser();
-    const UserRef& me = players.myEntry();
+    if (!players_.userSelected()) return;
+    const UserRef user = players_.list().selectedUser();
+    const UserRef& me = players_.myEntry();
     if (myRecord_.isTemporaryAccount() || isMe(user) || user->userType == "D" ||
         (me && me->userType == "D"))
         return;
@@ -150,15 +150,14 @@ void Friends::inviteFriendCommand() {
 void Friends::processFF(const UserRef& sender) {
     if (!sender || isMe(sender) || sender->friendMark == "X") return;
     const bool yes = dialogs_.confirm(sender->displayName + texts_.uiText(text::kAsksToBeFriend));
-    Players& players = client_.players();
     // The box is modal: the game link may have been lost meanwhile, taking the player list
     // with it. The user's Yes still makes him a friend, but there is no row to show and nobody
     // to answer.
-    const bool stillHere = players.findUserByuid(sender->uid) == sender;
+    const bool stillHere = players_.findUserByuid(sender->uid) == sender;
     if (yes) {
         setfriend(sender);
         if (!stillHere) return;
-        players.locateuser(sender);
+        players_.locateuser(sender);
         client_.ptop(sender->uid, myRecord_.uid,
                      "FM" + wideToUnits(texts_.uiText(text::kMadeYouFriend)));
     } else if (stillHere) {
@@ -168,7 +167,7 @@ void Friends::processFF(const UserRef& sender) {
 }
 
 void Friends::startLogin() {
-    client_.players().friendNames() = FriendNames{};
+    players_.friendNames() = FriendNames{};
     listsChanged_ = false;
     friendsLoaded_ = false;
     blockedLoaded_ = false;
@@ -177,7 +176,7 @@ void Friends::startLogin() {
 void Friends::saveLists() {
     if (!listsChanged_ || myRecord_.isTemporaryAccount()) return;
     if (!friendsLoaded_ || !blockedLoaded_ || !net_.isConnected(Link::Community)) return;
-    const FriendNames& names = client_.players().friendNames();
+    const FriendNames& names = players_.friendNames();
     client_.sendToCom("QFS" + wideToUnits(joinNameLines(names.friendNames)));
     client_.sendToCom("QXS" + wideToUnits(joinNameLines(names.blockedNames)));
     listsChanged_ = false;

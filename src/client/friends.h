@@ -9,22 +9,24 @@
 
 #include "client/own_record.h"
 #include "lobby/user.h"
-#include "protocol/dispatcher.h"
 #include "ports/ports.h"
+#include "protocol/dispatcher.h"
 #include "protocol/text_table.h"
 
 namespace veld {
 
 class Client;
+class Players;
 
 class Friends {
   public:
-    Friends(Client& client, Net& net, Dialogs& dialogs, const TextTable& texts,
+    // The lists' names and marks live with the players (they mark arrivals).
+    Friends(Client& client, Players& players, Net& net, Dialogs& dialogs, const TextTable& texts,
             OwnRecord& myRecord);
     Friends(const Friends&) = delete;
     Friends& operator=(const Friends&) = delete;
 
-    // "QF" and "QX"; also follows the community link going down.
+    // "QF" and "QX"; also follows accepted logins and the community link going down.
     void registerHandlers(Dispatcher& dispatcher);
 
     // The reply to "QFQ" / "QXQ" on the community link: hex-unit wide text, one display name a
@@ -63,10 +65,6 @@ class Friends {
     // True after any change of either list since login that has not been stored yet.
     bool listsChanged() const { return listsChanged_; }
 
-    // An accepted login: both lists start empty and unchanged, and wait for the account's own
-    // "QF"/"QX" (never another account's lists and marks from an earlier login of this run).
-    void startLogin();
-
     // Stores both lists on the community server ("QFS" then "QXS") when they changed, unless
     // the account is temporary. Called by the main window's close handler before it asks
     // whether to close, and also when the user then cancels.
@@ -81,12 +79,16 @@ class Friends {
     void saveLists();
 
   private:
+    // An accepted login: both lists start empty and unchanged, and wait for the account's own
+    // "QF"/"QX" (never another account's lists and marks from an earlier login of this run).
+    void startLogin();
     bool isMe(const UserRef& user) const;
     // Refreshes the player's row only while he is on the player list (a lost game link empties
     // the list while a box is open; its stale rows are not to be touched).
     void refreshRow(const UserRef& user);
 
     Client& client_;
+    Players& players_;
     Net& net_;
     Dialogs& dialogs_;
     const TextTable& texts_;

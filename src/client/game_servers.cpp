@@ -102,8 +102,7 @@ void GameServers::joined(const wire::JoinReply& reply) {
     myRecord_.uid = reply.uid;
     myRecord_.privilege = reply.privilege;
     myRecord_.homeTopicId = reply.homeTopicId;
-    client_.players().joinedServer();
-    client_.games().joinedServer();
+    client_.events().joinedServer.notify();
     // A server visited before asks for its topic tree again.
     if (currentServer_) currentServer_->topicsRequested = false;
 
@@ -113,7 +112,7 @@ void GameServers::joined(const wire::JoinReply& reply) {
     shell_.clearServerListSelection();
     shell_.setPageCaption(Page::Community, texts_.uiText(text::kCommunity));
     shell_.setWebViewsOffline(false);
-    client_.playSound("elearn.wav");
+    client_.sounds().play(Sound::Welcome);
     shell_.maximizeMainWindow();
 }
 
@@ -127,8 +126,7 @@ void GameServers::exitGoServer() {
     shell_.setMainCaption(texts_.uiText(text::kMainCaption));
     shell_.setServerListEnabled(true);
     currentServer_.reset();
-    client_.players().leftServer();
-    client_.games().leftServer();
+    client_.events().leftServer.notify();
     // Cleared before the link is closed, so that leaving is never taken for a lost server.
     onLine_ = false;
     net_.close(Link::Game);

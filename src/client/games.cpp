@@ -29,6 +29,8 @@ void Games::registerHandlers(Dispatcher& dispatcher) {
     dispatcher.add("G2", [this](std::string_view frame, Link) { processG2(frame); });
     dispatcher.add("GM", [this](std::string_view frame, Link) { processGM(frame); });
     dispatcher.add("GK", [this](std::string_view frame, Link) { processGK(frame); });
+    client_.events().joinedServer.subscribe([this] { list_.reset(); });
+    client_.events().leftServer.subscribe([this] { list_.clearGames(); });
 }
 
 void Games::processG1(const wire::GameRecord& record, bool announce) {
@@ -76,7 +78,7 @@ void Games::processG1(const wire::GameRecord& record, bool announce) {
 }
 
 void Games::announceGame(const Tgame& game) {
-    const std::u16string time = port_ ? port_->timeOfDay() : std::u16string();
+    const std::u16string time = client_.clock().longTimeOfDay();
     const std::string pairing = std::string(trimSpaces(game.blackName)) + game.blackRank + "---" +
                                 std::string(trimSpaces(game.whiteName)) + game.whiteRank;
     const std::string number = gameNumberText(game.gameNumber);

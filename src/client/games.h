@@ -7,8 +7,8 @@
 
 #include "lobby/game_list.h"
 #include "lobby/lobby_ports.h"
-#include "protocol/dispatcher.h"
 #include "ports/ports.h"
+#include "protocol/dispatcher.h"
 #include "protocol/text_table.h"
 #include "wire/messages/games.h"
 
@@ -23,16 +23,12 @@ class Games {
     Games& operator=(const Games&) = delete;
 
     // The desktop's lobby port. Until one is attached, the list is kept and the effects that only
-    // the port can show (the game total, the time in the status line, the title box) are skipped.
+    // the port can show (the game total, the title box) are skipped.
     void setPort(LobbyPort* port) { port_ = port; }
 
-    // "G1", "G2", "GM" and "GK".
+    // "G1", "G2", "GM" and "GK". A game server joined starts the list afresh, without rows; one
+    // left takes the records, and the rows stay until the next rebuild.
     void registerHandlers(Dispatcher& dispatcher);
-
-    // A game server was joined: the list starts afresh, without rows.
-    void joinedServer() { list_.reset(); }
-    // The game server was left: the records go, the rows stay until the next rebuild.
-    void leftServer() { list_.clearGames(); }
 
     GameList& list() { return list_; }
     const GameList& list() const { return list_; }

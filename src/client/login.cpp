@@ -64,7 +64,7 @@ void Login::warn(int row) {
 
 // A refusal of the community server sounds the error before its box.
 void Login::refuse(int row) {
-    client_.playSound("error.wav");
+    client_.sounds().play(Sound::Error);
     warn(row);
 }
 
@@ -214,7 +214,7 @@ void Login::processPX(std::string_view frame) {
     settings_.writeString("username", myRecord_.name);
     settings_.writeString("password", remember_ ? storedPassword_ : std::string());
     loginComplete_ = true;
-    client_.friends().startLogin();
+    client_.events().loggedIn.notify();
     if (!myRecord_.isTemporaryAccount()) {
         client_.sendToCom("QXQ");
         client_.sendToCom("QFQ");

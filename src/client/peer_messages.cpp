@@ -11,7 +11,6 @@ namespace veld {
 
 namespace {
 
-constexpr std::size_t kMaxSoundNameBytes = 64;
 constexpr int kWarningRepeats = 3;
 
 std::uint16_t key(std::string_view code) {
@@ -20,16 +19,6 @@ std::uint16_t key(std::string_view code) {
 }
 
 }  // namespace
-
-bool isPlainSoundName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxSoundNameBytes) return false;
-    for (const char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!plain) return false;
-    }
-    return true;
-}
 
 PeerMessages::PeerMessages(Client& client, Dialogs& dialogs, OwnRecord& myRecord)
     : client_(client), dialogs_(dialogs), myRecord_(myRecord) {}
@@ -96,9 +85,10 @@ void PeerMessages::processSW(const PeerMessage& m) {
 }
 
 void PeerMessages::processVS(const PeerMessage& m) {
-    // The body names a file the receiver opens: only plain names of the sound folder play.
-    if (!port_ || !isPlainSoundName(m.body)) return;
-    port_->playSound(std::string(m.body) + ".wav");
+    // The body names one of the sound effects; any other name plays nothing.
+    std::string file(m.body);
+    file += ".wav";
+    if (const auto sound = soundNamed(file)) client_.sounds().play(*sound);
 }
 
 }  // namespace veld

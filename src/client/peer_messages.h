@@ -11,10 +11,9 @@
 #include <unordered_map>
 
 #include "client/own_record.h"
-#include "lobby/lobby_ports.h"
 #include "lobby/user.h"
-#include "protocol/dispatcher.h"
 #include "ports/ports.h"
+#include "protocol/dispatcher.h"
 #include "protocol/text_table.h"
 
 namespace veld {
@@ -37,9 +36,6 @@ class PeerMessages {
     PeerMessages(Client& client, Dialogs& dialogs, OwnRecord& myRecord);
     PeerMessages(const PeerMessages&) = delete;
     PeerMessages& operator=(const PeerMessages&) = delete;
-
-    // Sounds go through the lobby port; until one is attached "VS" plays nothing.
-    void setPort(LobbyPort* port) { port_ = port; }
 
     // "PP", and the routes of the sub-codes handled here.
     void registerHandlers(Dispatcher& dispatcher);
@@ -65,13 +61,7 @@ class PeerMessages {
     Client& client_;
     Dialogs& dialogs_;
     OwnRecord& myRecord_;
-    LobbyPort* port_ = nullptr;
     std::unordered_map<std::uint16_t, Handler> routes_;
 };
-
-// Whether a peer may name this sound: a plain file name of the sound folder without its
-// ".wav" (letters, digits, '_' and '-', at most 64 bytes). Anything that could leave the folder
-// (separators, "..", a drive) or name another kind of file is refused.
-bool isPlainSoundName(std::string_view name);
 
 }  // namespace veld

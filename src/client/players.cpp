@@ -37,6 +37,8 @@ void Players::registerHandlers(Dispatcher& dispatcher) {
     dispatcher.add("W3", [this](std::string_view frame, Link) { processW3(frame); });
     dispatcher.add("WX", [this](std::string_view frame, Link) { processWX(frame); });
     dispatcher.add("VV", [this](std::string_view frame, Link) { processVV(frame); });
+    client_.events().joinedServer.subscribe([this] { joinedServer(); });
+    client_.events().leftServer.subscribe([this] { leftServer(); });
 }
 
 void Players::joinedServer() {
@@ -80,13 +82,13 @@ void Players::processW1(std::string_view frame) {
     user->playStatusText = texts_.uiText(text::kStatusIdle);
     user->tagNumber = record.tagNumber;
 
-    if (applyFriendMarks(*user, friendNames_, myRecord_.uid) && port_)
-        port_->addEvent(user->displayName, big5ToWide(user->rankText), u"",
-                        texts_.uiText(text::kFriendOnLine));
+    if (applyFriendMarks(*user, friendNames_, myRecord_.uid))
+        client_.addEvent(user->displayName, big5ToWide(user->rankText), u"",
+                         texts_.uiText(text::kFriendOnLine));
     list_.updateuser(user);
     if (shell_.isPageActive(Page::Lobby)) {
-        const std::u16string time = port_ ? port_->timeOfDay() : std::u16string();
-        shell_.showStatus(time + u"  " + big5ToWide(user->name + " " + user->rankText + "  ") +
+        shell_.showStatus(client_.clock().longTimeOfDay() + u"  " +
+                          big5ToWide(user->name + " " + user->rankText + "  ") +
                           texts_.uiText(text::kPlayerLoggedIn));
     }
     showTotalPlayer();
@@ -180,7 +182,7 @@ void Players::processVV(std::string_view frame) {
     list_.updateuser(user);
     if (promoted && user->uid == myRecord_.uid && user->userType != "D") {
         rankingpopup(user->rawName, user->rankText, texts_.uiText(text::kCertificateRankReached));
-        if (port_) port_->playSound("Applaud.wav");
+        client_.sounds().play(Sound::Applaud);
     }
 }
 
@@ -208,7 +210,7 @@ void Players::showTotalPlayer() {
 bool Players::userSelected() {
     const UserRef& user = list_.selectedUser();
     if (user && user->playStatus != "X") return true;
-    if (port_) port_->playSound("error.wav");
+    client_.sounds().play(Sound::Error);
     dialogs_.showWarning(texts_.uiText(text::kSelectPlayer));
     return false;
 }

@@ -11,8 +11,8 @@
 #include "lobby/lobby_ports.h"
 #include "lobby/player_list.h"
 #include "lobby/user_fields.h"
-#include "protocol/dispatcher.h"
 #include "ports/ports.h"
+#include "protocol/dispatcher.h"
 #include "protocol/text_table.h"
 
 namespace veld {
@@ -30,13 +30,9 @@ class Players {
     // only the port can show are skipped.
     void setPort(LobbyPort* port) { port_ = port; }
 
-    // "W1", "W2", "W3", "WX" and "VV".
+    // "W1", "W2", "W3", "WX" and "VV". A game server joined starts the list afresh; one left
+    // takes the records, and the rows stay until the next rebuild.
     void registerHandlers(Dispatcher& dispatcher);
-
-    // A game server was joined: the list starts afresh.
-    void joinedServer();
-    // The game server was left: the records go, the rows stay until the next rebuild.
-    void leftServer();
 
     PlayerList& list() { return list_; }
     const PlayerList& list() const { return list_; }
@@ -84,6 +80,8 @@ class Players {
                       std::u16string_view prefix);
 
   private:
+    void joinedServer();
+    void leftServer();
     void processW1(std::string_view frame);
     // Appends the complete records of a "W2"/"W3" frame up to one whose name is all spaces.
     void readPlayerRecords(std::string_view frame);

@@ -1,5 +1,5 @@
 // What the lobby needs from the desktop and from the subsystems that own the effects: status
-// panels, menus, the certificate, sounds, the private chat and the games of a player who left.
+// panels, menus, the certificate, the private chat and the games of a player who left.
 #pragma once
 
 #include <optional>
@@ -23,16 +23,8 @@ class LobbyPort {
     virtual void setObserveEnabled(bool enabled) = 0;
     // Hides the private chat panel, clearing its text first when asked.
     virtual void hidePrivateChat(bool clearText) = 0;
-    // Plays a sound file of the wave folder ("error.wav", "Applaud.wav").
-    virtual void playSound(std::string_view file) = 0;
     // Handles the open games, rooms and observer lists of a player who left.
     virtual void closeAllusergames(const Tuser& user) = 0;
-    // A row of the event list: who it is from (a double click on the row finds him in the player
-    // list), his rank, the message and the kind of event.
-    virtual void addEvent(std::u16string_view from, std::u16string_view rank,
-                          std::u16string_view message, std::u16string_view event) = 0;
-    // The current time of day in the system's long time format.
-    virtual std::u16string timeOfDay() = 0;
     // The rank certificate ("證書", on top, read-only lines, "OK"): false without showing it when
     // it is visible already; otherwise shown modally, true once closed.
     virtual bool showCertificate(const std::vector<std::u16string>& lines) = 0;

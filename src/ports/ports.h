@@ -172,6 +172,16 @@ class Shell {
     virtual void clearMainStatusPanels() = 0;
 };
 
+// The machine's time of day.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    // "HH:mm:ss".
+    virtual std::u16string timeOfDay() const = 0;
+    // In the system's long time format (the status lines of arrivals and new games).
+    virtual std::u16string longTimeOfDay() const = 0;
+};
+
 // The per-user settings under the key \software\Veld. Values are 8-bit text (code page 950 where
 // they hold names) and must come back byte for byte.
 class SettingsStore {

@@ -16,12 +16,18 @@ namespace {
 
 constexpr std::string_view kSoundSetting = "soundx";
 
-// A name that stays in the wave folder: no folder part, no parent, no drive.
-bool isPlainFileName(std::string_view name) {
-    if (name.empty() || name == ".") return false;
-    if (name.find("..") != std::string_view::npos) return false;
-    return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
-}
+// The files in the order of the enum.
+constexpr std::array<std::string_view, 20> kFiles{
+    "stone.wav", "click.wav", "error.wav", "elearn.wav", "17.wav",      "16.wav",    "12.wav",
+    "13.wav",    "14.wav",    "1.wav",     "2.wav",      "3.wav",       "4.wav",     "5.wav",
+    "6.wav",     "7.wav",     "8.wav",     "9.wav",      "Applaud.wav", "camera.wav"};
+
+constexpr std::array<Sound, kFiles.size()> kSounds = [] {
+    std::array<Sound, kFiles.size()> sounds{};
+    for (std::size_t i = 0; i < sounds.size(); ++i) sounds[i] = static_cast<Sound>(i);
+    return sounds;
+}();
+static_assert(kSounds.back() == Sound::Camera, "a file for every sound");
 
 bool isFile(const std::filesystem::path& path) {
     std::error_code error;
@@ -36,35 +42,57 @@ std::uint32_t littleEndian(const unsigned char* bytes, int count) {
 
 }  // namespace
 
-SoundEffects::SoundEffects(SoundPlayer& player, std::filesystem::path folder,
-                           SettingsStore& settings)
-    : player_(player), folder_(std::move(folder)), settings_(settings) {
+std::string_view soundFile(Sound sound) {
+    return kFiles[static_cast<std::size_t>(sound)];
+}
+
+std::optional<Sound> soundNamed(std::string_view file) {
+    const auto found = std::find(kFiles.begin(), kFiles.end(), file);
+    if (found == kFiles.end()) return std::nullopt;
+    return kSounds[static_cast<std::size_t>(found - kFiles.begin())];
+}
+
+std::optional<Sound> countSound(int n) {
+    if (n < 1 || n > 9) return std::nullopt;
+    return static_cast<Sound>(static_cast<int>(Sound::Count1) + n - 1);
+}
+
+std::span<const Sound> allSounds() {
+    return kSounds;
+}
+
+SoundEffects::SoundEffects(SettingsStore& settings) : settings_(settings) {
     const std::string value = settings_.readString(kSoundSetting);
     soundOn_ = value.empty() || value == "1";
 }
 
-void SoundEffects::playSound(std::string_view name) {
-    if (!soundOn_ || silenced_ || !isPlainFileName(name)) return;
-    const std::filesystem::path path = folder_ / std::string(name);
+void SoundEffects::attachPlayer(SoundPlayer& player, std::filesystem::path folder) {
+    player_ = &player;
+    folder_ = std::move(folder);
+}
+
+void SoundEffects::detachPlayer() {
+    player_ = nullptr;
+}
+
+void SoundEffects::play(Sound sound) {
+    if (!player_ || !soundOn_ || silenced_) return;
+    const std::filesystem::path path = folder_ / std::string(soundFile(sound));
     if (!isFile(path)) return;
-    player_.close();
-    if (!player_.open(path)) {
+    player_->close();
+    if (!player_->open(path)) {
         silenced_ = true;
         return;
     }
-    player_.play();
+    player_->play();
 }
 
 bool SoundEffects::playxsound(const std::filesystem::path& path) {
-    if (!isFile(path)) return false;
-    player_.close();
-    if (!player_.open(path)) return false;
-    player_.play();
+    if (!player_ || !isFile(path)) return false;
+    player_->close();
+    if (!player_->open(path)) return false;
+    player_->play();
     return true;
-}
-
-void SoundEffects::playstoneClickSound() {
-    playSound("stone.wav");
 }
 
 void SoundEffects::setSoundOn(bool on) {
@@ -73,15 +101,7 @@ void SoundEffects::setSoundOn(bool on) {
 }
 
 bool SoundEffects::isPlaying() const {
-    return player_.isPlaying();
-}
-
-std::span<const std::string_view> soundTableFiles() {
-    static constexpr std::array<std::string_view, 20> kFiles{
-        "stone.wav", "click.wav", "error.wav", "elearn.wav", "17.wav",      "16.wav",    "12.wav",
-        "13.wav",    "14.wav",    "1.wav",     "2.wav",      "3.wav",       "4.wav",     "5.wav",
-        "6.wav",     "7.wav",     "8.wav",     "9.wav",      "Applaud.wav", "camera.wav"};
-    return kFiles;
+    return player_ && player_->isPlaying();
 }
 
 bool isPlayableWav(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -25,21 +26,58 @@ class SoundPlayer {
     virtual bool isPlaying() const = 0;
 };
 
+// The sound effects of the program, one file of the wave folder each.
+enum class Sound {
+    Stone,      // "stone.wav": a stone placed, a forward step through a record
+    Click,      // "click.wav": a menu choice, files opened, a chat begun or ended
+    Error,      // "error.wav": a command that cannot be carried out
+    Welcome,    // "elearn.wav": the community server accepted the login
+    GameStart,  // "17.wav"
+    GameEnd,    // "16.wav"
+    Period1,    // "12.wav": the first byo-yomi period of the own clock begins
+    Period2,    // "13.wav"
+    Period3,    // "14.wav"
+    Count1,     // "1.wav" to "9.wav": seconds left, and the numbered notices
+    Count2,
+    Count3,
+    Count4,
+    Count5,
+    Count6,
+    Count7,
+    Count8,
+    Count9,
+    Applaud,  // "Applaud.wav": the own rank went up
+    Camera,   // "camera.wav": a mark added to a recorded game
+};
+
+// The file of the sound in the wave folder.
+std::string_view soundFile(Sound sound);
+// The sound whose file has this name ("click.wav"); nullopt for any other name.
+std::optional<Sound> soundNamed(std::string_view file);
+// The sound "n.wav" for n from 1 to 9; nullopt for any other number.
+std::optional<Sound> countSound(int n);
+// Every sound, in the order of the enum.
+std::span<const Sound> allSounds();
+
+// The one owner of the sound effects: every part of the program plays its sounds here. Until the
+// platform's player is attached (and in a program without one) nothing plays.
 class SoundEffects {
   public:
-    // folder is the wave folder (programFolder / "wave"). The effects are on unless the setting
-    // "soundx" holds a value other than "1". player and settings must outlive the effects.
-    SoundEffects(SoundPlayer& player, std::filesystem::path folder, SettingsStore& settings);
+    // The effects are on unless the setting "soundx" holds a value other than "1". settings must
+    // outlive the effects.
+    explicit SoundEffects(SettingsStore& settings);
 
-    // Plays the file of that name in the wave folder: nothing while the effects are off or
-    // silenced, for a name that is not a plain file name (a path, "..", a drive) and for a file
-    // that is not there. A file the player cannot open silences every later effect.
-    void playSound(std::string_view name);
+    // folder is the wave folder (programFolder / "wave"); player must outlive the effects or be
+    // detached first.
+    void attachPlayer(SoundPlayer& player, std::filesystem::path folder);
+    void detachPlayer();
+
+    // Plays the sound's file from the wave folder: nothing while the effects are off or silenced,
+    // or when the file is not there. A file the player cannot open silences every later effect.
+    void play(Sound sound);
     // Plays any file, whatever the setting and also once silenced; true when it plays (false for
-    // a missing file or one the player cannot open).
+    // a missing file, one the player cannot open, or no player).
     bool playxsound(const std::filesystem::path& path);
-    // The stone sound, "stone.wav".
-    void playstoneClickSound();
 
     bool soundOn() const { return soundOn_; }
     // The menu's check mark "落子聲音": kept, and written to "soundx" ("1" or "0") at once.
@@ -50,17 +88,12 @@ class SoundEffects {
     bool silenced() const { return silenced_; }
 
   private:
-    SoundPlayer& player_;
+    SoundPlayer* player_ = nullptr;
     std::filesystem::path folder_;
     SettingsStore& settings_;
     bool soundOn_ = true;
     bool silenced_ = false;
 };
-
-// The file names of every sound effect, as the wave folder holds them: "stone.wav", "click.wav",
-// "error.wav", "elearn.wav", "17.wav", "16.wav", "12.wav", "13.wav", "14.wav", "1.wav" to
-// "9.wav", "Applaud.wav", "camera.wav".
-std::span<const std::string_view> soundTableFiles();
 
 // A file a player can open: a RIFF/WAVE file whose "fmt " chunk describes PCM (1 or 2 channels,
 // 8 or 16 bits, 1000 to 192000 samples a second, a matching block size) and comes before a "data"

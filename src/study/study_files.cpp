@@ -3,10 +3,10 @@
 #include <system_error>
 #include <utility>
 
+#include "ports/ports.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/language.h"
-#include "ports/ports.h"
 #include "protocol/rank_code.h"
 #include "protocol/text_ids.h"
 #include "protocol/text_table.h"
@@ -92,7 +92,7 @@ void StudyFiles::openNewRecord() {
 }
 
 void StudyFiles::newRecord(int size) {
-    sounds_.playSound("click.wav");
+    sounds_.play(Sound::Click);
     newRecordSize_ = size;
     openNewRecord();
 }
@@ -118,7 +118,7 @@ void StudyFiles::openFiles(bool fromButton) {
         const std::u16string caption = recordCaption(*window);
         rooms_.createGoTab(std::move(window), caption, TabKind::oldSGF, Role::Study, Room::Study);
     }
-    sounds_.playSound("click.wav");
+    sounds_.play(Sound::Click);
     if (failed.size() == 1) {
         boxes_.showWarning(failed.front().u16string() + texts_.uiText(text::kBadFileFormat));
     } else if (failed.size() > 1) {

@@ -159,22 +159,30 @@ TEST_F(LifecycleTest, ClosingSendsChangedListsEvenWhenCancelledThenLeavesBothSer
     EXPECT_EQ(h.shell.terminations, 1);
 }
 
-TEST_F(LifecycleTest, EventList) {
-    app.addEvent(u"bob", u"3d", u"hello", u"呼叫", u"10:00:00");
-    app.addEvent(u"amy", u"1k", u"hi", u"呼叫", u"10:00:01");
-    ASSERT_EQ(app.events().rows().size(), 2u);
-    EXPECT_EQ(app.events().rows()[0].index, u"001");
-    EXPECT_EQ(app.events().rows()[1].index, u"002");
-    EXPECT_EQ(app.events().rows()[1].from, u"amy");
+TEST_F(LifecycleTest, EventListAndTheTick) {
+    EventLog& events = h.client.eventLog();
+    h.client.addEvent(u"bob", u"3d", u"hello", u"呼叫");
+    h.clock.time = u"10:00:01";
+    h.client.addEvent(u"amy", u"1k", u"hi", u"呼叫");
+    ASSERT_EQ(events.rows().size(), 2u);
+    EXPECT_EQ(events.rows()[0].index, u"001");
+    EXPECT_EQ(events.rows()[1].index, u"002");
+    EXPECT_EQ(events.rows()[1].from, u"amy");
+    EXPECT_EQ(events.rows()[1].time, u"10:00:01");
     EXPECT_TRUE(h.shell.pageVisible.at(Page::Events));
     EXPECT_EQ(h.shell.pageImages.at(Page::Events), 7);
 
     // Nobody of that name in the player list.
     app.eventDoubleClicked(0);
     EXPECT_EQ(h.dialogs.boxes.back().text, u"bob" + LoginHarness::row(text::kNotOnLine));
-    app.events().clear();
-    app.addEvent(u"cy", u"", u"", u"", u"");
-    EXPECT_EQ(app.events().rows()[0].index, u"001");
+    events.clear();
+    h.client.addEvent(u"cy", u"", u"", u"");
+    EXPECT_EQ(events.rows()[0].index, u"001");
+
+    // Every tick shows the time of day.
+    h.clock.time = u"10:00:02";
+    h.client.tick();
+    EXPECT_EQ(h.shell.systime, u"10:00:02");
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(ClientTest, FramesArrivingWhileABoxIsOpenWaitForTheHandler) {
 
 TEST_F(ClientTest, BrokenFramingClosesOnlyThatLink) {
     std::vector<Link> lost;
-    client.addDisconnectListener([&](Link l) { lost.push_back(l); });
+    client.events().disconnected.subscribe([&](Link l) { lost.push_back(l); });
     net.setConnected(Link::Game, true);
     net.setConnected(Link::Community, true);
     client.onData(Link::Game, "\xFF\xFE junk"s);

@@ -191,7 +191,7 @@ TEST_F(FriendsTest, CommandsNeedASelectedPlayerOtherThanOneself) {
     joinServer();
     friends().addFriendCommand();
     EXPECT_EQ(warnings(), std::vector{row(text::kSelectPlayer)});
-    EXPECT_EQ(port.sounds, std::vector<std::string>{"error.wav"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{"error.wav"});
 
     receive(Link::Game, "W3" + me().record() + wire(3, "kim").record());
     net.clearSent();
@@ -360,8 +360,8 @@ TEST_F(FriendsTest, ASecondLoginStartsWithEmptyLists) {
     EXPECT_FALSE(friends().listsChanged());
     receiveTwoServers();
     join(1);
-    receive(Link::Game, "W3" + me().record() + wire(1, "pal").record() +
-                            wire(2, "foe").record() + wire(3, "kim").record());
+    receive(Link::Game, "W3" + me().record() + wire(1, "pal").record() + wire(2, "foe").record() +
+                            wire(3, "kim").record());
     for (std::uint16_t uid : {1, 2, 3}) EXPECT_EQ(user(uid)->friendMark, "") << uid;
 }
 

@@ -21,15 +21,7 @@ class FakeLobbyPort : public LobbyPort {
         ++chatHidden;
         chatCleared = chatCleared || clearText;
     }
-    void playSound(std::string_view file) override { sounds.emplace_back(file); }
     void closeAllusergames(const Tuser& user) override { closedGamesOf.push_back(user.uid); }
-    // Each event as "from|rank|message|event".
-    void addEvent(std::u16string_view from, std::u16string_view rank,
-                  std::u16string_view message, std::u16string_view event) override {
-        events.push_back(std::u16string(from) + u"|" + std::u16string(rank) + u"|" +
-                         std::u16string(message) + u"|" + std::u16string(event));
-    }
-    std::u16string timeOfDay() override { return u"12:00:00"; }
     bool showCertificate(const std::vector<std::u16string>& lines) override {
         certificates.push_back(lines);
         return true;
@@ -46,9 +38,8 @@ class FakeLobbyPort : public LobbyPort {
     std::optional<bool> observeEnabled;
     int chatHidden = 0;
     bool chatCleared = false;
-    std::vector<std::string> sounds;
     std::vector<std::uint16_t> closedGamesOf;
-    std::vector<std::u16string> events, prompts, initials;
+    std::vector<std::u16string> prompts, initials;
     std::vector<std::vector<std::u16string>> certificates;
     std::optional<std::u16string> inputAnswer;
 };
@@ -79,6 +70,7 @@ struct LobbyHarness : LoginHarness {
         logIn(u"abc", "A");
         receiveTwoServers();
         join(1);
+        recorder.clear();  // the welcome
     }
 
     static PlayerWire me() {

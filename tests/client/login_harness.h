@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/client.h"
+#include "fakes/fake_files.h"
 #include "fakes/fake_ports.h"
 #include "protocol/frame.h"
 #include "protocol/wire.h"
@@ -17,13 +18,14 @@ struct LoginHarness {
     FakeDialogs dialogs;
     FakeShell shell;
     FakeSettingsStore settings;
+    FakeClock clock;
     Client client{net, dialogs, shell, settings};
-    // The sound effects the client asked for, in order.
-    std::vector<std::string> sounds;
+    SoundRecorder recorder{client.sounds()};
 
-    LoginHarness() {
-        client.setSoundSink([this](std::string_view file) { sounds.emplace_back(file); });
-    }
+    LoginHarness() { client.setClock(clock); }
+
+    // The sound effects played, in order.
+    std::vector<std::string> sounds() const { return recorder.played(); }
 
     static const std::u16string& row(int k) { return TextTable::builtIn().uiText(k); }
 

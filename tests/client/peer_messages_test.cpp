@@ -18,7 +18,6 @@ constexpr std::uint16_t kKim = 3;
 
 struct PeerMessagesTest : ::testing::Test, LobbyHarness {
     PeerMessagesTest() {
-        client.peerMessages().setPort(&port);
         joinServer();
         PlayerWire kim;
         kim.uid = kKim;
@@ -36,7 +35,7 @@ struct PeerMessagesTest : ::testing::Test, LobbyHarness {
     std::string sentToKim(std::string_view rest) { return packFrame(pp(kKim, kMe, rest)); }
 
     bool nothingHappened() const {
-        return dialogs.boxes.empty() && net.sent(Link::Game).empty() && port.sounds.empty();
+        return dialogs.boxes.empty() && net.sent(Link::Game).empty() && sounds().empty();
     }
 };
 
@@ -95,12 +94,14 @@ TEST_F(PeerMessagesTest, UserWarningIsShownThreeTimes) {
     EXPECT_EQ(open, 3);
 }
 
-TEST_F(PeerMessagesTest, OnlyPlainSoundNamesArePlayed) {
+TEST_F(PeerMessagesTest, OnlyTheProgramsOwnSoundsArePlayed) {
     fromKim("VS17");
     fromKim("VSApplaud");
-    EXPECT_EQ(port.sounds, (std::vector<std::string>{"17.wav", "Applaud.wav"}));
-    port.sounds.clear();
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"17.wav", "Applaud.wav"}));
+    recorder.clear();
     const std::vector<std::string> refused = {"..\\..\\secret",
+                                              "wavetemp3",
+                                              "applaud",
                                               "../x",
                                               "a/b",
                                               "c:x",
@@ -113,9 +114,8 @@ TEST_F(PeerMessagesTest, OnlyPlainSoundNamesArePlayed) {
                                               std::string(65, 'a')};
     for (const std::string& body : refused) {
         fromKim("VS" + body);
-        EXPECT_TRUE(port.sounds.empty()) << body;
+        EXPECT_TRUE(sounds().empty()) << body;
     }
-    EXPECT_TRUE(isPlainSoundName(std::string(64, 'a')));
 }
 
 TEST_F(PeerMessagesTest, OtherComponentsRouteTheirSubCodes) {

@@ -148,15 +148,19 @@ TEST_F(PlayersTest, FriendMarksOnArrival) {
     receive(Link::Game, "W3" + me().record() + wire(1, "foe").record() + wire(2, "both").record());
     EXPECT_EQ(players().findUserByuid(1)->friendMark, "X");
     EXPECT_EQ(players().findUserByuid(2)->friendMark, "O");
-    EXPECT_TRUE(port.events.empty());  // no event for the list
+    const auto& events = client.eventLog().rows();
+    EXPECT_TRUE(events.empty());  // no event for the list
     receive(Link::Game, wire(3, "pal").w1());
     EXPECT_EQ(players().findUserByuid(3)->friendMark, "O");
-    ASSERT_EQ(port.events.size(), 1u);
-    EXPECT_EQ(port.events[0], u"pal|1d||" + row(text::kFriendOnLine));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].from, u"pal");
+    EXPECT_EQ(events[0].rank, u"1d");
+    EXPECT_EQ(events[0].event, row(text::kFriendOnLine));
+    EXPECT_EQ(events[0].time, u"12:00:00");
+    EXPECT_TRUE(shell.pageVisible.at(Page::Events));
 
     // The row names the friend in its own column, so a double click on it finds him.
     AppLifecycle app(client, dialogs, shell);
-    app.addEvent(u"pal", u"1d", u"", row(text::kFriendOnLine), u"12:00:00");
     app.eventDoubleClicked(0);
     EXPECT_EQ(shell.shownPages.back(), Page::Lobby);
     EXPECT_EQ(players().list().selectedUser(), players().findUserByuid(3));
@@ -182,7 +186,7 @@ TEST_F(PlayersTest, VVPromotionShowsTheCertificateForTheOwnRecordOnly) {
     ASSERT_EQ(port.certificates.size(), 1u);
     EXPECT_EQ(port.certificates[0][0], u"abc       ");
     EXPECT_EQ(port.certificates[0][3], row(text::kCertificateRankReached) + u"2d");
-    EXPECT_EQ(port.sounds, std::vector<std::string>{"Applaud.wav"});
+    EXPECT_EQ(sounds(), std::vector<std::string>{"Applaud.wav"});
     EXPECT_EQ(players().myEntry()->rankText, "2d");
 
     receive(Link::Game, "VV" + wordToBytes(7) + "\x1A");  // demotion
@@ -212,7 +216,7 @@ TEST_F(PlayersTest, SelectedPlayerCommands) {
     players().list().showplayerlist();
     EXPECT_FALSE(players().userSelected());
     EXPECT_EQ(warnings().back(), row(text::kSelectPlayer));
-    EXPECT_EQ(port.sounds.back(), "error.wav");
+    EXPECT_EQ(sounds().back(), "error.wav");
 
     players().list().selectRow(1);
     players().playerClicked();

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "client/lobby_harness.h"
 #include "desktop/app/images.h"
 #include "desktop/app/text.h"
-#include "client/lobby_harness.h"
 #include "desktop/lobby/certificate_dialog.h"
 #include "desktop/lobby/game_table_model.h"
 #include "desktop/lobby/player_table_model.h"
@@ -167,8 +167,7 @@ TEST_F(LobbyPageTest, ModelsFollowThePlayerAndGameFrames) {
               imageOf(listImage(kPlayedGameImage)));
     EXPECT_EQ(page->playerModel()->index(rowOf("choi"), 2).data().toString(), QStringLiteral("播"));
     // Leaving the server and joining again starts the lists afresh.
-    client.players().joinedServer();
-    client.games().joinedServer();
+    client.events().joinedServer.notify();
     EXPECT_EQ(page->playerModel()->rowCount(), 0);
     EXPECT_EQ(page->gameModel()->rowCount(), 0);
 }

@@ -17,12 +17,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/client.h"
+#include "client/program_folder.h"
 #include "desktop/app/automation.h"
 #include "desktop/app/program_location.h"
 #include "desktop/app/qt_dialogs.h"
 #include "desktop/board/board_widget.h"
-#include "client/client.h"
-#include "client/program_folder.h"
 #include "fakes/fake_ports.h"
 #include "go/window/rooms.h"
 #include "sound/sound_effects.h"
@@ -70,15 +70,14 @@ struct StudyRoomTest : ::testing::Test {
     Client client{net, dialogs, shell, settings};
     SilentPlayer player;
     std::filesystem::path programFolder;
-    std::unique_ptr<SoundEffects> sounds;
     std::unique_ptr<StudyRoomPage> page;
 
     void SetUp() override {
         programFolder = folder.path().toStdString();
         std::string error;
         ASSERT_TRUE(seedProgramFolder(installedDefaults(), programFolder, error)) << error;
-        sounds = std::make_unique<SoundEffects>(player, programFolder / "wave", settings);
-        page = std::make_unique<StudyRoomPage>(client, shell, dialogs, *sounds, programFolder,
+        client.sounds().attachPlayer(player, programFolder / "wave");
+        page = std::make_unique<StudyRoomPage>(client, shell, dialogs, programFolder,
                                                [](std::u16string_view, std::string_view) {});
         page->resize(1000, 700);
         page->show();
@@ -305,15 +304,16 @@ TEST_F(StudyRoomTest, AutoplayStepsOnTheClockUntilStopped) {
     const Node* first = &window.current();
     clickNav(QStringLiteral("播放/停止"));
     EXPECT_TRUE(window.autoplaying);
-    // One step a second, along the main line.
-    ASSERT_TRUE(waitFor([&] { return page->moveNumberButton()->text().toInt() == start + 2; },
-                        4000));
+    // One step at each tick of the program's clock, along the main line.
+    client.tick();
+    client.tick();
+    EXPECT_EQ(page->moveNumberButton()->text().toInt(), start + 2);
     clickNav(QStringLiteral("播放/停止"));
     EXPECT_FALSE(window.autoplaying);
     EXPECT_EQ(&window.current(), first->firstChild->firstChild.get());
     EXPECT_EQ(settings.values["autoplayspeed"], "1");
     // Stopped, the clock moves it no further.
-    QTest::qWait(1500);
+    client.tick();
     EXPECT_EQ(page->moveNumberButton()->text().toInt(), start + 2);
 }
 

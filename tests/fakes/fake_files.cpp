@@ -20,6 +20,19 @@ void FakeSoundPlayer::play() {
     playing = true;
 }
 
+SoundRecorder::SoundRecorder(SoundEffects& effects) {
+    for (const Sound sound : allSounds())
+        folder.write(std::filesystem::path("wave") / std::string(soundFile(sound)), "RIFF");
+    effects.attachPlayer(player, folder.path() / "wave");
+}
+
+std::vector<std::string> SoundRecorder::played() const {
+    std::vector<std::string> files;
+    for (const std::string& event : player.events)
+        if (event.starts_with("open ")) files.push_back(event.substr(5));
+    return files;
+}
+
 std::vector<std::filesystem::path> FakeStudyFileDialogs::openFiles() {
     if (openAnswers.empty()) return {};
     std::vector<std::filesystem::path> chosen = std::move(openAnswers.front());

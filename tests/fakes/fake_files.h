@@ -30,6 +30,19 @@ class FakeSoundPlayer : public SoundPlayer {
     bool playing = false;
 };
 
+// A recording player attached to the effects, over a wave folder that holds a file for every
+// effect.
+class SoundRecorder {
+  public:
+    explicit SoundRecorder(SoundEffects& effects);
+    // The files played, in order.
+    std::vector<std::string> played() const;
+    void clear() { player.events.clear(); }
+
+    TempFolder folder;
+    FakeSoundPlayer player;
+};
+
 class FakeStudyFileDialogs : public StudyFileDialogs {
   public:
     std::vector<std::filesystem::path> openFiles() override;

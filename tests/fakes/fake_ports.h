@@ -74,6 +74,14 @@ class FakeDialogs : public Dialogs {
     void open(Kind kind, std::u16string_view text);
 };
 
+// A clock that always says the same time.
+class FakeClock : public Clock {
+  public:
+    std::u16string timeOfDay() const override { return time; }
+    std::u16string longTimeOfDay() const override { return time; }
+    std::u16string time = u"12:00:00";
+};
+
 class FakeShell : public Shell {
   public:
     void setMainCaption(std::u16string_view text) override { mainCaption = text; }

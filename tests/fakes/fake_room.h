@@ -114,7 +114,7 @@ class FakeRoomTabs : public RoomTabs {
     int iconChanges = 0;
 };
 
-class FakeClock : public GameClockHooks {
+class FakeGameClocks : public GameClockHooks {
   public:
     void restartPeriod(int colour) override { restarted.push_back(colour); }
     std::string timeReport(int) override { return report; }

@@ -62,7 +62,7 @@ struct Mouse : ::testing::Test {
     BoardMouse mouse{host, sender};
     const BoardGeometry geometry = BoardGeometry::layout(400, 19, 380);
     DrawingSettings drawing;
-    testing::FakeClock clock;
+    testing::FakeGameClocks clock;
 
     std::unique_ptr<GoBrowser> study(std::string_view sgf = "(;SZ[19])") {
         auto w = std::make_unique<GoBrowser>(drawing);

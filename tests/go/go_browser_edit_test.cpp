@@ -184,7 +184,7 @@ TEST(GoBrowserEdit, ClickPoint) {
 }
 
 TEST(GoBrowserEdit, ClickPointInAGame) {
-    testing::FakeClock clock;
+    testing::FakeGameClocks clock;
     auto w = windowWith("(;SZ[9])");
     w->role = Role::Playing;
     w->phase = Phase::Playing;

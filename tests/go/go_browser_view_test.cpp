@@ -3,8 +3,8 @@
 #include <string>
 
 #include "go/diagram.h"
-#include "go/window/go_browser.h"
 #include "go/go_browser_fixture.h"
+#include "go/window/go_browser.h"
 
 namespace veld {
 namespace {
@@ -119,7 +119,7 @@ TEST(GoBrowserView, AppendMessageGoesToThePaneTheChatTextAndTheComment) {
 TEST(GoBrowserView, RedrawAllRefreshesPlayersAndClocks) {
     auto w = windowWith("(;SZ[9]PB[Ann]BR[2d]PW[Bob]WR[1d])");
     testing::FakeRoom room;
-    testing::FakeClock clock;
+    testing::FakeGameClocks clock;
     w->clock = &clock;
     w->blackIcon = 73;
     w->whiteIcon = 74;

@@ -53,12 +53,13 @@ struct Effects {
     explicit Effects(const std::string& soundx = "") : settings(settingsWith(soundx)) {
         for (const char* name : {"stone.wav", "click.wav", "error.wav"})
             folder.write(std::filesystem::path("wave") / name, tinyWav());
+        sounds.attachPlayer(player, folder.path() / "wave");
     }
 
     testing::TempFolder folder;
     testing::FakeSoundPlayer player;
     testing::FakeSettingsStore settings;
-    SoundEffects sounds{player, folder.path() / "wave", settings};
+    SoundEffects sounds{settings};
 };
 
 TEST(SoundEffects, TheSettingSwitchesThemOffUnlessItIsOne) {
@@ -67,48 +68,44 @@ TEST(SoundEffects, TheSettingSwitchesThemOffUnlessItIsOne) {
         SCOPED_TRACE(soundx);
         Effects e(soundx);
         EXPECT_EQ(e.sounds.soundOn(), on);
-        e.sounds.playstoneClickSound();
+        e.sounds.play(Sound::Stone);
         EXPECT_EQ(e.player.events, (on ? Events{"close", "open stone.wav", "play"} : Events{}));
     }
 
     Effects e;
     e.sounds.setSoundOn(false);
     EXPECT_EQ(e.settings.values["soundx"], "0");
-    e.sounds.playSound("click.wav");
+    e.sounds.play(Sound::Click);
     EXPECT_TRUE(e.player.events.empty());
     e.sounds.setSoundOn(true);
     EXPECT_EQ(e.settings.values["soundx"], "1");
-    e.sounds.playSound("click.wav");
+    e.sounds.play(Sound::Click);
     EXPECT_EQ(e.player.events, (Events{"close", "open click.wav", "play"}));
     EXPECT_TRUE(e.sounds.isPlaying());
 }
 
-TEST(SoundEffects, MissingFilesAndNamesOutsideTheFolderPlayNothing) {
+TEST(SoundEffects, NothingPlaysWithoutAPlayerOrAFile) {
     Effects e;
-    // Files that exist, but outside the wave folder.
-    e.folder.write("secret.wav", tinyWav());
-    e.folder.write("wave/sub/inner.wav", tinyWav());
-    for (const char* name : {"missing.wav", "", ".", "..", "../secret.wav", "..\\secret.wav",
-                             "sub/inner.wav", "sub\\inner.wav", "C:secret.wav", "sub"}) {
-        SCOPED_TRACE(name);
-        e.sounds.playSound(name);
-        EXPECT_TRUE(e.player.events.empty());
-    }
-    // Later effects still play.
-    e.sounds.playSound("error.wav");
-    EXPECT_EQ(e.player.events, (Events{"close", "open error.wav", "play"}));
+    e.sounds.play(Sound::Camera);  // not in the folder
+    EXPECT_TRUE(e.player.events.empty());
     EXPECT_FALSE(e.sounds.silenced());
+
+    e.sounds.detachPlayer();
+    e.sounds.play(Sound::Error);
+    EXPECT_FALSE(e.sounds.playxsound(e.folder.path() / "wave" / "error.wav"));
+    EXPECT_FALSE(e.sounds.isPlaying());
+    EXPECT_TRUE(e.player.events.empty());
 }
 
 TEST(SoundEffects, AFileThatCannotBeOpenedSilencesEffectsButNotOtherFiles) {
     Effects e;
     e.player.unplayable.insert("error.wav");
-    e.sounds.playSound("error.wav");
+    e.sounds.play(Sound::Error);
     EXPECT_EQ(e.player.events, (Events{"close", "open error.wav"}));
     EXPECT_TRUE(e.sounds.silenced());
 
     e.player.events.clear();
-    e.sounds.playSound("stone.wav");
+    e.sounds.play(Sound::Stone);
     EXPECT_TRUE(e.player.events.empty());
 
     // playxsound works on, also with the effects switched off, and reports what it could not do.
@@ -120,16 +117,28 @@ TEST(SoundEffects, AFileThatCannotBeOpenedSilencesEffectsButNotOtherFiles) {
     EXPECT_FALSE(e.sounds.playxsound(e.folder.path() / "wave" / "error.wav"));
 }
 
-TEST(SoundEffects, EveryNameOfTheSoundTablePlaysFromTheFolder) {
+TEST(SoundEffects, EverySoundPlaysItsFileFromTheFolder) {
     Effects e;
-    for (const std::string_view name : soundTableFiles()) {
+    for (const Sound sound : allSounds()) {
+        const std::string name(soundFile(sound));
         SCOPED_TRACE(name);
-        e.folder.write(std::filesystem::path("wave") / std::string(name), tinyWav());
+        EXPECT_EQ(soundNamed(name), sound);
+        e.folder.write(std::filesystem::path("wave") / name, tinyWav());
         e.player.events.clear();
-        e.sounds.playSound(name);
-        EXPECT_EQ(e.player.events, (Events{"close", "open " + std::string(name), "play"}));
+        e.sounds.play(sound);
+        EXPECT_EQ(e.player.events, (Events{"close", "open " + name, "play"}));
     }
-    EXPECT_EQ(soundTableFiles().size(), 20u);
+    EXPECT_EQ(allSounds().size(), 20u);
+    EXPECT_EQ(soundFile(Sound::Welcome), "elearn.wav");
+    EXPECT_EQ(soundFile(Sound::Period3), "14.wav");
+}
+
+TEST(SoundEffects, NamesAndNumbersOutsideTheTableAreNoSound) {
+    for (const char* name : {"", "wavetemp3.wav", "../stone.wav", "stone", "STONE.WAV", "10.wav"})
+        EXPECT_EQ(soundNamed(name), std::nullopt) << name;
+    EXPECT_EQ(countSound(1), Sound::Count1);
+    EXPECT_EQ(countSound(9), Sound::Count9);
+    for (const int n : {-1, 0, 10, 12}) EXPECT_EQ(countSound(n), std::nullopt) << n;
 }
 
 TEST(PlayableWav, PcmWithItsDataWithinTheFile) {

@@ -46,6 +46,7 @@ struct Files {
         folder.write("doc/gamelist.txt", "名人戰\r\n");
         folder.write("doc/playerlist.txt", "李昌鎬\r\n曺薰鉉\r\n");
         lists.load();
+        sounds.attachPlayer(player, folder.path() / "wave");
     }
 
     std::vector<std::u16string> tabCaptions() const {
@@ -61,7 +62,7 @@ struct Files {
     testing::FakeDialogs boxes;
     Language language;
     testing::FakeSoundPlayer player;
-    SoundEffects sounds{player, folder.path() / "wave", s.settings};
+    SoundEffects sounds{s.settings};
     NameLists lists{folder.path() / "doc"};
     DateTime now = *encodeDateTime({2009, 3, 7, 21, 5, 9});
     bool topicRecordTabVisible = false;
@@ -230,9 +231,9 @@ TEST(StudyFiles, RecordInformationFillsTheDialogAndTakesItBack) {
     EXPECT_EQ(shown.titleItems, (Texts{u"編輯", u"名人戰"}));
     EXPECT_EQ(shown.playerItems, (Texts{u"編輯", u"李昌鎬", u"曺薰鉉"}));
     ASSERT_EQ(shown.rankItems.size(), 43u);
-    EXPECT_EQ(shown.rankItems.front() + shown.rankItems[9] + shown.rankItems[18] +
-                  shown.rankItems.back(),
-              u"9p9d1k25k");
+    EXPECT_EQ(
+        shown.rankItems.front() + shown.rankItems[9] + shown.rankItems[18] + shown.rankItems.back(),
+        u"9p9d1k25k");
     EXPECT_EQ(w.info.eventName, before.eventName);
 
     f.dialogs.onRecordInfo = [](RecordInfoModel& m) {
