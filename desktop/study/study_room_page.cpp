@@ -85,7 +85,7 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
       dialogs_(dialogs),
       programFolder_(std::move(programFolder)),
       settings_(client.settings()),
-      rooms_(shell, client.texts()),
+      rooms_(client.rooms()),
       lists_(programFolder_ / "doc", client.texts()),
       mouse_(*this, *this) {
     setObjectName(QStringLiteral("studyRoomPage"));

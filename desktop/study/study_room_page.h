@@ -150,7 +150,7 @@ class StudyRoomPage final : public QWidget,
     BoardPictures pictures_;
     BoardLook look_;
     BoardSet set_ = BoardSet::B;
-    Rooms rooms_;
+    Rooms& rooms_;
     NameLists lists_;
     std::unique_ptr<QtStudyFileDialogs> fileDialogs_;
     std::unique_ptr<StudyFiles> files_;

@@ -54,6 +54,7 @@ Client::Client(Net& net, Dialogs& dialogs, Shell& shell, SettingsStore* settings
       sounds_(settings_),
       shell_(shell),
       clock_(&systemClock()),
+      rooms_(shell, texts),
       systemNotices_(dialogs, shell, texts),
       login_(*this, net, dialogs, shell, settings_, texts, myRecord_),
       gameServers_(*this, net, dialogs, shell, texts, myRecord_),

@@ -20,6 +20,7 @@
 #include "client/peer_messages.h"
 #include "client/players.h"
 #include "client/system_notices.h"
+#include "go/window/rooms.h"
 #include "ports/ports.h"
 #include "protocol/dispatcher.h"
 #include "protocol/frame.h"
@@ -104,6 +105,8 @@ class Client {
     // --- services every component shares ---
     // The sound effects; silent until the desktop attaches its player (and in a headless client).
     SoundEffects& sounds() { return sounds_; }
+    // The open game windows of every room (game, observation, teaching, study).
+    Rooms& rooms() { return rooms_; }
     // Joins, leaves, logins, lost links and the second's tick, for the components to follow.
     ClientEvents& events() { return events_; }
     // The time of day; the machine's own (in the core's format) until the desktop sets its clock.
@@ -137,6 +140,7 @@ class Client {
     ClientEvents events_;
     const Clock* clock_;
     EventLog eventLog_;
+    Rooms rooms_;
     OwnRecord myRecord_;
     SystemNotices systemNotices_;
     Login login_;
