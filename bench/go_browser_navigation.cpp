@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "go/model/board.h"
-#include "go/window/go_browser.h"
 #include "go/sgf/sgf_reader.h"
+#include "go/window/go_browser.h"
 #include "pro_games.h"
 
 namespace {
@@ -72,8 +72,8 @@ void BM_StepThroughCollection(benchmark::State& state) {
                 auto w = std::make_unique<GoBrowser>(drawing);
                 w->loadRecord(std::move(r));
                 if (shown) {
-                    w->views.board = &view;
-                    w->isShown = true;
+                    w->view.views.board = &view;
+                    w->view.isShown = true;
                 }
                 windows.push_back(std::move(w));
                 return true;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "go/window/rooms.h"
+#include "ports/ports.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
-#include "ports/ports.h"
 #include "study/navigation.h"
 #include "study/study_hooks.h"
 
@@ -66,55 +66,55 @@ void Autoplay::playStop() {
     hooks_.stopVoicePlayer();
     hooks_.stopVoiceRecorder();
     paused_ = false;
-    const bool teacher = w->phase == Phase::OwnsBoard;
-    if (w->autoplaying) {
-        w->autoplaying = false;
-        w->mayAct = true;
+    const bool teacher = w->online.phase == Phase::OwnsBoard;
+    if (w->autoplay.on) {
+        w->autoplay.on = false;
+        w->online.mayAct = true;
         hooks_.endMultiRecordMode();
         if (teacher) {
             hooks_.setTeachingAutoplay(*w, false);
-            w->showComments = false;
+            w->view.showComments = false;
             teachBrocast(*w, "XY15", hooks_);
         }
         return;
     }
-    w->mayAct = false;
+    w->online.mayAct = false;
     if (teacher) {
         hooks_.setTeachingAutoplay(*w, true);
-        w->autoplayCountdown = 1;
-        w->showComments = true;
+        w->autoplay.countdown = 1;
+        w->view.showComments = true;
         teachBrocast(*w, "XY16", hooks_);
     }
-    w->autoplaying = true;
-    w->autoplayEnded = false;
+    w->autoplay.on = true;
+    w->autoplay.ended = false;
     hooks_.playVoice(w->current());
 }
 
 void Autoplay::toggleObserved() {
     GoBrowser* w = rooms_.currentgobrowser();
     if (!w) return;
-    w->autoplaying = !w->autoplaying;
-    if (w->autoplaying) w->autoplayEnded = false;
+    w->autoplay.on = !w->autoplay.on;
+    if (w->autoplay.on) w->autoplay.ended = false;
 }
 
 void Autoplay::onTick() {
     if (hooks_.loggedIn()) {
         for (int i = 0; i < rooms_.windowCount(Room::Game); ++i) {
             GoBrowser& w = *rooms_.windowAt(Room::Game, i);
-            if (w.autoplaying && w.roomLetter == "T") gbautoplay(w);
+            if (w.autoplay.on && w.online.roomLetter == "T") gbautoplay(w);
         }
         for (int i = 0; i < rooms_.windowCount(Room::Observation); ++i) {
             GoBrowser& w = *rooms_.windowAt(Room::Observation, i);
-            if (w.autoplaying) gbautoplay(w);
+            if (w.autoplay.on) gbautoplay(w);
         }
     }
     // Study records replay off line too.
-    if (GoBrowser* w = rooms_.shownWindow(Room::Study); w && w->autoplaying) gbautoplay(*w);
+    if (GoBrowser* w = rooms_.shownWindow(Room::Study); w && w->autoplay.on) gbautoplay(*w);
 }
 
 void Autoplay::gbautoplay(GoBrowser& w) {
-    if (paused_ || w.autoplayEnded) return;
-    if (--w.autoplayCountdown >= 1) return;
+    if (paused_ || w.autoplay.ended) return;
+    if (--w.autoplay.countdown >= 1) return;
     if (w.role == Role::Study) w.saveCommentEdit();
     const bool shownNow = &w == rooms_.currentgobrowser();
     if (w.current().firstChild) {
@@ -126,19 +126,19 @@ void Autoplay::gbautoplay(GoBrowser& w) {
             hooks_.playVoice(w.current());
         }
     } else {
-        w.autoplaying = false;
+        w.autoplay.on = false;
         teachBrocast(w, "XY11", hooks_);
         const bool branched = w.nextBranch();
-        w.autoplaying = true;
+        w.autoplay.on = true;
         if (w.current().parent) {
             hooks_.playStoneSound();
             hooks_.playVoice(w.current());
         }
         // Every variation has been played: the window rests at the root with autoplay on, unless
         // the teaching room goes on with its next record.
-        if (!branched && !hooks_.loadNextRecord(w)) w.autoplayEnded = true;
+        if (!branched && !hooks_.loadNextRecord(w)) w.autoplay.ended = true;
     }
-    w.autoplayCountdown = speed_;
+    w.autoplay.countdown = speed_;
 }
 
 void Autoplay::setAutoplayspeed(int seconds) {
@@ -146,7 +146,7 @@ void Autoplay::setAutoplayspeed(int seconds) {
     settings_.writeInt(kSpeedSetting, speed_);
     menus_.checkSpeedItem(speedItemFor(speed_));
     GoBrowser* w = rooms_.currentgobrowser();
-    if (w && w->roomLetter == "B") w->autoplayCountdown = speed_;
+    if (w && w->online.roomLetter == "B") w->autoplay.countdown = speed_;
 }
 
 void Autoplay::setshownum(int n) {

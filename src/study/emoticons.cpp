@@ -14,7 +14,7 @@ bool sendEmoticon(const GoBrowser* window, std::string_view accountName, int col
     if (columns < 1 || column < 0 || column >= columns || row < 0) return false;
     const long long picture = column + static_cast<long long>(row) * columns;
     if (picture > 0xFFFF) return false;
-    std::string text = "PGP" + window->gameId;
+    std::string text = "PGP" + window->online.gameId;
     text += accountName;
     text += wordToBytes(static_cast<std::uint32_t>(picture));
     hooks.sendToServer(text);

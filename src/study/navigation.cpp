@@ -35,8 +35,8 @@ std::string boardCommandFor(NavCommand command) {
 }
 
 void teachBrocast(const GoBrowser& window, std::string_view command, StudyHooks& hooks) {
-    if (window.roomLetter != "T") return;
-    std::string text = "YZ" + window.gameId;
+    if (window.online.roomLetter != "T") return;
+    std::string text = "YZ" + window.online.gameId;
     text += command;
     hooks.sendToServer(text);
 }

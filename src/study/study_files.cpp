@@ -247,7 +247,7 @@ GoBrowser* StudyFiles::scanAndShowSGFstring(std::string_view text, Room page) {
         case Room::Study: {
             GoBrowser& w = rooms_.createGoTab(std::move(read), caption, TabKind::oldSGF,
                                               Role::Study, Room::Study);
-            w.mayAct = true;
+            w.online.mayAct = true;
             // A record that starts from a position is shown at its start; any other at move 10.
             const Node& root = w.root();
             const Node* first = root.colour == kEmpty ? root.firstChild.get() : &root;
@@ -258,8 +258,8 @@ GoBrowser* StudyFiles::scanAndShowSGFstring(std::string_view text, Room page) {
             const std::u16string players = read->info.blackName + u"-" + read->info.whiteName;
             GoBrowser& w = rooms_.createGoTab(std::move(read), players, TabKind::obgame,
                                               Role::Observing, Room::Observation);
-            w.phase = Phase::SearchRecord;
-            w.autoplaying = true;
+            w.online.phase = Phase::SearchRecord;
+            w.autoplay.on = true;
             w.goToStart();
             return &w;
         }
@@ -267,13 +267,13 @@ GoBrowser* StudyFiles::scanAndShowSGFstring(std::string_view text, Room page) {
             GoBrowser& w = rooms_.createGoTab(std::move(read), caption, TabKind::oldSGF,
                                               Role::Study, Room::GameRecords);
             w.moveBy(10);
-            w.mayAct = false;
+            w.online.mayAct = false;
             return &w;
         }
         case Room::Topics: {
             GoBrowser& w = rooms_.createGoTab(std::move(read), caption, TabKind::oldSGF,
                                               Role::Study, Room::Topics);
-            w.mayAct = true;
+            w.online.mayAct = true;
             if (w.root().blackSetup.empty() && environment_.topicRecordTabVisible()) w.moveBy(10);
             return &w;
         }
@@ -293,7 +293,7 @@ GoBrowser* StudyFiles::scansgfgoto(std::string_view text, int k, Room page) {
     GoBrowser& w =
         rooms_.createGoTab(std::move(read), caption, TabKind::marksgf, Role::Study, page);
     w.moveBy(k);
-    w.mayAct = false;
+    w.online.mayAct = false;
     return &w;
 }
 

@@ -48,7 +48,7 @@ void runStudyMenuItem(GoBrowser& window, StudyMenuItem item, Dialogs& boxes) {
             boxes.showInformation(countingExplanation(window.texts()));
             break;
         case StudyMenuItem::MarkDead:
-            window.phase = Phase::MarkingDead;
+            window.online.phase = Phase::MarkingDead;
             break;
         case StudyMenuItem::UndoLastDead:
             window.undoLastDead();
@@ -58,17 +58,17 @@ void runStudyMenuItem(GoBrowser& window, StudyMenuItem item, Dialogs& boxes) {
             // current node's comment, and a count is no part of the record.
             window.clearCountMarks();
             const std::u16string result = window.countScore();
-            window.phase = Phase::None;
+            window.online.phase = Phase::None;
             boxes.showInformation(result);
             break;
         }
         case StudyMenuItem::UndoAllDead:
             window.undoAllDead();
-            window.phase = Phase::None;
+            window.online.phase = Phase::None;
             break;
         case StudyMenuItem::Rotate:
             window.undoAllDead();
-            window.phase = Phase::None;
+            window.online.phase = Phase::None;
             window.rotateRecord();
             break;
     }

@@ -303,13 +303,13 @@ TEST_F(StudyRoomTest, AutoplayStepsOnTheClockUntilStopped) {
     const int start = page->moveNumberButton()->text().toInt();
     const Node* first = &window.current();
     clickNav(QStringLiteral("播放/停止"));
-    EXPECT_TRUE(window.autoplaying);
+    EXPECT_TRUE(window.autoplay.on);
     // One step at each tick of the program's clock, along the main line.
     client.tick();
     client.tick();
     EXPECT_EQ(page->moveNumberButton()->text().toInt(), start + 2);
     clickNav(QStringLiteral("播放/停止"));
-    EXPECT_FALSE(window.autoplaying);
+    EXPECT_FALSE(window.autoplay.on);
     EXPECT_EQ(&window.current(), first->firstChild->firstChild.get());
     EXPECT_EQ(settings.values["autoplayspeed"], "1");
     // Stopped, the clock moves it no further.

@@ -5,11 +5,11 @@
 
 #include "fakes/fake_ports.h"
 #include "fakes/recording_canvas.h"
-#include "go/drawing/board_look.h"
 #include "go/board_view_helpers.h"
+#include "go/drawing/board_look.h"
+#include "go/drawing/go_show.h"
 #include "go/window/go_browser.h"
 #include "go/window/go_image.h"
-#include "go/drawing/go_show.h"
 
 namespace veld {
 namespace {
@@ -356,8 +356,8 @@ TEST_F(BoardPicture, WindowRedrawsInLayers) {
     GoBrowser window(drawing);
     ASSERT_TRUE(window.loadFromText("(;SZ[9]AB[cc];B[ee];W[dc]LB[cc:A])"));
     window.moveBy(999);
-    window.views.board = &image;
-    window.isShown = true;
+    window.view.views.board = &image;
+    window.view.isShown = true;
     window.redrawAll();
     const int snapshot = first(Kind::Capture);
     const int stone = canvas.indexOf(test::stonePictureAt(canvas, g(), kBlack, 3, 3));

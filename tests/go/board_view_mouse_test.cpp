@@ -67,17 +67,17 @@ struct Mouse : ::testing::Test {
     std::unique_ptr<GoBrowser> study(std::string_view sgf = "(;SZ[19])") {
         auto w = std::make_unique<GoBrowser>(drawing);
         EXPECT_TRUE(w->loadFromText(sgf)) << w->loadError();
-        w->mayAct = true;
+        w->online.mayAct = true;
         return w;
     }
     // The user's game in the game room, black to play.
     std::unique_ptr<GoBrowser> game(Phase phase, std::string_view sgf = "(;SZ[19])") {
         auto w = study(sgf);
         w->role = Role::Playing;
-        w->phase = phase;
-        w->gameId = "01";
-        w->roomLetter = "5";
-        w->clock = &clock;
+        w->online.phase = phase;
+        w->online.gameId = "01";
+        w->online.roomLetter = "5";
+        w->online.clock = &clock;
         clock.report = "\x05\x06\x07";
         return w;
     }
@@ -118,7 +118,7 @@ TEST_F(Mouse, NothingWithoutAWindowInBlockedPhasesOrOnRecordPages) {
     auto watching = game(Phase::Watching);
     left(watching.get(), 4, 4);
     auto replaying = study();
-    replaying->autoplaying = true;
+    replaying->autoplay.on = true;
     left(replaying.get(), 4, 4);
     EXPECT_TRUE(quiet());
 }
@@ -142,12 +142,12 @@ TEST_F(Mouse, KoAndSuicideAreReportedInTheTextPane) {
     left(w.get(), 3, 2);
     ASSERT_EQ(w->board().colourAt(2, 2), kEmpty);
     left(w.get(), 2, 2);
-    EXPECT_EQ(w->chatText, u"劫\r\n");
+    EXPECT_EQ(w->view.chatText, u"劫\r\n");
     EXPECT_EQ(w->board().colourAt(2, 2), kEmpty);
 
     auto s = study("(;SZ[19]AW[ba][ab])");
     left(s.get(), 1, 1);
-    EXPECT_EQ(s->chatText, u"不能自盡！\r\n");
+    EXPECT_EQ(s->view.chatText, u"不能自盡！\r\n");
     EXPECT_EQ(s->board().colourAt(1, 1), kEmpty);
     EXPECT_TRUE(sender.server.empty());
 }
@@ -179,10 +179,10 @@ TEST_F(Mouse, GameMoveGoesToTheServerWithTheColourFoldedInAndTheClock) {
 
 TEST_F(Mouse, MoveAfterPassesResumesPlay) {
     auto w = game(Phase::Playing);
-    w->passCount = 2;
+    w->online.passCount = 2;
     left(w.get(), 4, 4);
-    EXPECT_EQ(w->passCount, 0);
-    EXPECT_EQ(w->chatText, u"> me繼續著手\r\n");
+    EXPECT_EQ(w->online.passCount, 0);
+    EXPECT_EQ(w->view.chatText, u"> me繼續著手\r\n");
     EXPECT_EQ(host.events, (std::vector<std::string>{"sound", "stop countdown", "pass off",
                                                      "tab icon 4", "pass off"}));
     EXPECT_EQ(sender.server.size(), 1u);
@@ -190,7 +190,7 @@ TEST_F(Mouse, MoveAfterPassesResumesPlay) {
 
 TEST_F(Mouse, TeachingRoomBroadcastsAndOtherEditsStayOffTheGameServer) {
     auto teaching = game(Phase::OwnsBoard);
-    teaching->roomLetter = "T";
+    teaching->online.roomLetter = "T";
     left(teaching.get(), 4, 4);
     EXPECT_EQ(sender.teaching, std::vector<std::string>{"XY02ddB"});
     EXPECT_TRUE(sender.server.empty());
@@ -231,7 +231,7 @@ TEST_F(Mouse, RightButtonOpensTheWindowsMenu) {
     EXPECT_EQ(host.events, std::vector<std::string>{"study menu 100,120"});
 
     host.events.clear();
-    s->phase = Phase::ConfirmingCount;
+    s->online.phase = Phase::ConfirmingCount;
     right(s.get(), {100, 120}, Room::Study);
     right(w.get(), {100, 120}, Room::PatternSearch);
     EXPECT_TRUE(quiet());

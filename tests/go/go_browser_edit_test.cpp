@@ -172,9 +172,9 @@ TEST(GoBrowserEdit, ClickPoint) {
         SCOPED_TRACE(c.name);
         auto w = windowWith(base);
         w->moveBy(1);
-        w->mayAct = true;
+        w->online.mayAct = true;
         w->tool = c.tool;
-        w->phase = c.phase;
+        w->online.phase = c.phase;
         EXPECT_EQ(clicked(w->clickPoint(c.x, c.y)), c.result);
         EXPECT_EQ(test::treeText(w->root()), c.tree);
         EXPECT_EQ(w->checkInvariants(), "");
@@ -187,38 +187,38 @@ TEST(GoBrowserEdit, ClickPointInAGame) {
     testing::FakeGameClocks clock;
     auto w = windowWith("(;SZ[9])");
     w->role = Role::Playing;
-    w->phase = Phase::Playing;
-    w->mayAct = true;
+    w->online.phase = Phase::Playing;
+    w->online.mayAct = true;
     w->toPlay = kBlack;
-    w->clock = &clock;
+    w->online.clock = &clock;
     EXPECT_EQ(clicked(w->clickPoint(3, 4)), "XY02cdB" + clock.report);
     EXPECT_EQ(clock.restarted, std::vector<int>{kBlack});
-    EXPECT_FALSE(w->mayAct);
+    EXPECT_FALSE(w->online.mayAct);
     EXPECT_EQ(w->toPlay, kBlack) << "a player keeps his colour";
     EXPECT_EQ(clicked(w->clickPoint(4, 4)), "x");
 
     auto teacher = windowWith("(;SZ[9])");
     teacher->role = Role::Playing;
-    teacher->phase = Phase::OwnsBoard;
-    teacher->mayAct = true;
+    teacher->online.phase = Phase::OwnsBoard;
+    teacher->online.mayAct = true;
     EXPECT_EQ(clicked(teacher->clickPoint(3, 4)), "XY02cdB");
-    EXPECT_TRUE(teacher->mayAct);
+    EXPECT_TRUE(teacher->online.mayAct);
     EXPECT_EQ(teacher->toPlay, kWhite);
 
     auto pupil = windowWith("(;SZ[9])");
     pupil->role = Role::Observing;
-    pupil->phase = Phase::Following;
-    pupil->mayAct = true;
+    pupil->online.phase = Phase::Following;
+    pupil->online.mayAct = true;
     pupil->toPlay = kWhite;
     EXPECT_EQ(clicked(pupil->clickPoint(3, 4)), "XY02cdW");
-    EXPECT_FALSE(pupil->mayAct);
+    EXPECT_FALSE(pupil->online.mayAct);
 }
 
 // A suicide leaves the record exactly as it was, the other variations included.
 TEST(GoBrowserEdit, ASuicideClickChangesNothing) {
     auto w = windowWith("(;SZ[5]AB[ba][ab];W[ee](;B[dd])(;B[cc]))");
     w->moveBy(1);
-    w->mayAct = true;
+    w->online.mayAct = true;
     w->toPlay = kWhite;
     const std::string tree = test::treeText(w->root());
     const std::string board = picture(w->board());
@@ -231,7 +231,7 @@ TEST(GoBrowserEdit, ASuicideClickChangesNothing) {
 
 TEST(GoBrowserEdit, LabelLettersFollowOneAnother) {
     auto w = windowWith("(;SZ[5])");
-    w->mayAct = true;
+    w->online.mayAct = true;
     w->tool = Tool::Mark;
     EXPECT_EQ(clicked(w->clickPoint(1, 1)), "XY04aaA");
     EXPECT_EQ(clicked(w->clickPoint(2, 1)), "XY04baB");

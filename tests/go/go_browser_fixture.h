@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "fakes/fake_room.h"
-#include "go/window/go_browser.h"
 #include "go/sgf/sgf_reader.h"
+#include "go/window/go_browser.h"
 
 namespace veld::test {
 
@@ -34,15 +34,14 @@ inline std::unique_ptr<GoBrowser> windowWith(std::string_view sgf,
 
 // Shows the window in the room, with its board drawn as it stands.
 inline void showIn(GoBrowser& w, testing::FakeRoom& room) {
-    w.views = room.views();
-    w.isShown = true;
+    w.view.views = room.views();
+    w.view.isShown = true;
     w.redrawAll();
 }
 
 inline const std::string& sampleText() {
     static const std::string text = [] {
-        const auto path =
-            std::filesystem::path(VELD_TEST_DATA) / "pro-games-sample.sgf";
+        const auto path = std::filesystem::path(VELD_TEST_DATA) / "pro-games-sample.sgf";
         std::ifstream in(path, std::ios::binary);
         std::ostringstream content;
         content << in.rdbuf();

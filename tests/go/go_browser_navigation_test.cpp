@@ -247,7 +247,7 @@ constexpr std::string_view kKoShape = "(;SZ[5]AB[ba][ab][bc]AW[ca][bb][db][cc]";
 
 TEST(GoBrowserCursor, AClickThatTakesAKoSetsTheKoPoint) {
     auto w = windowWith(std::string(kKoShape) + ")");
-    w->mayAct = true;
+    w->online.mayAct = true;
     EXPECT_EQ(boardCommand(w->clickPoint(3, 2)), "XY02cbB");
     EXPECT_TRUE(w->board().isKo(2, 2, kWhite));
     EXPECT_EQ(w->toPlay, kWhite);
@@ -302,7 +302,7 @@ TEST(GoBrowserCursor, RandomUseKeepsTheWindowSound) {
         DrawingSettings numbered{2};
         GoBrowser w(numbered);
         w.newRecord(7);
-        w.mayAct = true;
+        w.online.mayAct = true;
         testing::FakeRoom room;
         test::showIn(w, room);
         for (int op = 0; op < 1500; ++op) {

@@ -60,7 +60,7 @@ TEST(GoBrowserView, NumberingStopsAtACapturedStone) {
 TEST(GoBrowserView, MoveNumberButtonAndComments) {
     auto w = windowWith("(;SZ[9];B[aa]C[first](;W[bb])(;W[cc]C[second]))");
     testing::FakeRoom room;
-    w->showComments = true;
+    w->view.showComments = true;
     test::showIn(*w, room);
     w->moveBy(1);
     EXPECT_EQ(room.moveNumber.caption, u"1");
@@ -76,7 +76,7 @@ TEST(GoBrowserView, MoveNumberButtonAndComments) {
 TEST(GoBrowserView, AnEditedCommentIsSavedWhenMovingOn) {
     auto w = windowWith("(;SZ[9];B[aa];W[bb];B[cc])");
     testing::FakeRoom room;
-    w->showComments = true;
+    w->view.showComments = true;
     test::showIn(*w, room);
     w->moveBy(1);
     room.textPane.type(u"a fine move");
@@ -100,16 +100,16 @@ TEST(GoBrowserView, AppendMessageGoesToThePaneTheChatTextAndTheComment) {
     ASSERT_EQ(room.textPane.lines.size(), 1u);
     EXPECT_EQ(room.textPane.lines[0].colour, kTextRed);
     EXPECT_EQ(room.chatInput.clears, 1);
-    EXPECT_EQ(w->chatText, u"> game resumed\r\n");
+    EXPECT_EQ(w->view.chatText, u"> game resumed\r\n");
     EXPECT_EQ(w->current().comment, u"> game resumed\r\n");
 
-    w->isShown = false;
+    w->view.isShown = false;
     w->appendMessage(kTextBlack, u"hidden");
     EXPECT_EQ(room.textPane.lines.size(), 1u);
-    EXPECT_EQ(w->chatText, u"> game resumed\r\nhidden\r\n");
+    EXPECT_EQ(w->view.chatText, u"> game resumed\r\nhidden\r\n");
 
     // Shown again, an on-line window's pane gets the chat text without its last line end.
-    w->isShown = true;
+    w->view.isShown = true;
     w->redrawAll();
     EXPECT_EQ(room.textPane.content, u"> game resumed\r\nhidden");
     EXPECT_GE(room.textPane.scrolls, 1);
@@ -120,16 +120,16 @@ TEST(GoBrowserView, RedrawAllRefreshesPlayersAndClocks) {
     auto w = windowWith("(;SZ[9]PB[Ann]BR[2d]PW[Bob]WR[1d])");
     testing::FakeRoom room;
     testing::FakeGameClocks clock;
-    w->clock = &clock;
-    w->blackIcon = 73;
-    w->whiteIcon = 74;
+    w->online.clock = &clock;
+    w->view.blackIcon = 73;
+    w->view.whiteIcon = 74;
     w->role = Role::Playing;
-    w->phase = Phase::Playing;
+    w->online.phase = Phase::Playing;
     test::showIn(*w, room);
     EXPECT_EQ(room.players.black, (PlayerRow{u"Ann", u"2d", 73}));
     EXPECT_EQ(room.players.white, (PlayerRow{u"Bob", u"1d", 74}));
     EXPECT_EQ(clock.refreshes, 1);
-    w->phase = Phase::MarkingDead;
+    w->online.phase = Phase::MarkingDead;
     w->redrawAll();
     EXPECT_EQ(clock.refreshes, 1);
 }
@@ -151,8 +151,8 @@ TEST(GoBrowserView, MarkupIsShownOnItsNodeOnly) {
 TEST(GoBrowserView, AWindowNotShownDrawsNothing) {
     auto w = windowWith(kFiveMoves);
     testing::FakeRoom room;
-    w->views = room.views();
-    w->showComments = true;
+    w->view.views = room.views();
+    w->view.showComments = true;
     w->moveBy(999);
     w->moveBy(-2);
     w->redrawAll();

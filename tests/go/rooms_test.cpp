@@ -48,9 +48,9 @@ TEST_F(RoomsTest, ARecordReadFromAFileOpensAtItsFirstMove) {
     EXPECT_EQ(study.tabs.selected, 0);
     EXPECT_TRUE(shell.pageVisible[Page::StudyRoom]);
     EXPECT_EQ(shell.shownPages, std::vector<Page>{Page::StudyRoom});
-    EXPECT_TRUE(w.isShown);
-    EXPECT_TRUE(w.mayAct);
-    EXPECT_TRUE(w.showComments);
+    EXPECT_TRUE(w.view.isShown);
+    EXPECT_TRUE(w.online.mayAct);
+    EXPECT_TRUE(w.view.showComments);
     EXPECT_EQ(w.tool, Tool::Play);
     EXPECT_EQ(moveNumber(w.current()), 1);
     EXPECT_EQ(w.toPlay, kWhite);
@@ -77,15 +77,15 @@ TEST_F(RoomsTest, WhatEachKindShowsFirst) {
                           Case{TabKind::other, false, true, false, -1}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         auto made = record();
-        made->mayAct = c.mayActBefore;
-        made->phase = Phase::Playing;
+        made->online.mayAct = c.mayActBefore;
+        made->online.phase = Phase::Playing;
         const Room room = c.kind == TabKind::obgame ? Room::Observation : Room::Game;
         GoBrowser& w = rooms.createGoTab(std::move(made), u"tab", c.kind, Role::Playing, room);
-        EXPECT_EQ(w.mayAct, c.mayAct);
-        EXPECT_EQ(w.showComments, c.showComments);
-        EXPECT_EQ(w.tabIcon, c.tabIcon);
+        EXPECT_EQ(w.online.mayAct, c.mayAct);
+        EXPECT_EQ(w.view.showComments, c.showComments);
+        EXPECT_EQ(w.view.tabIcon, c.tabIcon);
         if (c.kind == TabKind::newSGF || c.kind == TabKind::marksgf) {
-            EXPECT_EQ(w.phase, Phase::None);
+            EXPECT_EQ(w.online.phase, Phase::None);
         }
         testing::FakeRoomTabs& tabs = room == Room::Game ? game.tabs : observation.tabs;
         EXPECT_EQ(tabs.tabs.back().icon, c.tabIcon);
@@ -96,14 +96,14 @@ TEST_F(RoomsTest, SwitchingTabs) {
     GoBrowser& first =
         rooms.createGoTab(record(), u"first", TabKind::oldSGF, Role::Study, Room::Study);
     shell.activePage = Page::StudyRoom;
-    first.autoplaying = true;
-    first.mayAct = false;
+    first.autoplay.on = true;
+    first.online.mayAct = false;
     study.textPane.type(u"typed");
     GoBrowser& second =
         rooms.createGoTab(record(), u"second", TabKind::newSGF, Role::Study, Room::Study);
-    EXPECT_FALSE(first.isShown);
-    EXPECT_EQ(first.chatText, u"typed");
-    EXPECT_TRUE(first.mayAct) << "a study window that autoplays gets the board back";
+    EXPECT_FALSE(first.view.isShown);
+    EXPECT_EQ(first.view.chatText, u"typed");
+    EXPECT_TRUE(first.online.mayAct) << "a study window that autoplays gets the board back";
     EXPECT_EQ(rooms.currentgobrowser(), &second);
     EXPECT_EQ(rooms.shownWindow(Room::Study), &second);
     EXPECT_EQ(study.tabs.selected, 1);
@@ -111,8 +111,8 @@ TEST_F(RoomsTest, SwitchingTabs) {
 
     rooms.selectTab(Room::Study, 0);
     EXPECT_EQ(rooms.currentgobrowser(), &first);
-    EXPECT_TRUE(first.isShown);
-    EXPECT_FALSE(second.isShown);
+    EXPECT_TRUE(first.view.isShown);
+    EXPECT_FALSE(second.view.isShown);
     EXPECT_EQ(study.textPane.content, u"typed") << "redrawn with the pane text it kept";
     EXPECT_EQ(study.board.picture(), test::picture(first.board()));
     EXPECT_EQ(shown.back(), (std::pair<GoBrowser*, Room>{&first, Room::Study}));
@@ -134,7 +134,7 @@ TEST_F(RoomsTest, ChoosingAnObservedGameMarksItWaiting) {
         rooms.createGoTab(record(), u"a", TabKind::obgame, Role::Observing, Room::Observation);
     rooms.createGoTab(record(), u"b", TabKind::obgame, Role::Observing, Room::Observation);
     rooms.selectTab(Room::Observation, 0);
-    EXPECT_EQ(a.tabIcon, kTabIconWaiting);
+    EXPECT_EQ(a.view.tabIcon, kTabIconWaiting);
     EXPECT_EQ(observation.tabs.tabs[0].icon, kTabIconWaiting);
     EXPECT_EQ(observation.players.textColour, kTextBlack);
 }
@@ -144,14 +144,14 @@ TEST_F(RoomsTest, TabIconsAreRedrawnInTheOnLineRoomsOnly) {
         rooms.createGoTab(record(), u"game", TabKind::newIgame, Role::Playing, Room::Game);
     GoBrowser& studied =
         rooms.createGoTab(record(), u"study", TabKind::newSGF, Role::Study, Room::Study);
-    ASSERT_EQ(played.tabIcon, kTabIconWaiting);
+    ASSERT_EQ(played.view.tabIcon, kTabIconWaiting);
     const int changes = game.tabs.iconChanges;
     rooms.updateTabicon(played, kTabIconActive);
     rooms.updateTabicon(played, kTabIconActive);  // unchanged: not drawn again
     EXPECT_EQ(game.tabs.iconChanges, changes + 1);
     EXPECT_EQ(game.tabs.tabs[0].icon, kTabIconActive);
     rooms.updateTabicon(studied, 5);
-    EXPECT_EQ(studied.tabIcon, 5);
+    EXPECT_EQ(studied.view.tabIcon, 5);
     EXPECT_EQ(study.tabs.iconChanges, 0);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "go/window/go_browser.h"
 #include "go/model/tree.h"
+#include "go/window/go_browser.h"
 #include "study/navigation.h"
 #include "study/study_fixture.h"
 
@@ -49,8 +49,8 @@ TEST(Autoplay, StepsEverySpeedSeconds) {
     GoBrowser& w = s.open(test::lineRecord(10));
     w.moveBy(-999);
     autoplay.playStop();
-    EXPECT_TRUE(w.autoplaying);
-    EXPECT_FALSE(w.mayAct);
+    EXPECT_TRUE(w.autoplay.on);
+    EXPECT_FALSE(w.online.mayAct);
     EXPECT_EQ(ticks(autoplay, w, 7), (std::vector<int>{1, 1, 1, 2, 2, 2, 3}));
     // A new speed counts from the next step on.
     autoplay.setAutoplayspeed(1);
@@ -61,8 +61,8 @@ TEST(Autoplay, StepsEverySpeedSeconds) {
     EXPECT_EQ(ticks(autoplay, w, 2), (std::vector<int>{5, 5}));
     autoplay.playStop();  // also ends the pause
     EXPECT_FALSE(autoplay.paused());
-    EXPECT_FALSE(w.autoplaying);
-    EXPECT_TRUE(w.mayAct);
+    EXPECT_FALSE(w.autoplay.on);
+    EXPECT_TRUE(w.online.mayAct);
     EXPECT_EQ(ticks(autoplay, w, 2), (std::vector<int>{5, 5}));
 }
 
@@ -70,12 +70,12 @@ TEST(Autoplay, ABroadcastWindowTakesANewSpeedAtOnce) {
     test::StudyRooms s;
     Autoplay autoplay(s.rooms, s.settings, s.hooks, s.menus);
     GoBrowser& w = s.open(test::lineRecord(10));
-    w.autoplayCountdown = 9;
+    w.autoplay.countdown = 9;
     autoplay.setAutoplayspeed(5);
-    EXPECT_EQ(w.autoplayCountdown, 9);
-    w.roomLetter = "B";
+    EXPECT_EQ(w.autoplay.countdown, 9);
+    w.online.roomLetter = "B";
     autoplay.setAutoplayspeed(4);
-    EXPECT_EQ(w.autoplayCountdown, 4);
+    EXPECT_EQ(w.autoplay.countdown, 4);
     autoplay.setAutoplayspeed(0);
     EXPECT_EQ(autoplay.speed(), 2);
 }
@@ -100,7 +100,7 @@ TEST(Autoplay, PlaysEveryVariationAndRestsAtTheRoot) {
     for (int m = 20; m <= 22; ++m) expected.push_back(std::to_string(m) + (m == 20 ? ".2" : ".1"));
     while (expected.size() < visited.size()) expected.push_back("0.1");
     EXPECT_EQ(visited, expected);
-    EXPECT_TRUE(w.autoplaying);
+    EXPECT_TRUE(w.autoplay.on);
     EXPECT_EQ(&w.current(), &w.root());
     EXPECT_EQ(s.study.tabs.iconChanges, 0) << "the study room's tab icons are not drawn";
 }
@@ -110,21 +110,21 @@ TEST(Autoplay, ATeachersAutoplayIsSentToThePupils) {
     s.settings.values["autoplayspeed"] = "1";
     Autoplay autoplay(s.rooms, s.settings, s.hooks, s.menus);
     GoBrowser& w = s.open(test::lineRecord(2, 2, 1), Room::Game, TabKind::newIgame, Role::Playing);
-    w.roomLetter = "T";
-    w.gameId = "07";
-    w.phase = Phase::OwnsBoard;
+    w.online.roomLetter = "T";
+    w.online.gameId = "07";
+    w.online.phase = Phase::OwnsBoard;
     w.moveBy(-999);
     autoplay.playStop();
-    EXPECT_EQ(w.autoplayCountdown, 1);
-    EXPECT_TRUE(w.showComments);
+    EXPECT_EQ(w.autoplay.countdown, 1);
+    EXPECT_TRUE(w.view.showComments);
     EXPECT_EQ(ticks(autoplay, w, 6), (std::vector<int>{1, 2, 2, 0, 0, 0}));
     const std::string step = "YZ07XY05" + countText(1);
     EXPECT_EQ(s.hooks.sent,
               (std::vector<std::string>{"YZ07XY16", step, step, "YZ07XY11", "YZ07XY11"}));
-    EXPECT_EQ(w.tabIcon, kTabIconActive);
+    EXPECT_EQ(w.view.tabIcon, kTabIconActive);
     autoplay.playStop();
     EXPECT_EQ(s.hooks.sent.back(), "YZ07XY15");
-    EXPECT_FALSE(w.showComments);
+    EXPECT_FALSE(w.view.showComments);
     EXPECT_EQ(s.hooks.events,
               (std::vector<std::string>{"stop voice", "stop recorder", "teaching autoplay on",
                                         "voice:1", "stone", "voice:2", "stone", "voice:3", "stone",
@@ -137,7 +137,7 @@ TEST(Autoplay, TheNextRecordOfTheTeachingRoom) {
     s.settings.values["autoplayspeed"] = "1";
     Autoplay autoplay(s.rooms, s.settings, s.hooks, s.menus);
     GoBrowser& w = s.open(test::lineRecord(1), Room::Game, TabKind::newIgame, Role::Playing);
-    w.roomLetter = "T";
+    w.online.roomLetter = "T";
     int loaded = 0;
     s.hooks.nextRecord = [&](GoBrowser& window) {
         if (loaded++ > 0) return false;
@@ -159,7 +159,7 @@ TEST(Autoplay, OnlineRoomsReplayOnlyWhileLoggedIn) {
     GoBrowser& studied = s.open(test::lineRecord(5));
     for (GoBrowser* w : {&watched, &game, &studied}) {
         w->moveBy(-999);
-        w->autoplaying = true;
+        w->autoplay.on = true;
     }
     s.hooks.online = false;
     autoplay.onTick();
@@ -173,7 +173,7 @@ TEST(Autoplay, OnlineRoomsReplayOnlyWhileLoggedIn) {
 
     s.rooms.showRoom(Room::Observation);
     autoplay.toggleObserved();
-    EXPECT_FALSE(watched.autoplaying);
+    EXPECT_FALSE(watched.autoplay.on);
 }
 
 TEST(Autoplay, NumberedMovesMenu) {
@@ -182,8 +182,8 @@ TEST(Autoplay, NumberedMovesMenu) {
     GoBrowser& w = s.open("(;SZ[9];B[aa];W[bb];B[cc])");
     w.moveBy(999);
     GoBrowser teaching;
-    teaching.roomLetter = "T";
-    teaching.gameId = "07";
+    teaching.online.roomLetter = "T";
+    teaching.online.gameId = "07";
     s.hooks.teachingRoom = &teaching;
 
     s.menus.answers = {u"800"};

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "go/window/go_browser.h"
 #include "go/model/tree.h"
+#include "go/window/go_browser.h"
 #include "study/emoticons.h"
 #include "study/study_fixture.h"
 
@@ -49,8 +49,8 @@ TEST(Navigation, ButtonsOnATeachingBoard) {
         test::StudyRooms s;
         GoBrowser& w =
             s.open(test::lineRecord(30, 20, 5), Room::Game, TabKind::newIgame, Role::Playing);
-        w.roomLetter = "T";
-        w.gameId = "07";
+        w.online.roomLetter = "T";
+        w.online.gameId = "07";
         w.moveBy(-999);
         w.moveBy(c.from);
         navigate(&w, c.command, s.hooks);
@@ -78,8 +78,8 @@ TEST(Navigation, SoundsVoiceAndStudyWindowsSendNothing) {
 TEST(Navigation, TheMoveNumberButtonSwitchesVariations) {
     test::StudyRooms s;
     GoBrowser& w = s.open("(;SZ[9];B[aa](;W[bb];B[cc])(;W[dd]))");
-    w.roomLetter = "T";
-    w.gameId = "07";
+    w.online.roomLetter = "T";
+    w.online.gameId = "07";
     w.moveBy(1);  // W[bb]
     navigate(&w, NavCommand::SwitchVariation, s.hooks);
     EXPECT_EQ(w.current().x, 4);
@@ -143,7 +143,7 @@ TEST(Navigation, Keys) {
 TEST(Emoticons, PictureNumberGoesToTheGame) {
     test::StudyRooms s;
     GoBrowser& w = s.open("(;SZ[9])", Room::Game, TabKind::newIgame, Role::Playing);
-    w.gameId = "12";
+    w.online.gameId = "12";
     EXPECT_TRUE(sendEmoticon(&w, "annie     ", 2, 3, 8, s.hooks));
     EXPECT_EQ(s.hooks.sent, std::vector<std::string>{"PGP12annie     " + count(26)});
     EXPECT_FALSE(sendEmoticon(&w, "annie", 8, 0, 8, s.hooks)) << "off the grid";

@@ -83,7 +83,7 @@ TEST(StudyFiles, NewRecordsTakeTheChosenSizeAndToday) {
     EXPECT_EQ(f.tabCaptions(), Texts{u"New"});
     EXPECT_EQ(w.boardSize(), 9);
     EXPECT_EQ(f.s.study.board.size, 9);
-    EXPECT_TRUE(w.mayAct);
+    EXPECT_TRUE(w.online.mayAct);
     const std::string text = w.recordText(SgfWriteMode::Normal);
     EXPECT_NE(text.find("EV[New]"), std::string::npos) << text;
     EXPECT_NE(text.find("DT[2009/03/07]"), std::string::npos) << text;
@@ -340,12 +340,12 @@ TEST(StudyFiles, RecordTextsAreShownAsEachPageShowsThem) {
         EXPECT_EQ(f.s.rooms.roomOf(*w), c.page);
         EXPECT_EQ(f.s.rooms.currentgobrowser(), w);
         EXPECT_EQ(moveNumber(w->current()), c.move);
-        EXPECT_EQ(w->mayAct, c.mayAct);
+        EXPECT_EQ(w->online.mayAct, c.mayAct);
         EXPECT_EQ(w->loadedText, c.text);
         EXPECT_EQ(w->checkInvariants(), "");
         if (c.page == Room::Observation) {
-            EXPECT_EQ(w->phase, Phase::SearchRecord);
-            EXPECT_TRUE(w->autoplaying);
+            EXPECT_EQ(w->online.phase, Phase::SearchRecord);
+            EXPECT_TRUE(w->autoplay.on);
             EXPECT_EQ(w->role, Role::Observing);
             EXPECT_EQ(f.s.observation.tabs.tabs.at(0).caption, u"-");
         }
@@ -367,7 +367,7 @@ TEST(StudyFiles, RecordsForMarkingStandAtTheMoveAsked) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(f.s.rooms.roomOf(*w), Room::GameMarks);
     EXPECT_EQ(moveNumber(w->current()), 3);
-    EXPECT_FALSE(w->mayAct);
+    EXPECT_FALSE(w->online.mayAct);
     EXPECT_EQ(f.files.scansgfgoto("nothing", 3, Room::GameMarks), nullptr);
     EXPECT_EQ(f.s.rooms.windowCount(Room::GameMarks), 1);
 }

@@ -39,7 +39,7 @@ TEST(StudyMenu, MarkingDeadStonesCountingAndUndoing) {
 
     // Left clicks on stones take groups off while marking; "復原" brings the last one back.
     runStudyMenuItem(w, StudyMenuItem::MarkDead, boxes);
-    EXPECT_EQ(w.phase, Phase::MarkingDead);
+    EXPECT_EQ(w.online.phase, Phase::MarkingDead);
     EXPECT_EQ(w.clickPoint(2, 2).kind, BoardClick::Kind::MarkedDead);
     EXPECT_EQ(w.board().colourAt(2, 2), kEmpty);
     runStudyMenuItem(w, StudyMenuItem::UndoLastDead, boxes);
@@ -51,7 +51,7 @@ TEST(StudyMenu, MarkingDeadStonesCountingAndUndoing) {
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_TRUE(boxes.boxes[1].text.ends_with(u"\r\nB+3.5"));
     EXPECT_EQ(w.info.resultCode, "B+3.5");
-    EXPECT_EQ(w.phase, Phase::None);
+    EXPECT_EQ(w.online.phase, Phase::None);
     EXPECT_EQ(s.study.board.labelAt(2, 2), u"X");
     EXPECT_EQ(w.clickPoint(6, 1).kind, BoardClick::Kind::Nothing);  // the marking is over
     EXPECT_TRUE(w.root().comment.empty());
@@ -60,7 +60,7 @@ TEST(StudyMenu, MarkingDeadStonesCountingAndUndoing) {
     EXPECT_EQ(w.board().colourAt(2, 2), kWhite);
     EXPECT_TRUE(w.deadGroups().empty());
     EXPECT_EQ(s.study.board.labels(), "");
-    EXPECT_EQ(w.phase, Phase::None);
+    EXPECT_EQ(w.online.phase, Phase::None);
     EXPECT_EQ(w.checkInvariants(), "");
 }
 
@@ -74,7 +74,7 @@ TEST(StudyMenu, TurningTheRecordPutsTheDeadStonesBackFirst) {
 
     runStudyMenuItem(w, StudyMenuItem::Rotate, boxes);
     EXPECT_TRUE(w.deadGroups().empty());
-    EXPECT_EQ(w.phase, Phase::None);
+    EXPECT_EQ(w.online.phase, Phase::None);
     EXPECT_EQ(&w.current(), &w.root());
     const Node& first = *w.root().firstChild;
     EXPECT_EQ(first.x, 9);

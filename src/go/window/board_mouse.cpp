@@ -55,7 +55,8 @@ std::vector<std::u16string> BoardMouse::gameMenuInformation(const GoBrowser& win
 void BoardMouse::mouseDown(GoBrowser* window, Room page, const BoardGeometry& geometry,
                            MouseButton button, PixelPoint at) {
     if (!window) return;
-    if (window->phase == Phase::AwaitingCount || window->phase == Phase::OpponentAway) return;
+    if (window->online.phase == Phase::AwaitingCount || window->online.phase == Phase::OpponentAway)
+        return;
     if (page == Room::GameRecords || page == Room::GameMarks) return;
     if (button == MouseButton::Right) {
         rightButton(*window, page, at);
@@ -70,13 +71,13 @@ void BoardMouse::rightButton(GoBrowser& window, Room page, PixelPoint at) {
         const std::vector<std::u16string> information =
             gameMenuInformation(window, host_.byoYomi(window));
         host_.showGameMenu(window, {at.x, at.y + kGameMenuDrop}, information);
-    } else if (window.phase != Phase::ConfirmingCount) {
+    } else if (window.online.phase != Phase::ConfirmingCount) {
         host_.showStudyMenu(window, at);
     }
 }
 
 void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, PixelPoint at) {
-    if (window.phase == Phase::Watching || window.autoplaying) return;
+    if (window.online.phase == Phase::Watching || window.autoplay.on) return;
     host_.playClickSound();
     const std::optional<BoardPoint> point = geometry.pixelToPoint(at.x, at.y);
     // A pixel between the points is no click at all: the window is not asked.
@@ -95,36 +96,37 @@ void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, Pi
     }
     // In a study window the click has done its edit already.
     if (window.role == Role::Study) return;
-    if (window.phase == Phase::MarkingDead) {
+    if (window.online.phase == Phase::MarkingDead) {
         // Only a group marked dead goes to the other player.
         if (click.kind == Kind::MarkedDead)
-            sender_.sendToOpponent(window, "PGG" + window.gameId + pointCode(click.x, click.y));
+            sender_.sendToOpponent(window,
+                                   "PGG" + window.online.gameId + pointCode(click.x, click.y));
         return;
     }
     sendClick(window, click);
 }
 
 void BoardMouse::sendClick(GoBrowser& window, const BoardClick& click) {
-    if (window.passCount > 0) {
+    if (window.online.passCount > 0) {
         window.appendMessage(kTextBlack,
                              u"> " + host_.ownName() + window.texts().uiText(text::kPlayResumes));
-        window.passCount = 0;
+        window.online.passCount = 0;
         host_.stopCountdown(window);
         host_.setPassEnabled(window, false);
     }
-    if (window.roomLetter != "T") {
+    if (window.online.roomLetter != "T") {
         // A game server takes moves only; other board commands stay in the window.
         if (click.kind == BoardClick::Kind::Move) {
             sender_.sendToServer(
-                "PGA" + window.gameId +
+                "PGA" + window.online.gameId +
                 stoneCode(pointCode(click.x, click.y) + colourLetter(click.colour)) +
                 click.clockReport.substr(0, 3));
         }
     } else {
         sender_.teachBroadcast(window, boardCommand(click));
     }
-    if (window.phase != Phase::OwnsBoard) host_.setTabIcon(window, kTabIconWaiting);
-    if (window.phase == Phase::Playing) host_.setPassEnabled(window, false);
+    if (window.online.phase != Phase::OwnsBoard) host_.setTabIcon(window, kTabIconWaiting);
+    if (window.online.phase == Phase::Playing) host_.setPassEnabled(window, false);
 }
 
 }  // namespace veld

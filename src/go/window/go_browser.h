@@ -79,6 +79,33 @@ struct BoardClick {
     bool operator==(const BoardClick&) const = default;
 };
 
+// What a window on a game server (played, watched, a teaching board) keeps besides its record.
+struct OnlineState {
+    std::string gameId;      // the game's number on the server
+    std::string roomLetter;  // the server's room type; "T" is a teaching board
+    bool mayAct = false;     // the user may act on the board now
+    Phase phase = Phase::None;
+    std::int32_t passCount = 0;       // consecutive passes of a game
+    GameClockHooks* clock = nullptr;  // the game clocks
+};
+
+// Automatic replay: left clicks are ignored while it is on.
+struct AutoplayState {
+    bool on = false;
+    std::int32_t countdown = 0;  // seconds until the next automatic step
+    bool ended = false;          // the end of every variation has been played
+};
+
+// The window in its room: the room's controls follow it while it is shown there.
+struct WindowView {
+    bool isShown = false;  // set by the rooms model
+    RoomViews views;
+    bool showComments = false;  // the text pane shows the current node's comment
+    std::u16string chatText;    // everything written to the text pane, lines ending CR LF
+    std::int32_t blackIcon = 0, whiteIcon = 0;  // image numbers of the player list's rows
+    std::int32_t tabIcon = -1;                  // image of the window's tab
+};
+
 class GoBrowser {
   public:
     // The record is empty (a 19 x 19 root) until one is created or read. The texts and the drawing
@@ -234,33 +261,21 @@ class GoBrowser {
     // groups marked dead.
     std::string checkInvariants() const;
 
+    // The record and what the user does with it.
     RecordInfo info;  // players, ranks, event, date, result, komi, handicap, size, voice
     std::int32_t toPlay = kBlack;  // the colour the next board click plays
     double score = 0;              // the last count: black minus white
-    std::string gameId;            // the game's number on the server (on-line windows)
-    std::string roomLetter;        // the server's room type; "T" is a teaching board
-    bool mayAct = false;           // the user may act on the board now
     Role role = Role::Study;
-    Phase phase = Phase::None;
     Tool tool = Tool::Play;
-    bool showComments = false;  // the text pane shows the current node's comment
-    bool autoplaying = false;   // left clicks are ignored while on
-    // Seconds until the next automatic step; the end of every variation has been played.
-    std::int32_t autoplayCountdown = 0;
-    bool autoplayEnded = false;
-    std::int32_t passCount = 0;      // consecutive passes of a game
-    std::u16string chatText;         // everything written to the text pane, lines ending CR LF
     std::filesystem::path fileName;  // the file the record was read from
     std::string loadedText;          // the last text given to loadFromText
-    std::int32_t blackIcon = 0, whiteIcon = 0;  // image numbers of the player list's rows
-    std::int32_t tabIcon = -1;                  // image of the window's tab
-    // Shown in its room: the room's controls follow this window. Set by the rooms model.
-    bool isShown = false;
-    RoomViews views;
-    GameClockHooks* clock = nullptr;  // the game clocks of an on-line window
+
+    OnlineState online;  // a game played, watched or taught on a server
+    AutoplayState autoplay;
+    WindowView view;
 
   private:
-    bool visible() const { return isShown && views.board != nullptr; }
+    bool visible() const { return view.isShown && view.views.board != nullptr; }
     bool isOnlineWindow() const { return role != Role::Study; }
     void resetCursorState();
     void placeRootOnBoard();

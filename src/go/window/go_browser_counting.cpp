@@ -43,7 +43,7 @@ std::u16string GoBrowser::countScore() {
         (owner == kBlack ? count.blackTerritory : count.whiteTerritory) +=
             static_cast<int>(region.size());
         if (visible())
-            for (const Tgp& p : region) views.board->drawLabel(p.x, p.y, u"X", kEmpty);
+            for (const Tgp& p : region) view.views.board->drawLabel(p.x, p.y, u"X", kEmpty);
     }
     for (const Node* n = current_; n; n = n->parent) {
         if (n->colour == kWhite) count.blackLost += static_cast<int>(n->captures.size());

@@ -84,7 +84,7 @@ bool GoBrowser::addSetupStone(int x, int y, std::string_view colourLetter) {
 bool GoBrowser::addLabel(int x, int y, std::u16string_view label) {
     if (!board_.isOnBoard(x, y)) return false;
     addMarkup(*current_, pointCode(x, y), std::u16string(label));
-    if (visible()) views.board->drawLabel(x, y, label, board_.colourAt(x, y));
+    if (visible()) view.views.board->drawLabel(x, y, label, board_.colourAt(x, y));
     return true;
 }
 
@@ -122,7 +122,7 @@ bool GoBrowser::deleteAt(int x, int y) {
 
 BoardClick GoBrowser::clickPoint(int x, int y) {
     using Kind = BoardClick::Kind;
-    if (!mayAct) return clickAt(Kind::NotAllowed, x, y);
+    if (!online.mayAct) return clickAt(Kind::NotAllowed, x, y);
     if (!board_.isOnBoard(x, y)) return {};
     const int a = board_.colourAt(x, y);
     if (a != kEmpty) {
@@ -135,12 +135,12 @@ BoardClick GoBrowser::clickPoint(int x, int y) {
                 deleteAt(x, y);
                 return clickAt(Kind::Erase, x, y);
             default:
-                if (phase != Phase::MarkingDead) return {};
+                if (online.phase != Phase::MarkingDead) return {};
                 markDead(x, y, a);
                 return clickAt(Kind::MarkedDead, x, y);
         }
     }
-    if (phase == Phase::MarkingDead) return {};
+    if (online.phase == Phase::MarkingDead) return {};
     switch (tool) {
         case Tool::BlackStone:
         case Tool::WhiteStone: {
@@ -172,17 +172,17 @@ BoardClick GoBrowser::clickPoint(int x, int y) {
     const std::vector<Tgp> captured(outcome.captures.begin(), outcome.captures.end());
     redrawMarkupPoints(*current_);
     addPlayedMove(x, y, sign(toPlay), captured);
-    if (role == Role::Study && isShown && views.textPane) views.textPane->clear();
+    if (role == Role::Study && view.isShown && view.views.textPane) view.views.textPane->clear();
     BoardClick move = clickAt(Kind::Move, x, y, sign(toPlay));
-    if (phase == Phase::Playing) {
-        if (clock) {
-            clock->restartPeriod(toPlay);
-            move.clockReport = clock->timeReport(toPlay);
+    if (online.phase == Phase::Playing) {
+        if (online.clock) {
+            online.clock->restartPeriod(toPlay);
+            move.clockReport = online.clock->timeReport(toPlay);
         }
-        mayAct = false;
+        online.mayAct = false;
     }
-    if (phase == Phase::Following) mayAct = false;
-    if (role == Role::Study || phase == Phase::OwnsBoard) updateToPlay();
+    if (online.phase == Phase::Following) online.mayAct = false;
+    if (role == Role::Study || online.phase == Phase::OwnsBoard) updateToPlay();
     return move;
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "go/window/go_browser.h"
 #include "go/model/tree.h"
+#include "go/window/go_browser.h"
 #include "protocol/points.h"
 
 namespace veld {
@@ -26,11 +26,11 @@ std::u16string decimal(int n) {
 }  // namespace
 
 void GoBrowser::drawStone(int x, int y, int colour) {
-    if (visible()) views.board->drawStone(x, y, colour);
+    if (visible()) view.views.board->drawStone(x, y, colour);
 }
 
 void GoBrowser::drawNumber(const Node& n, int number) {
-    if (visible()) views.board->drawLabel(n.x, n.y, decimal(number), n.colour);
+    if (visible()) view.views.board->drawLabel(n.x, n.y, decimal(number), n.colour);
 }
 
 // The points under a node's markup drawn again as the board has them, which takes the marks off.
@@ -45,8 +45,8 @@ void GoBrowser::redrawMarkupPoints(const Node& n) {
 // The board picture drawn again from the board: the empty board, then every stone.
 void GoBrowser::redrawBoard() {
     if (!visible()) return;
-    views.board->setupBoard(board_.size());
-    for (const Tgp& p : board_.occupiedPoints()) views.board->drawStone(p.x, p.y, p.colour);
+    view.views.board->setupBoard(board_.size());
+    for (const Tgp& p : board_.occupiedPoints()) view.views.board->drawStone(p.x, p.y, p.colour);
 }
 
 bool GoBrowser::stoneStands(const Node* n) const {
@@ -72,7 +72,7 @@ void GoBrowser::showCurrentNode() {
         for (const Tasso& m : n.markup) {
             const BoardPoint p = pointOf(m.key);
             if (board_.isOnBoard(p.x, p.y))
-                views.board->drawLabel(p.x, p.y, m.text, board_.colourAt(p.x, p.y));
+                view.views.board->drawLabel(p.x, p.y, m.text, board_.colourAt(p.x, p.y));
         }
     }
     showLastMoves();
@@ -80,14 +80,14 @@ void GoBrowser::showCurrentNode() {
 }
 
 void GoBrowser::showMoveNumber() {
-    if (!isShown) return;
+    if (!view.isShown) return;
     const Node& n = *current_;
-    if (views.moveNumber) {
+    if (view.views.moveNumber) {
         std::u16string caption = decimal(currentNumber_);
         if (hasVariations(n)) caption.append(u"-").append(decimal(variationIndex(n)));
-        views.moveNumber->setCaption(caption);
+        view.views.moveNumber->setCaption(caption);
     }
-    if (showComments && views.textPane) views.textPane->setText(n.comment);
+    if (view.showComments && view.views.textPane) view.views.textPane->setText(n.comment);
 }
 
 int GoBrowser::numberedMoves() const {
@@ -118,13 +118,13 @@ void GoBrowser::showLastMoves() {
     if (k != 0) {
         drawNumber(n, currentNumber_);
     } else {
-        views.board->drawLastMoveCross(n.x, n.y, n.colour);
+        view.views.board->drawLastMoveCross(n.x, n.y, n.colour);
     }
 }
 
 void GoBrowser::redrawAll() {
-    if (!isShown) return;
-    if (views.textPane) views.textPane->clear();
+    if (!view.isShown) return;
+    if (view.views.textPane) view.views.textPane->clear();
     redrawBoard();
     showCurrentNode();
     const Node* m = current_;
@@ -133,45 +133,46 @@ void GoBrowser::redrawAll() {
         number = parentNumber(m->parent, number);
         m = m->parent;
     }
-    if (views.textPane) {
+    if (view.views.textPane) {
         if (isOnlineWindow()) {
-            std::u16string_view text = chatText;
+            std::u16string_view text = view.chatText;
             if (text.ends_with(u"\r\n")) text.remove_suffix(2);
-            views.textPane->setText(text);
-            views.textPane->scrollToEnd();
-            if (views.chatInput) views.chatInput->focus();
+            view.views.textPane->setText(text);
+            view.views.textPane->scrollToEnd();
+            if (view.views.chatInput) view.views.chatInput->focus();
         } else {
-            views.textPane->setText(chatText);
+            view.views.textPane->setText(view.chatText);
         }
     }
     refreshPlayers();
-    if (clock && (phase == Phase::Playing || (role == Role::Observing && phase == Phase::Watching)))
-        clock->refreshClocks();
+    if (online.clock && (online.phase == Phase::Playing ||
+                         (role == Role::Observing && online.phase == Phase::Watching)))
+        online.clock->refreshClocks();
 }
 
 void GoBrowser::refreshPlayers() {
-    if (!isShown || !views.players) return;
-    views.players->showPlayers({info.blackName, info.blackRank, blackIcon},
-                               {info.whiteName, info.whiteRank, whiteIcon});
+    if (!view.isShown || !view.views.players) return;
+    view.views.players->showPlayers({info.blackName, info.blackRank, view.blackIcon},
+                                    {info.whiteName, info.whiteRank, view.whiteIcon});
 }
 
 void GoBrowser::saveCommentEdit() {
-    if (!isShown || !views.textPane || !views.textPane->isEdited()) return;
-    std::u16string text = views.textPane->text();
+    if (!view.isShown || !view.views.textPane || !view.views.textPane->isEdited()) return;
+    std::u16string text = view.views.textPane->text();
     if (!text.empty()) current_->comment = std::move(text);
-    views.textPane->clearEdited();
+    view.views.textPane->clearEdited();
 }
 
 void GoBrowser::appendMessage(std::uint32_t colour, std::u16string_view text) {
-    if (isShown) {
-        if (views.chatInput) {
-            views.chatInput->focus();
-            views.chatInput->clear();
+    if (view.isShown) {
+        if (view.views.chatInput) {
+            view.views.chatInput->focus();
+            view.views.chatInput->clear();
         }
-        if (views.textPane) views.textPane->appendLine(text, colour);
+        if (view.views.textPane) view.views.textPane->appendLine(text, colour);
     }
     current_->comment.append(text).append(u"\r\n");
-    chatText.append(text).append(u"\r\n");
+    view.chatText.append(text).append(u"\r\n");
 }
 
 int GoBrowser::capturedBy(int c) const {

@@ -35,35 +35,36 @@ void Rooms::leave(Room room) {
     RoomState& st = state(room);
     GoBrowser* w = st.shown;
     if (!w) return;
-    if (w->views.textPane) w->chatText = w->views.textPane->text();
-    w->isShown = false;
+    if (w->view.views.textPane) w->view.chatText = w->view.views.textPane->text();
+    w->view.isShown = false;
     st.shown = nullptr;
 }
 
 void Rooms::show(GoBrowser& window, Room room) {
     RoomState& st = state(room);
-    window.views = st.views;
-    window.isShown = true;
+    window.view.views = st.views;
+    window.view.isShown = true;
     st.shown = &window;
     current_ = &window;
 }
 
 // The window's board drawn as it stands, its player list, and a cleared comment pane.
 void Rooms::refresh(GoBrowser& window) {
-    if (window.views.board) {
-        window.views.board->setupBoard(window.boardSize());
+    if (window.view.views.board) {
+        window.view.views.board->setupBoard(window.boardSize());
         for (const Tgp& p : window.board().occupiedPoints())
-            window.views.board->drawStone(p.x, p.y, p.colour);
+            window.view.views.board->drawStone(p.x, p.y, p.colour);
     }
     window.refreshPlayers();
-    if (window.showComments && window.views.textPane) window.views.textPane->clear();
+    if (window.view.showComments && window.view.views.textPane) window.view.views.textPane->clear();
 }
 
 GoBrowser& Rooms::createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_view caption,
                               TabKind kind, Role role, Room room) {
     RoomState& st = state(room);
     GoBrowser& w = *window;
-    if (st.shown && st.shown->role == Role::Study && st.shown->autoplaying) st.shown->mayAct = true;
+    if (st.shown && st.shown->role == Role::Study && st.shown->autoplay.on)
+        st.shown->online.mayAct = true;
     leave(room);
     if (!st.tabs) {
         // A page without tabs shows one window: the one before is closed.
@@ -71,10 +72,10 @@ GoBrowser& Rooms::createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_
             if (current_ == old.get()) current_ = nullptr;
         st.windows.clear();
     }
-    w.blackIcon = kBlackPlayerIcon;
-    w.whiteIcon = kWhitePlayerIcon;
-    w.autoplaying = false;
-    w.autoplayEnded = false;
+    w.view.blackIcon = kBlackPlayerIcon;
+    w.view.whiteIcon = kWhitePlayerIcon;
+    w.autoplay.on = false;
+    w.autoplay.ended = false;
     w.tool = Tool::Play;
     w.role = role;
     show(w, room);
@@ -82,7 +83,7 @@ GoBrowser& Rooms::createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_
     if (st.views.textPane) st.views.textPane->clear();
     st.windows.push_back(std::move(window));
     if (st.tabs) {
-        st.tabs->addTab(caption, w.tabIcon);
+        st.tabs->addTab(caption, w.view.tabIcon);
         st.tabs->selectTab(static_cast<int>(st.windows.size()) - 1);
     }
     if (st.page) {
@@ -92,39 +93,39 @@ GoBrowser& Rooms::createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_
     switch (kind) {
         case TabKind::newIgame:
             refresh(w);
-            updateTabicon(w, w.mayAct ? kTabIconActive : kTabIconWaiting);
+            updateTabicon(w, w.online.mayAct ? kTabIconActive : kTabIconWaiting);
             break;
         case TabKind::obgame:
             w.redrawAll();
-            w.mayAct = false;
+            w.online.mayAct = false;
             updateTabicon(w, kTabIconActive);
             w.updateToPlay();
             break;
         case TabKind::newSGF:
             refresh(w);
-            w.mayAct = true;
-            w.showComments = true;
+            w.online.mayAct = true;
+            w.view.showComments = true;
             w.toPlay = kBlack;
-            w.phase = Phase::None;
+            w.online.phase = Phase::None;
             break;
         case TabKind::oldSGF:
             refresh(w);
-            w.mayAct = true;
-            w.phase = Phase::None;
-            w.showComments = true;
+            w.online.mayAct = true;
+            w.online.phase = Phase::None;
+            w.view.showComments = true;
             w.goToStart();
             w.refreshPlayers();
             w.updateToPlay();
             break;
         case TabKind::marksgf:
             refresh(w);
-            w.phase = Phase::None;
-            w.mayAct = false;
-            w.showComments = true;
+            w.online.phase = Phase::None;
+            w.online.mayAct = false;
+            w.view.showComments = true;
             break;
         case TabKind::other:
             refresh(w);
-            w.mayAct = true;
+            w.online.mayAct = true;
             break;
     }
     notifyShown(w, room);
@@ -139,7 +140,7 @@ void Rooms::selectTab(Room room, int index) {
         current_ = &w;
         return;
     }
-    if (st.shown && room == Room::Study) st.shown->mayAct = true;
+    if (st.shown && room == Room::Study) st.shown->online.mayAct = true;
     leave(room);
     show(w, room);
     notifyShown(w, room);
@@ -162,8 +163,8 @@ std::unique_ptr<GoBrowser> Rooms::closeTab(const GoBrowser& window) {
         if (st.tabs) st.tabs->removeTab(index);
         if (st.shown == closed.get()) st.shown = nullptr;
         if (current_ == closed.get()) current_ = nullptr;
-        closed->isShown = false;
-        closed->views = {};
+        closed->view.isShown = false;
+        closed->view.views = {};
         return closed;
     }
     return nullptr;
@@ -181,8 +182,8 @@ int Rooms::findTabIndex(const GoBrowser& window, Room room) const {
 }
 
 void Rooms::updateTabicon(GoBrowser& window, int icon) {
-    if (icon == window.tabIcon) return;
-    window.tabIcon = icon;
+    if (icon == window.view.tabIcon) return;
+    window.view.tabIcon = icon;
     for (const Room room : {Room::Game, Room::Observation}) {
         const int index = findTabIndex(window, room);
         if (index >= 0 && state(room).tabs) state(room).tabs->setTabIcon(index, icon);
