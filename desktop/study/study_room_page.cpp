@@ -87,7 +87,7 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
       settings_(client.settings()),
       rooms_(client.rooms()),
       lists_(programFolder_ / "doc", client.texts()),
-      mouse_(*this, *this) {
+      mouse_(*this) {
     setObjectName(QStringLiteral("studyRoomPage"));
     lists_.load();
     fileDialogs_ = std::make_unique<QtStudyFileDialogs>(this, std::move(openEditor));
@@ -532,9 +532,6 @@ void StudyRoomPage::playClickSound() {
     client_.sounds().play(Sound::Stone);
 }
 
-// Only study windows live in this room; the on-line windows' menu belongs to the game rooms.
-void StudyRoomPage::showGameMenu(GoBrowser&, PixelPoint, std::span<const std::u16string>) {}
-
 void StudyRoomPage::showStudyMenu(GoBrowser& window, PixelPoint at) {
     if (!studyMenu_) {
         studyMenu_ = new QMenu(this);
@@ -553,24 +550,8 @@ void StudyRoomPage::showStudyMenu(GoBrowser& window, PixelPoint at) {
     studyMenu_->popup(board_->mapToGlobal(local));
 }
 
-ByoYomiTerms StudyRoomPage::byoYomi(const GoBrowser&) const {
-    return {};
-}
-
-std::u16string StudyRoomPage::ownName() const {
-    return big5ToWide(client_.myRecord().name);
-}
-
-void StudyRoomPage::stopCountdown(GoBrowser&) {}
-void StudyRoomPage::setPassEnabled(GoBrowser&, bool) {}
-
 void StudyRoomPage::setTabIcon(GoBrowser& window, int icon) {
     rooms_.updateTabicon(window, icon);
 }
-
-// ----- BoardSender -----
-
-void StudyRoomPage::sendToOpponent(const GoBrowser&, std::string_view) {}
-void StudyRoomPage::teachBroadcast(GoBrowser&, std::string_view) {}
 
 }  // namespace veld::desktop

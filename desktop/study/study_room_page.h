@@ -46,8 +46,7 @@ class QtTextPane;
 class StudyRoomPage final : public QWidget,
                             private StudyHooks,
                             private StudyMenus,
-                            private BoardMouseHost,
-                            private BoardSender {
+                            private BoardMouseHost {
     Q_OBJECT
   public:
     // `openEditor` shows the editor page with a list to edit (the record information dialog's
@@ -112,17 +111,8 @@ class StudyRoomPage final : public QWidget,
     void checkMoveNumberItem(int item) override;
     // BoardMouseHost
     void playClickSound() override;
-    void showGameMenu(GoBrowser& window, PixelPoint at,
-                      std::span<const std::u16string> information) override;
     void showStudyMenu(GoBrowser& window, PixelPoint at) override;
-    ByoYomiTerms byoYomi(const GoBrowser& window) const override;
-    std::u16string ownName() const override;
-    void stopCountdown(GoBrowser& window) override;
-    void setPassEnabled(GoBrowser& window, bool enabled) override;
     void setTabIcon(GoBrowser& window, int icon) override;
-    // BoardSender
-    void sendToOpponent(const GoBrowser& window, std::string_view body) override;
-    void teachBroadcast(GoBrowser& window, std::string_view command) override;
 
     void buildWidgets();
     QWidget* buildToolBar();

@@ -12,7 +12,7 @@
 namespace veld {
 namespace {
 
-class FakeHost : public BoardMouseHost {
+class FakeHost : public BoardMouseHost, public GameBoardHost {
   public:
     void playClickSound() override { events.push_back("sound"); }
     void showGameMenu(GoBrowser&, PixelPoint at,
@@ -59,7 +59,7 @@ class FakeSender : public BoardSender {
 struct Mouse : ::testing::Test {
     FakeHost host;
     FakeSender sender;
-    BoardMouse mouse{host, sender};
+    BoardMouse mouse{host, host, sender};
     const BoardGeometry geometry = BoardGeometry::layout(400, 19, 380);
     DrawingSettings drawing;
     testing::FakeGameClocks clock;
@@ -121,6 +121,15 @@ TEST_F(Mouse, NothingWithoutAWindowInBlockedPhasesOrOnRecordPages) {
     replaying->autoplay.on = true;
     left(replaying.get(), 4, 4);
     EXPECT_TRUE(quiet());
+
+    // A room of study windows only has nothing to do with an on-line window.
+    BoardMouse studyOnly{host};
+    auto playing = game(Phase::Playing);
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Right})
+        studyOnly.mouseDown(playing.get(), Room::Study, geometry, button,
+                            geometry.pointToPixel(4, 4));
+    EXPECT_TRUE(quiet());
+    EXPECT_EQ(playing->board().colourAt(4, 4), kEmpty);
 }
 
 TEST_F(Mouse, StudyClickEditsTheRecordAndSendsNothing) {

@@ -55,6 +55,8 @@ std::vector<std::u16string> BoardMouse::gameMenuInformation(const GoBrowser& win
 void BoardMouse::mouseDown(GoBrowser* window, Room page, const BoardGeometry& geometry,
                            MouseButton button, PixelPoint at) {
     if (!window) return;
+    // A room without on-line play has nothing to do with an on-line window.
+    if (window->role != Role::Study && !game_) return;
     if (window->online.phase == Phase::AwaitingCount || window->online.phase == Phase::OpponentAway)
         return;
     if (page == Room::GameRecords || page == Room::GameMarks) return;
@@ -69,8 +71,8 @@ void BoardMouse::rightButton(GoBrowser& window, Room page, PixelPoint at) {
     if (page == Room::PatternSearch) return;
     if (window.role != Role::Study) {
         const std::vector<std::u16string> information =
-            gameMenuInformation(window, host_.byoYomi(window));
-        host_.showGameMenu(window, {at.x, at.y + kGameMenuDrop}, information);
+            gameMenuInformation(window, game_->byoYomi(window));
+        game_->showGameMenu(window, {at.x, at.y + kGameMenuDrop}, information);
     } else if (window.online.phase != Phase::ConfirmingCount) {
         host_.showStudyMenu(window, at);
     }
@@ -99,8 +101,8 @@ void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, Pi
     if (window.online.phase == Phase::MarkingDead) {
         // Only a group marked dead goes to the other player.
         if (click.kind == Kind::MarkedDead)
-            sender_.sendToOpponent(window,
-                                   "PGG" + window.online.gameId + pointCode(click.x, click.y));
+            sender_->sendToOpponent(window,
+                                    "PGG" + window.online.gameId + pointCode(click.x, click.y));
         return;
     }
     sendClick(window, click);
@@ -109,24 +111,24 @@ void BoardMouse::leftButton(GoBrowser& window, const BoardGeometry& geometry, Pi
 void BoardMouse::sendClick(GoBrowser& window, const BoardClick& click) {
     if (window.online.passCount > 0) {
         window.appendMessage(kTextBlack,
-                             u"> " + host_.ownName() + window.texts().uiText(text::kPlayResumes));
+                             u"> " + game_->ownName() + window.texts().uiText(text::kPlayResumes));
         window.online.passCount = 0;
-        host_.stopCountdown(window);
-        host_.setPassEnabled(window, false);
+        game_->stopCountdown(window);
+        game_->setPassEnabled(window, false);
     }
     if (window.online.roomLetter != "T") {
         // A game server takes moves only; other board commands stay in the window.
         if (click.kind == BoardClick::Kind::Move) {
-            sender_.sendToServer(
+            sender_->sendToServer(
                 "PGA" + window.online.gameId +
                 stoneCode(pointCode(click.x, click.y) + colourLetter(click.colour)) +
                 click.clockReport.substr(0, 3));
         }
     } else {
-        sender_.teachBroadcast(window, boardCommand(click));
+        sender_->teachBroadcast(window, boardCommand(click));
     }
     if (window.online.phase != Phase::OwnsBoard) host_.setTabIcon(window, kTabIconWaiting);
-    if (window.online.phase == Phase::Playing) host_.setPassEnabled(window, false);
+    if (window.online.phase == Phase::Playing) game_->setPassEnabled(window, false);
 }
 
 }  // namespace veld

@@ -23,18 +23,28 @@ struct ByoYomiTerms {
     int periodCount = 0;
 };
 
-// What a board click reaches outside the game window: sounds, menus, the room's buttons and tabs.
+// What a board click reaches outside the window in every room: the click sound, the study menu
+// and the window's tab.
 class BoardMouseHost {
   public:
     virtual ~BoardMouseHost() = default;
     // The click sound of a left button on a board.
     virtual void playClickSound() = 0;
+    // The study menu of a study window at the pixel of the picture.
+    virtual void showStudyMenu(GoBrowser& window, PixelPoint at) = 0;
+    // The image of the window's tab (Rooms::updateTabicon).
+    virtual void setTabIcon(GoBrowser& window, int icon) = 0;
+};
+
+// What a click on an on-line window reaches besides, in the rooms that hold such windows: its
+// menu, the game's terms, the counting countdown and the pass button.
+class GameBoardHost {
+  public:
+    virtual ~GameBoardHost() = default;
     // The menu of an on-line window at the pixel of the picture: the information lines first,
     // then the entries for the players' messages and for swapping the board's sides.
     virtual void showGameMenu(GoBrowser& window, PixelPoint at,
                               std::span<const std::u16string> information) = 0;
-    // The study menu of a study window at the pixel of the picture.
-    virtual void showStudyMenu(GoBrowser& window, PixelPoint at) = 0;
     virtual ByoYomiTerms byoYomi(const GoBrowser& window) const = 0;
     // The user's own name, as the game notices show it.
     virtual std::u16string ownName() const = 0;
@@ -42,8 +52,6 @@ class BoardMouseHost {
     virtual void stopCountdown(GoBrowser& window) = 0;
     // The game room's pass button "虛手".
     virtual void setPassEnabled(GoBrowser& window, bool enabled) = 0;
-    // The image of the window's tab (Rooms::updateTabicon).
-    virtual void setTabIcon(GoBrowser& window, int icon) = 0;
 };
 
 // Where the messages of board clicks go.
@@ -72,8 +80,12 @@ inline constexpr int kGameMenuDrop = 40;
 
 class BoardMouse {
   public:
-    // host and sender must outlive the dispatcher.
-    BoardMouse(BoardMouseHost& host, BoardSender& sender) : host_(host), sender_(sender) {}
+    // A room of study windows only: a click on an on-line window does nothing. host must outlive
+    // the mouse.
+    explicit BoardMouse(BoardMouseHost& host) : host_(host) {}
+    // A room that holds on-line windows; every host must outlive the mouse.
+    BoardMouse(BoardMouseHost& host, GameBoardHost& game, BoardSender& sender)
+        : host_(host), game_(&game), sender_(&sender) {}
 
     // A button pressed at the pixel of the board picture whose geometry is given, on the page
     // page. window is the window shown now (null when there is none).
@@ -91,7 +103,8 @@ class BoardMouse {
     void sendClick(GoBrowser& window, const BoardClick& click);
 
     BoardMouseHost& host_;
-    BoardSender& sender_;
+    GameBoardHost* game_ = nullptr;
+    BoardSender* sender_ = nullptr;
 };
 
 }  // namespace veld
