@@ -5,13 +5,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/app_lifecycle.h"
 #include "desktop/app/images.h"
 #include "desktop/app/text.h"
 
 namespace veld::desktop {
 
-EventPage::EventPage(EventLog& log, QWidget* parent)
+EventPage::EventPage(EventLog& log, AppLifecycle& lifecycle, Shell& shell, QWidget* parent)
     : QWidget(parent), log_(log), list_(new QTreeWidget(this)) {
+    setObjectName(QStringLiteral("eventPage"));
     list_->setObjectName(QStringLiteral("eventList"));
     list_->setHeaderLabels({QStringLiteral("Index"), QStringLiteral("Time"), QStringLiteral("From"),
                             QStringLiteral("Rank"), QStringLiteral("Event"),
@@ -30,10 +32,15 @@ EventPage::EventPage(EventLog& log, QWidget* parent)
     layout->addLayout(buttons);
 
     connect(clear, &QPushButton::clicked, this, [this] { log_.clear(); });
-    connect(hide, &QToolButton::clicked, this, &EventPage::hideRequested);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        emit rowDoubleClicked(list_->indexOfTopLevelItem(item));
+    connect(hide, &QToolButton::clicked, this, [&shell] {
+        shell.setPageVisible(Page::Events, false);
+        shell.showPage(Page::Lobby);
     });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this,
+            [this, &lifecycle](QTreeWidgetItem* item) {
+                const int row = list_->indexOfTopLevelItem(item);
+                if (row >= 0) lifecycle.eventDoubleClicked(static_cast<std::size_t>(row));
+            });
     log_.setListener([this] { refresh(); });
     refresh();
 }

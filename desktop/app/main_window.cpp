@@ -7,21 +7,21 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "client/app_lifecycle.h"
 #include "client/client.h"
+#include "desktop/app/community_page.h"
 #include "desktop/app/editor_page.h"
 #include "desktop/app/event_page.h"
 #include "desktop/app/qt_dialogs.h"
 #include "desktop/app/qt_net.h"
 #include "desktop/app/qt_sound_player.h"
 #include "desktop/app/text.h"
+#include "desktop/app/topics_page.h"
 #include "desktop/lobby/lobby_page.h"
 #include "desktop/study/study_room_page.h"
 #include "protocol/language.h"
@@ -141,28 +141,8 @@ void MainWindow::addPage(Page page, QWidget* widget, const QString& caption) {
 }
 
 void MainWindow::buildPages() {
-    // "上網": the game-server list (shown once the community server sent it).
-    auto* community = emptyPage(QStringLiteral("communityPage"));
-    auto* welcome = new QLabel(QStringLiteral("Veld"), community);
-    welcome->setAlignment(Qt::AlignCenter);
-    QFont big = welcome->font();
-    big.setPointSize(big.pointSize() * 2);
-    welcome->setFont(big);
-    parts_.serverList = new QListWidget(community);
-    parts_.serverList->setObjectName(QStringLiteral("serverList"));
-    parts_.serverList->setViewMode(QListView::IconMode);
-    parts_.serverList->setIconSize(QSize(64, 64));
-    parts_.serverList->setGridSize(QSize(140, 110));
-    parts_.serverList->setMovement(QListView::Static);
-    parts_.serverList->setWordWrap(true);
-    parts_.serverList->setVisible(false);
-    connect(parts_.serverList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        client_->gameServers().serverClicked(
-            static_cast<std::size_t>(parts_.serverList->row(item)));
-    });
-    auto* communityLayout = new QVBoxLayout(community);
-    communityLayout->addWidget(welcome);
-    communityLayout->addWidget(parts_.serverList, 1);
+    auto* community = new CommunityPage(*client_);
+    parts_.serverList = community->serverList();
     addPage(Page::Community, community, QStringLiteral("上網"));
 
     lobby_ = new LobbyPage(*client_);
@@ -185,17 +165,8 @@ void MainWindow::buildPages() {
         if (page == Page::StudyRoom) study_->pageShown();
     });
 
-    // "主題區": the topic tree on the left, whose width the settings keep.
-    auto* topics = emptyPage(QStringLiteral("topicsPage"));
-    topicSplitter_ = new QSplitter(Qt::Horizontal, topics);
-    auto* topicTree = new QTreeWidget(topicSplitter_);
-    topicTree->setObjectName(QStringLiteral("topicTree"));
-    topicTree->setHeaderHidden(true);
-    new QWidget(topicSplitter_);
-    auto* topicsLayout = new QVBoxLayout(topics);
-    topicsLayout->setContentsMargins(0, 0, 0, 0);
-    topicsLayout->addWidget(topicSplitter_);
-    addPage(Page::Topics, topics, QStringLiteral("主題區"));
+    topics_ = new TopicsPage;
+    addPage(Page::Topics, topics_, QStringLiteral("主題區"));
 
     addPage(Page::GameRecords, emptyPage(QStringLiteral("gameRecordsPage")),
             QStringLiteral("對局記錄"));
@@ -225,16 +196,8 @@ void MainWindow::buildPages() {
     addPage(Page::OnLineActivity, activity, QStringLiteral("On Line Activity"));
 
     // "事件" second to last, "說明" last.
-    events_ = new EventPage(client_->eventLog());
-    events_->setObjectName(QStringLiteral("eventPage"));
+    events_ = new EventPage(client_->eventLog(), *lifecycle_, *shell_);
     addPage(Page::Events, events_, QStringLiteral("事件"));
-    connect(events_, &EventPage::hideRequested, this, [this] {
-        shell_->setPageVisible(Page::Events, false);
-        shell_->showPage(Page::Lobby);
-    });
-    connect(events_, &EventPage::rowDoubleClicked, this, [this](int row) {
-        if (row >= 0) lifecycle_->eventDoubleClicked(static_cast<std::size_t>(row));
-    });
 
     help_ = new QTextBrowser;
     help_->setObjectName(QStringLiteral("helpPage"));
@@ -340,9 +303,7 @@ void MainWindow::toggleWindowSize() {
 }
 
 void MainWindow::applySetup() {
-    if (const auto width = lifecycle_->topicTreeWidth()) {
-        topicSplitter_->setSizes({*width, std::max(1, topicSplitter_->width() - *width)});
-    }
+    if (const auto width = lifecycle_->topicTreeWidth()) topics_->setTreeWidth(*width);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

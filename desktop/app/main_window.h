@@ -10,7 +10,6 @@
 #include "desktop/app/qt_shell.h"
 #include "study/navigation.h"
 
-class QSplitter;
 class QTextBrowser;
 class QCloseEvent;
 
@@ -29,6 +28,7 @@ class LobbyPage;
 class QtDialogs;
 class QtNet;
 class QtSoundPlayer;
+class TopicsPage;
 class StudyRoomPage;
 
 class MainWindow final : public QMainWindow {
@@ -93,8 +93,7 @@ class MainWindow final : public QMainWindow {
     QMenu* codePagesMenu_ = nullptr;
     EventPage* events_ = nullptr;
     QTextBrowser* help_ = nullptr;
-    // The topic page: the tree on the left, whose width the settings keep.
-    QSplitter* topicSplitter_ = nullptr;
+    TopicsPage* topics_ = nullptr;
     QMenu* setupMenu_ = nullptr;
     bool created_ = false;
     bool terminated_ = false;
