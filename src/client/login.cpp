@@ -108,6 +108,7 @@ void Login::logintocom() {
     myRecord_.rawName = padRight(myRecord_.name, kMaxNameBytes);
 
     client_.newContext(Link::Community, loginMessage(myRecord_, storedPassword_, languageId));
+    awaitingLoginReply_ = true;
     connectToCom(kHostNameChoice);
 }
 
@@ -161,7 +162,9 @@ std::u16string Login::getservername() const {
 }
 
 void Login::comclientSocketConnect() {
-    if (!shell_.isPageActive(Page::Lobby))
+    // Only the login waits for an answer: a request sent later on a reconnected link may get
+    // none, and its status would stay.
+    if (awaitingLoginReply_ && !shell_.isPageActive(Page::Lobby))
         shell_.showStatus(texts_.uiText(text::kHostFoundWaiting));
 }
 
@@ -178,6 +181,11 @@ void Login::comclientSocketError(NetError error) {
 }
 
 void Login::processPX(std::string_view frame) {
+    // The reply ends the wait that the status panel told of.
+    if (awaitingLoginReply_) {
+        awaitingLoginReply_ = false;
+        shell_.showStatus(u"");
+    }
     const char result = frame.size() > 4 ? frame[4] : '\0';
     switch (result) {
         case '1':

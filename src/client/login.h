@@ -95,6 +95,8 @@ class Login {
     std::string storedPassword_;
     bool remember_ = false;
     bool loginComplete_ = false;
+    // From sending the login until its reply: the status panel says that the reply is awaited.
+    bool awaitingLoginReply_ = false;
 };
 
 }  // namespace veld

@@ -134,6 +134,26 @@ TEST_F(LoginTest, EmptySettingsLeaveRememberUncheckedAndCancelEndsTheApplication
     EXPECT_TRUE(net.opened.empty());
 }
 
+// "網站已找到，正等候回應..." lasts from the connection until the login reply, and a request
+// sent on a link reconnected later, which may get no reply, does not show it.
+TEST_F(LoginTest, TheWaitingStatusLastsUntilTheLoginReply) {
+    dialogs.loginAnswers.push_back(answer(u"abc", u"pw"));
+    client.login().logintocom();
+    net.setConnected(Link::Community, true);
+    client.onConnected(Link::Community);
+    EXPECT_EQ(shell.status, row(text::kHostFoundWaiting));
+    receive(Link::Community, "PX0A");
+    receiveTwoServers();
+    EXPECT_TRUE(shell.status.empty());
+    EXPECT_EQ(shell.serverItems, (std::vector<std::u16string>{u"甲", u"乙"}));
+
+    net.setConnected(Link::Community, false);
+    client.sendToCom("QFS");
+    net.setConnected(Link::Community, true);
+    client.onConnected(Link::Community);
+    EXPECT_TRUE(shell.status.empty());
+}
+
 TEST_F(LoginTest, StatusIsNotShownOverTheLobby) {
     shell.activePage = Page::Lobby;
     client.sendToCom("QFQ");
@@ -227,6 +247,7 @@ TEST_F(LoginTest, RefusedLoginReplies) {
         EXPECT_EQ(h.sounds, std::vector<std::string>{"error.wav"});
         EXPECT_EQ(h.shell.terminations, c.ends ? 1 : 0);
         EXPECT_EQ(h.dialogs.loginShown.size(), c.ends ? 1u : 2u);
+        EXPECT_TRUE(h.shell.status.empty());
         EXPECT_FALSE(h.client.login().loginComplete());
         EXPECT_TRUE(h.net.sent(Link::Community).empty());  // no list requests
         EXPECT_TRUE(h.settings.values.empty());
