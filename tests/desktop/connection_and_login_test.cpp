@@ -1,8 +1,13 @@
-// The Qt side of logging in: the login dialog's keys, and the connection that still delivers
-// what was sent last when it is closed as the program ends.
+// The Qt side of logging in: the login dialog's keys, Qt's own dialogs in the interface's
+// language, and the connection that still delivers what was sent last when it is closed as the
+// program ends.
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHostAddress>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -50,6 +55,27 @@ TEST(LoginDialogKeys, EnterInTheNameMovesOnAndEnterElsewhereIsOk) {
     }
 }
 
+// Qt's own dialogs and buttons speak the interface's language.
+TEST(QtTranslations, QtsOwnDialogsAreInTraditionalChinese) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Veld"), QStringLiteral("?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), QStringLiteral("儲存"));
+    QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+
+    // The open dialog of the study room, as Qt draws it.
+    QFileDialog files(nullptr, QStringLiteral("開舊"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* fileButtons = files.findChild<QDialogButtonBox*>();
+    ASSERT_NE(fileButtons, nullptr);
+    EXPECT_EQ(fileButtons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(fileButtons->button(QDialogButtonBox::Open)->text(), QStringLiteral("開啟(&O)"));
+    const auto* nameLabel = files.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    ASSERT_NE(nameLabel, nullptr);
+    EXPECT_EQ(nameLabel->text(), QStringLiteral("檔名(&N)："));
+}
+
 // At closing the friend and blocked lists are sent and the links closed; the program then ends
 // at once. Every byte sent before the close reaches the server all the same.
 TEST(QtNetClose, WhatWasSentLastArrivesWhenTheProgramEndsRightAfter) {
@@ -57,9 +83,9 @@ TEST(QtNetClose, WhatWasSentLastArrivesWhenTheProgramEndsRightAfter) {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     auto net = std::make_unique<QtNet>();
     net->open(Link::Community, "127.0.0.1", server.serverPort());
-    ASSERT_TRUE(waitFor(
-        [&] { return net->isConnected(Link::Community) && server.hasPendingConnections(); },
-        kWaitMs));
+    ASSERT_TRUE(
+        waitFor([&] { return net->isConnected(Link::Community) && server.hasPendingConnections(); },
+                kWaitMs));
     QTcpSocket* peer = server.nextPendingConnection();
 
     // The two largest frames there are: lists as long as a message can be.
