@@ -1,28 +1,61 @@
-// The Qt side of logging in: the login dialog's keys, Qt's own dialogs in the interface's
-// language, and the connection that still delivers what was sent last when it is closed as the
-// program ends.
+// The Qt side of logging in: the login dialog's keys, the saved password kept in the secret
+// store, Qt's own dialogs in the interface's language, and the connection that still delivers what
+// was sent last when it is closed as the program ends.
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QHostAddress>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <map>
 #include <memory>
 
+#include "client/client.h"
 #include "desktop/app/automation.h"
 #include "desktop/app/login_dialog.h"
 #include "desktop/app/qt_net.h"
+#include "desktop/app/qt_settings.h"
+#include "desktop/app/secret_settings.h"
+#include "fakes/fake_ports.h"
 #include "protocol/frame.h"
 
 namespace veld::desktop {
 namespace {
 
 constexpr int kWaitMs = 10000;
+
+// A secret store in memory; `available` false answers every call as a machine without one.
+class FakeSecretStore final : public SecretStore {
+  public:
+    Secret read(std::string_view key) override {
+        if (!available) return {Status::Unavailable, {}};
+        const auto found = kept.find(key);
+        if (found == kept.end()) return {Status::NotFound, {}};
+        return {Status::Done, found->second};
+    }
+    Status write(std::string_view key, std::string_view value) override {
+        if (!available) return Status::Unavailable;
+        kept[std::string(key)] = value;
+        return Status::Done;
+    }
+    Status erase(std::string_view key) override {
+        if (!available) return Status::Unavailable;
+        const auto found = kept.find(key);
+        if (found == kept.end()) return Status::NotFound;
+        kept.erase(found);
+        return Status::Done;
+    }
+
+    bool available = true;
+    std::map<std::string, std::string, std::less<>> kept;
+};
 
 // Enter in the name moves on to the password; Enter anywhere else in the dialog is OK.
 TEST(LoginDialogKeys, EnterInTheNameMovesOnAndEnterElsewhereIsOk) {
@@ -52,6 +85,99 @@ TEST(LoginDialogKeys, EnterInTheNameMovesOnAndEnterElsewhereIsOk) {
         QTest::keyClick(place, i % 2 ? Qt::Key_Enter : Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+// The core's login through the settings of the desktop: a client on fakes, with the settings
+// file itself.
+struct SavedPasswordTest : ::testing::Test {
+    testing::FakeNet net;
+    testing::FakeDialogs dialogs;
+    testing::FakeShell shell;
+    QtSettingsStore file;
+    FakeSecretStore secrets;
+    SecretKeepingSettings settings{file, secrets, dialogs};
+    Client client{net, dialogs, shell, settings};
+
+    void SetUp() override { file.writeString("password", ""); }
+
+    void logIn(std::u16string password, bool remember) {
+        dialogs.loginAnswers.push_back(LoginDialogModel{u"alice", std::move(password), remember});
+        client.login().logintocom();
+        // A temporary account: no list requests follow the reply.
+        client.onData(Link::Community, packFrame("PX0W"));
+    }
+    static QByteArray fileBytes() {
+        QFile conf(QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Veld"))
+                       .fileName());
+        return conf.open(QIODevice::ReadOnly) ? conf.readAll() : QByteArray();
+    }
+    std::vector<std::u16string> warnings() const {
+        std::vector<std::u16string> texts;
+        for (const auto& box : dialogs.boxes)
+            if (box.kind == testing::FakeDialogs::Kind::Warning) texts.push_back(box.text);
+        return texts;
+    }
+};
+
+TEST_F(SavedPasswordTest, TheSavedPasswordIsInTheSecretStoreAndNeverInTheSettingsFile) {
+    logIn(u"Pw4ever", true);
+    EXPECT_EQ(secrets.kept["password"], "Pw4ever");
+    EXPECT_EQ(file.readString("password"), SecretKeepingSettings::kMarker);
+    EXPECT_FALSE(fileBytes().isEmpty());
+    EXPECT_FALSE(fileBytes().contains("Pw4ever"));
+
+    // The next login dialog shows it, "保存" ticked; unticked, it leaves the secret store.
+    logIn(u"Pw4ever", false);
+    ASSERT_EQ(dialogs.loginShown.size(), 2u);
+    EXPECT_EQ(dialogs.loginShown[1].password, u"Pw4ever");
+    EXPECT_TRUE(dialogs.loginShown[1].remember);
+    EXPECT_TRUE(secrets.kept.empty());
+    EXPECT_EQ(file.readString("password"), "");
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(SavedPasswordTest, WithoutASecretStoreThePasswordIsNotSavedAndTheUserIsToldOnce) {
+    secrets.available = false;
+    logIn(u"Pw4ever", true);
+    logIn(u"Pw4ever", true);
+    EXPECT_EQ(warnings(), std::vector{std::u16string(SecretKeepingSettings::kUnavailableText)});
+    EXPECT_EQ(file.readString("password"), "");
+    EXPECT_FALSE(fileBytes().contains("Pw4ever"));
+    EXPECT_EQ(file.readString("username"), "alice");
+}
+
+// A password saved in plain text before moves into the secret store at start-up and leaves the
+// settings; without a secret store it leaves them all the same, and the user is told.
+TEST(PlainPasswordMove, PlainTextLeavesTheSettings) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool available;
+        std::string storedAfter, keptAfter;
+        bool told;
+    };
+    const std::string marker(SecretKeepingSettings::kMarker);
+    const Case cases[] = {
+        {"plain text moves", "old pw", true, marker, "old pw", false},
+        {"plain text without a store", "old pw", false, "", "", true},
+        {"already moved", marker, true, marker, "kept", false},
+        {"nothing saved", "", false, "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::FakeSettingsStore stored;
+        stored.values["password"] = c.stored;
+        FakeSecretStore secrets;
+        secrets.available = c.available;
+        if (c.stored == marker) secrets.kept["password"] = "kept";
+        testing::FakeDialogs dialogs;
+        SecretKeepingSettings settings(stored, secrets, dialogs);
+        settings.movePlainPassword();
+        EXPECT_EQ(stored.values["password"], c.storedAfter);
+        EXPECT_EQ(secrets.kept["password"], c.keptAfter);
+        EXPECT_EQ(dialogs.boxes.size(), c.told ? 1u : 0u);
+        EXPECT_EQ(settings.readString("password"), c.keptAfter);
     }
 }
 
