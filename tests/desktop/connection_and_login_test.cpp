@@ -1,6 +1,6 @@
-// The Qt side of logging in: the login dialog's keys, the saved password kept in the secret
-// store, Qt's own dialogs in the interface's language, and the connection that still delivers what
-// was sent last when it is closed as the program ends.
+// The Qt side of logging in: the login dialog's keys and its refusals as a user meets them, the
+// saved password kept in the secret store, Qt's own dialogs in the interface's language, and the
+// connection that still delivers what was sent last when it is closed as the program ends.
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -8,27 +8,37 @@
 #include <QFileDialog>
 #include <QHostAddress>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "client/client.h"
+#include "client/program_folder.h"
+#include "client/session_settings.h"
 #include "desktop/app/automation.h"
 #include "desktop/app/login_dialog.h"
+#include "desktop/app/main_window.h"
+#include "desktop/app/program_location.h"
 #include "desktop/app/qt_net.h"
 #include "desktop/app/qt_settings.h"
 #include "desktop/app/secret_settings.h"
 #include "fakes/fake_ports.h"
+#include "headless/server_process.h"
 #include "protocol/frame.h"
 
 namespace veld::desktop {
 namespace {
 
+using namespace std::chrono_literals;
 constexpr int kWaitMs = 10000;
 
 // A secret store in memory; `available` false answers every call as a machine without one.
@@ -56,6 +66,10 @@ class FakeSecretStore final : public SecretStore {
     bool available = true;
     std::map<std::string, std::string, std::less<>> kept;
 };
+
+QString statusPanel(const MainWindow& window) {
+    return window.findChild<QLabel*>(QStringLiteral("statusPanel4"))->text();
+}
 
 // Enter in the name moves on to the password; Enter anywhere else in the dialog is OK.
 TEST(LoginDialogKeys, EnterInTheNameMovesOnAndEnterElsewhereIsOk) {
@@ -86,6 +100,77 @@ TEST(LoginDialogKeys, EnterInTheNameMovesOnAndEnterElsewhereIsOk) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+// Each refusal of the login dialog's input shows its warning and brings the dialog back with what
+// was typed: a one-letter name, then a one-letter password, then the login that works. The wait
+// for the login reply, told in the status bar, ends with it, and the password asked to be saved
+// went to the secret store.
+TEST(LoginWalkThrough, EveryRefusalBringsTheDialogBackAndACorrectLoginWorks) {
+    QTemporaryDir folder;
+    std::string error;
+    ASSERT_TRUE(seedProgramFolder(installedDefaults(), folder.path().toStdString(), error))
+        << error;
+    headless::TemporaryFolder data;
+    headless::ServerProcess server;
+    ASSERT_TRUE(
+        server.start(VELD_SERVER_PROGRAM,
+                     {"--data", data.path().string(), "--community-port", "0", "--game-ports", "0",
+                      "--server-name", "Veld 1", "--password-hash-cost", "minimal"},
+                     1, 10s, error))
+        << error;
+    SessionSettings stored;
+    stored.writeString("comhost", "127.0.0.1");
+    stored.writeString("comport", std::to_string(server.communityPort()));
+    FakeSecretStore secrets;
+    testing::FakeDialogs notices;
+    SecretKeepingSettings settings(stored, secrets, notices);
+    MainWindow window(folder.path().toStdString(), settings);
+    window.resize(1200, 800);
+
+    struct Attempt {
+        QString name, password, warning;
+    };
+    const Attempt attempts[] = {
+        {QStringLiteral("a"), QStringLiteral("secret1"), QStringLiteral("暱名最少2個字")},
+        {QStringLiteral("alice"), QStringLiteral("x"), QStringLiteral("密碼至少2個字最多10個字")},
+        {QStringLiteral("alice"), QStringLiteral("secret1"), QString()},
+    };
+    QStringList shownNames, shownPasswords;
+    QString warnings[std::size(attempts)];
+    // Typed as a person would: the name, Enter, the password, "保存", Enter.
+    std::function<void(std::size_t)> answer = [&](std::size_t i) {
+        whenLoginDialog([&, i](LoginDialog* dialog) {
+            shownNames << dialog->nameEdit()->text();
+            shownPasswords << dialog->passwordEdit()->text();
+            dialog->nameEdit()->clear();
+            dialog->passwordEdit()->clear();
+            dialog->nameEdit()->setFocus();
+            QTest::keyClicks(dialog->nameEdit(), attempts[i].name);
+            QTest::keyClick(dialog->nameEdit(), Qt::Key_Return);
+            QTest::keyClicks(dialog->passwordEdit(), attempts[i].password);
+            dialog->rememberBox()->setChecked(true);
+            if (!attempts[i].warning.isEmpty()) answerNextBox(true, &warnings[i]);
+            QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
+            if (i + 1 < std::size(attempts)) answer(i + 1);
+        });
+    };
+    answer(0);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.serverList()->count() == 1; }, kWaitMs));
+    for (std::size_t i = 0; i < std::size(attempts); ++i)
+        EXPECT_EQ(warnings[i], attempts[i].warning) << i;
+    EXPECT_EQ(shownNames, (QStringList{QString(), QStringLiteral("a"), QStringLiteral("alice")}));
+    EXPECT_EQ(shownPasswords,
+              (QStringList{QString(), QStringLiteral("secret1"), QStringLiteral("x")}));
+    EXPECT_EQ(window.client().myRecord().name, "alice");
+    EXPECT_TRUE(statusPanel(window).isEmpty());
+    EXPECT_FALSE(window.terminated());
+
+    ASSERT_TRUE(waitFor([&] { return window.client().login().loginComplete(); }, kWaitMs));
+    EXPECT_EQ(stored.readString("password"), SecretKeepingSettings::kMarker);
+    EXPECT_EQ(secrets.kept["password"], "secret1");
+    EXPECT_TRUE(notices.boxes.empty());
 }
 
 // The core's login through the settings of the desktop: a client on fakes, with the settings
