@@ -1,6 +1,8 @@
 // veld-settings: the client's settings from a shell.
 //   veld-settings get NAME
 //   veld-settings set NAME VALUE
+// A password saved at login is not among them: "password" holds only a marker for the one kept
+// in the desktop's secret store.
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstring>

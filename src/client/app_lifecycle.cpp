@@ -70,7 +70,7 @@ void AppLifecycle::formActivate() {
     shell_.setPageImage(Page::Events, kNoPageImage);
     shell_.setCommandVisible(Command::HelpMenu, false);
     shell_.showPage(Page::Community);
-    if (!client_.login().logintocom()) client_.login().logintocom();
+    client_.login().logintocom();
 }
 
 void AppLifecycle::pageControl1Change(Page page) {

@@ -32,7 +32,7 @@ class AppLifecycle {
     // and the folder) and the program goes on without it.
     bool formCreate(const std::filesystem::path& programFolder, int systemId);
     // The first activation (later ones do nothing): brings "上網" to the front and starts the
-    // login, asking once more when the first input was refused.
+    // login.
     void formActivate();
     bool activated() const { return activated_; }
 

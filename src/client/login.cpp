@@ -68,7 +68,22 @@ void Login::refuse(int row) {
     warn(row);
 }
 
-bool Login::logintocom() {
+int Login::refusalOf(const LoginDialogModel& model, int languageId) const {
+    if (isForbiddenLoginName(model.name, languageId, texts_)) return text::kIndecentName;
+    const std::string password = wideToBig5(model.password);
+    if (password.size() < kMinPasswordBytes || password.size() > kMaxPasswordBytes)
+        return text::kPasswordLength;
+    const std::string big5Name = wideToBig5(model.name);
+    const std::string_view name = trimBlanks(big5Name);
+    if (name.size() > kMaxNameBytes) return text::kNameTooLong;
+    // Counted on the name as typed, blanks and all; the server refuses a name that is shorter
+    // once trimmed and converted.
+    if (characterCount(model.name) < kMinNameChars) return text::kNameTooShort;
+    if (name == "sys" || name == "NA") return text::kLoginFailed;
+    return 0;
+}
+
+void Login::logintocom() {
     const int languageId = client_.language().languageId;
     if (languageId != kTraditionalChinese) Language::translateStep2(shell_);
 
@@ -76,41 +91,25 @@ bool Login::logintocom() {
     model.name = big5ToWide(settings_.readString("username"), &dialogs_);
     model.password = big5ToWide(settings_.readString("password"), &dialogs_);
     model.remember = !model.password.empty();
-    if (!dialogs_.showLogin(model)) {
-        shell_.terminate();
-        return true;
+    // After a refusal the dialog comes back with what was typed, until the input passes or the
+    // user cancels: a refused dialog that did not come back would leave no way to log in.
+    for (;;) {
+        if (!dialogs_.showLogin(model)) {
+            shell_.terminate();
+            return;
+        }
+        const int refusal = refusalOf(model, languageId);
+        if (refusal == 0) break;
+        warn(refusal);
     }
     remember_ = model.remember;
-
-    if (isForbiddenLoginName(model.name, languageId, texts_)) {
-        warn(text::kIndecentName);
-        return false;
-    }
     storedPassword_ = wideToBig5(model.password);
-    if (storedPassword_.size() < kMinPasswordBytes || storedPassword_.size() > kMaxPasswordBytes) {
-        warn(text::kPasswordLength);
-        return false;
-    }
     myRecord_.name = std::string(trimBlanks(wideToBig5(model.name)));
-    if (myRecord_.name.size() > kMaxNameBytes) {
-        warn(text::kNameTooLong);
-        return false;
-    }
-    // Counted on the name as typed, blanks and all; the server refuses a name that is shorter
-    // once trimmed and converted.
-    if (characterCount(model.name) < kMinNameChars) {
-        warn(text::kNameTooShort);
-        return false;
-    }
     myRecord_.rawName = padRight(myRecord_.name, kMaxNameBytes);
-    if (myRecord_.name == "sys" || myRecord_.name == "NA") {
-        warn(text::kLoginFailed);
-        return false;
-    }
 
     client_.newContext(Link::Community, loginMessage(myRecord_, storedPassword_, languageId));
+    awaitingLoginReply_ = true;
     connectToCom(kHostNameChoice);
-    return true;
 }
 
 std::string Login::communityHostName() const {
@@ -163,7 +162,9 @@ std::u16string Login::getservername() const {
 }
 
 void Login::comclientSocketConnect() {
-    if (!shell_.isPageActive(Page::Lobby))
+    // Only the login waits for an answer: a request sent later on a reconnected link may get
+    // none, and its status would stay.
+    if (awaitingLoginReply_ && !shell_.isPageActive(Page::Lobby))
         shell_.showStatus(texts_.uiText(text::kHostFoundWaiting));
 }
 
@@ -180,6 +181,11 @@ void Login::comclientSocketError(NetError error) {
 }
 
 void Login::processPX(std::string_view frame) {
+    // The reply ends the wait that the status panel told of.
+    if (awaitingLoginReply_) {
+        awaitingLoginReply_ = false;
+        shell_.showStatus(u"");
+    }
     const char result = frame.size() > 4 ? frame[4] : '\0';
     switch (result) {
         case '1':

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "client/own_record.h"
-#include "protocol/dispatcher.h"
 #include "ports/ports.h"
+#include "protocol/dispatcher.h"
 #include "protocol/text_table.h"
 
 namespace veld {
@@ -40,10 +40,9 @@ class Login {
     void registerHandlers(Dispatcher& dispatcher);
 
     // Shows the login dialog and, when its input passes the checks, connects to the community
-    // server with the login message waiting. False when the input was refused with a warning
-    // (the caller may ask once more); true when the login started, and also when the dialog was
-    // cancelled, which ends the application.
-    bool logintocom();
+    // server with the login message waiting. Input the checks refuse is warned about and the
+    // dialog shown again with it; cancelling the dialog ends the application.
+    void logintocom();
 
     // Closes the community link and opens it to the address of `choice` (see above; choices
     // above 3 use the host name as well); choice 0 or below warns that no community server can
@@ -72,6 +71,8 @@ class Login {
     bool loginComplete() const { return loginComplete_; }
 
   private:
+    // The text row of the warning that refuses the dialog's input, or 0 when it passes.
+    int refusalOf(const LoginDialogModel& model, int languageId) const;
     void processPX(std::string_view frame);
     void processUS(std::string_view frame);
     void warn(int row);
@@ -94,6 +95,8 @@ class Login {
     std::string storedPassword_;
     bool remember_ = false;
     bool loginComplete_ = false;
+    // From sending the login until its reply: the status panel says that the reply is awaited.
+    bool awaitingLoginReply_ = false;
 };
 
 }  // namespace veld

@@ -76,14 +76,19 @@ TEST(ProgramFolder, SeedingKeepsWhatTheUserHas) {
     EXPECT_FALSE(seedProgramFolder(user.path() / "none", user.path(), error));
 }
 
-TEST_F(LifecycleTest, FirstActivationLogsInOnceMoreAfterARefusalAndNeverAgain) {
-    // A one-letter password is refused; the second dialog is cancelled.
-    h.dialogs.loginAnswers.push_back(LoginHarness::answer(u"abc", u"x"));
+TEST_F(LifecycleTest, FirstActivationAsksForTheLoginUntilItPassesAndNeverAgain) {
+    // A one-letter name, then a one-letter password, are refused; the third input connects.
+    h.dialogs.loginAnswers = {LoginHarness::answer(u"a", u"pw"), LoginHarness::answer(u"ab", u"x"),
+                              LoginHarness::answer(u"ab", u"pw")};
     app.formActivate();
-    EXPECT_EQ(h.dialogs.loginShown.size(), 2u);
+    EXPECT_EQ(h.dialogs.loginShown.size(), 3u);
+    EXPECT_EQ(h.warnings(), (std::vector{LoginHarness::row(text::kNameTooShort),
+                                         LoginHarness::row(text::kPasswordLength)}));
+    EXPECT_EQ(h.net.opened.size(), 1u);
     EXPECT_EQ(h.shell.shownPages.front(), Page::Community);
+    EXPECT_EQ(h.shell.terminations, 0);
     app.formActivate();
-    EXPECT_EQ(h.dialogs.loginShown.size(), 2u);
+    EXPECT_EQ(h.dialogs.loginShown.size(), 3u);
 }
 
 TEST_F(LifecycleTest, TopicTreeWidthFromTheSettings) {

@@ -17,7 +17,9 @@ using Kind = FakeDialogs::Kind;
 
 struct LoginTest : ::testing::Test, LoginHarness {};
 
-TEST(LoginChecks, RefusedInputIsWarnedInOrderAndNothingIsSent) {
+// Each refusal shows its warning and brings the dialog back with what was typed; nothing is sent
+// until input passes.
+TEST(LoginChecks, RefusedInputIsWarnedInOrderAndTheDialogComesBack) {
     struct Case {
         const char* what;
         std::u16string name, password;
@@ -43,12 +45,33 @@ TEST(LoginChecks, RefusedInputIsWarnedInOrderAndNothingIsSent) {
         SCOPED_TRACE(c.what);
         LoginHarness h;
         h.client.language().languageId = c.languageId;
-        h.dialogs.loginAnswers.push_back(LoginHarness::answer(c.name, c.password));
-        EXPECT_FALSE(h.client.login().logintocom());
+        h.dialogs.loginAnswers = {LoginHarness::answer(c.name, c.password),
+                                  LoginHarness::answer(u"abc", u"pw")};
+        h.dialogs.whileOpen = [&](const FakeDialogs::Box& box) {
+            if (box.kind == Kind::Warning) {
+                EXPECT_TRUE(h.net.opened.empty());
+            }
+        };
+        h.client.login().logintocom();
         EXPECT_EQ(h.warnings(), std::vector{LoginHarness::row(c.row)});
-        EXPECT_TRUE(h.net.opened.empty());
+        ASSERT_EQ(h.dialogs.loginShown.size(), 2u);
+        EXPECT_EQ(h.dialogs.loginShown[1].name, c.name);
+        EXPECT_EQ(h.dialogs.loginShown[1].password, c.password);
+        EXPECT_EQ(h.net.opened.size(), 1u);
+        EXPECT_EQ(h.client.myRecord().rawName, "abc       ");
+        EXPECT_EQ(h.client.login().storedPassword(), "pw");
         EXPECT_EQ(h.shell.terminations, 0);
     }
+}
+
+TEST_F(LoginTest, RefusalsGoOnUntilTheDialogIsCancelled) {
+    dialogs.loginAnswers = {answer(u"a", u"pw"), answer(u"a", u"pw"), answer(u"ab", u"p")};
+    client.login().logintocom();
+    EXPECT_EQ(warnings(), (std::vector{row(text::kNameTooShort), row(text::kNameTooShort),
+                                       row(text::kPasswordLength)}));
+    EXPECT_EQ(dialogs.loginShown.size(), 4u);
+    EXPECT_EQ(shell.terminations, 1);
+    EXPECT_TRUE(net.opened.empty());
 }
 
 TEST(LoginChecks, AcceptedInputConnectsToTheHostName) {
@@ -70,7 +93,7 @@ TEST(LoginChecks, AcceptedInputConnectsToTheHostName) {
         LoginHarness h;
         h.client.language().languageId = c.languageId;
         h.dialogs.loginAnswers.push_back(LoginHarness::answer(c.name, c.password));
-        EXPECT_TRUE(h.client.login().logintocom());
+        h.client.login().logintocom();
         EXPECT_TRUE(h.warnings().empty());
         ASSERT_EQ(h.net.opened.size(), 1u);
         EXPECT_EQ(h.net.opened[0].link, Link::Community);
@@ -87,7 +110,7 @@ TEST_F(LoginTest, DialogIsFilledFromTheSettingsAndTheLoginMessageWaitsForTheConn
     settings.values["username"] = "old";
     settings.values["password"] = "secret";
     dialogs.loginAnswers.push_back(answer(u" 圍棋 ", u"pass", true));
-    ASSERT_TRUE(client.login().logintocom());
+    client.login().logintocom();
     ASSERT_EQ(dialogs.loginShown.size(), 1u);
     EXPECT_EQ(dialogs.loginShown[0].name, u"old");
     EXPECT_EQ(dialogs.loginShown[0].password, u"secret");
@@ -104,11 +127,31 @@ TEST_F(LoginTest, DialogIsFilledFromTheSettingsAndTheLoginMessageWaitsForTheConn
 }
 
 TEST_F(LoginTest, EmptySettingsLeaveRememberUncheckedAndCancelEndsTheApplication) {
-    EXPECT_TRUE(client.login().logintocom());
+    client.login().logintocom();
     ASSERT_EQ(dialogs.loginShown.size(), 1u);
     EXPECT_FALSE(dialogs.loginShown[0].remember);
     EXPECT_EQ(shell.terminations, 1);
     EXPECT_TRUE(net.opened.empty());
+}
+
+// "網站已找到，正等候回應..." lasts from the connection until the login reply, and a request
+// sent on a link reconnected later, which may get no reply, does not show it.
+TEST_F(LoginTest, TheWaitingStatusLastsUntilTheLoginReply) {
+    dialogs.loginAnswers.push_back(answer(u"abc", u"pw"));
+    client.login().logintocom();
+    net.setConnected(Link::Community, true);
+    client.onConnected(Link::Community);
+    EXPECT_EQ(shell.status, row(text::kHostFoundWaiting));
+    receive(Link::Community, "PX0A");
+    receiveTwoServers();
+    EXPECT_TRUE(shell.status.empty());
+    EXPECT_EQ(shell.serverItems, (std::vector<std::u16string>{u"甲", u"乙"}));
+
+    net.setConnected(Link::Community, false);
+    client.sendToCom("QFS");
+    net.setConnected(Link::Community, true);
+    client.onConnected(Link::Community);
+    EXPECT_TRUE(shell.status.empty());
 }
 
 TEST_F(LoginTest, StatusIsNotShownOverTheLobby) {
@@ -204,6 +247,7 @@ TEST_F(LoginTest, RefusedLoginReplies) {
         EXPECT_EQ(h.sounds(), std::vector<std::string>{"error.wav"});
         EXPECT_EQ(h.shell.terminations, c.ends ? 1 : 0);
         EXPECT_EQ(h.dialogs.loginShown.size(), c.ends ? 1u : 2u);
+        EXPECT_TRUE(h.shell.status.empty());
         EXPECT_FALSE(h.client.login().loginComplete());
         EXPECT_TRUE(h.net.sent(Link::Community).empty());  // no list requests
         EXPECT_TRUE(h.settings.values.empty());

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "desktop/app/qt_translations.h"
+
 // Leaks inside the platform's font and Qt libraries at exit are theirs, not ours.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\nleak:libQt6\nleak:libglib\nleak:libdbus\n";
@@ -20,6 +22,9 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veld"));
+    // As the program starts: Qt's own dialogs in the interface's language (without the
+    // translations installed, the test of Qt's buttons fails).
+    veld::desktop::installQtTranslations(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
