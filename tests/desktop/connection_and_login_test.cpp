@@ -32,7 +32,7 @@
 #include "desktop/app/qt_settings.h"
 #include "desktop/app/secret_settings.h"
 #include "fakes/fake_ports.h"
-#include "headless/server_process.h"
+#include "local_server.h"
 #include "protocol/frame.h"
 
 namespace veld::desktop {
@@ -111,14 +111,8 @@ TEST(LoginWalkThrough, EveryRefusalBringsTheDialogBackAndACorrectLoginWorks) {
     std::string error;
     ASSERT_TRUE(seedProgramFolder(installedDefaults(), folder.path().toStdString(), error))
         << error;
-    headless::TemporaryFolder data;
-    headless::ServerProcess server;
-    ASSERT_TRUE(
-        server.start(VELD_SERVER_PROGRAM,
-                     {"--data", data.path().string(), "--community-port", "0", "--game-ports", "0",
-                      "--server-name", "Veld 1", "--password-hash-cost", "minimal"},
-                     1, 10s, error))
-        << error;
+    LocalServer server;
+    ASSERT_TRUE(server.start(error)) << error;
     SessionSettings stored;
     stored.writeString("comhost", "127.0.0.1");
     stored.writeString("comport", std::to_string(server.communityPort()));

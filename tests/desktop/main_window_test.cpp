@@ -13,18 +13,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/app_lifecycle.h"
+#include "client/client.h"
+#include "client/program_folder.h"
+#include "client/session_settings.h"
 #include "desktop/app/automation.h"
 #include "desktop/app/login_dialog.h"
 #include "desktop/app/program_location.h"
 #include "desktop/app/qt_settings.h"
 #include "desktop/board/board_widget.h"
-#include "client/app_lifecycle.h"
-#include "client/client.h"
-#include "client/program_folder.h"
-#include "client/session_settings.h"
-#include "headless/server_process.h"
-#include "study/study_files.h"
 #include "desktop/study/study_room_page.h"
+#include "local_server.h"
+#include "study/study_files.h"
 
 namespace veld::desktop {
 namespace {
@@ -92,15 +92,9 @@ TEST_F(MainWindowTest, WithoutTheDocFolderTheWindowIsNotCreated) {
 }
 
 TEST_F(MainWindowTest, ALoginReachesTheLobbyAndClosingLeavesBothServers) {
-    headless::TemporaryFolder data;
-    headless::ServerProcess server;
     std::string error;
-    ASSERT_TRUE(
-        server.start(VELD_SERVER_PROGRAM,
-                     {"--data", data.path().string(), "--community-port", "0", "--game-ports", "0",
-                      "--server-name", "Veld 1", "--password-hash-cost", "minimal"},
-                     1, 10s, error))
-        << error;
+    LocalServer server;
+    ASSERT_TRUE(server.start(error)) << error;
     settings.writeString("comhost", "127.0.0.1");
     settings.writeString("comport", std::to_string(server.communityPort()));
 
@@ -141,8 +135,8 @@ TEST_F(MainWindowTest, ALoginReachesTheLobbyAndClosingLeavesBothServers) {
     // A record without setup stones opens at its first move.
     EXPECT_EQ(study.moveNumberButton()->text().toInt(), 1);
     const std::pair<Qt::Key, int> keys[] = {
-        {Qt::Key_Right, 2},     {Qt::Key_Right, 3}, {Qt::Key_End, 13},  {Qt::Key_Home, 0},
-        {Qt::Key_Down, 10},     {Qt::Key_Left, 9},  {Qt::Key_Up, 0},    {Qt::Key_PageDown, 10},
+        {Qt::Key_Right, 2},     {Qt::Key_Right, 3},  {Qt::Key_End, 13}, {Qt::Key_Home, 0},
+        {Qt::Key_Down, 10},     {Qt::Key_Left, 9},   {Qt::Key_Up, 0},   {Qt::Key_PageDown, 10},
         {Qt::Key_PageDown, 13}, {Qt::Key_PageUp, 3}, {Qt::Key_Left, 2},
     };
     for (const auto& [key, move] : keys) {

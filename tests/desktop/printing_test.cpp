@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "fakes/fake_ports.h"
-#include "go/window/go_browser.h"
 #include "go/model/point.h"
+#include "go/window/go_browser.h"
 
 namespace veld::desktop {
 namespace {
