@@ -2,6 +2,7 @@
 // what one decodes, encoded again, decodes to the same message.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,8 @@ using namespace veld::wire;
 
 namespace {
 
-template <typename Message, typename Same>
-void roundTrip(std::string_view bytes, Same same) {
+template <typename Message, typename Same = std::equal_to<Message>>
+void roundTrip(std::string_view bytes, Same same = {}) {
     const auto first = Message::tryDecode(bytes);
     if (!first) return;
     const auto second = Message::tryDecode(first->encode());
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return a.result == b.result && a.uid == b.uid && a.privilege == b.privilege &&
                a.homeTopicId == b.homeTopicId;
     });
+    roundTrip<LoginReply>(bytes);
+    roundTrip<ServerList>(bytes);
+    roundTrip<PasswordChange>(bytes);
+    roundTrip<ServerNotice>(bytes);
     // A record without the observer count is sent with 0.
     const auto sameGame = [](const GameRecord& a, const GameRecord& b) {
         return a.number == b.number && a.gid == b.gid && a.blackUid == b.blackUid &&

@@ -12,16 +12,11 @@ std::string byteText(std::uint8_t b) {
     return std::string(1, static_cast<char>(b));
 }
 
-// Four address bytes; zeros for anything else.
-std::string addressBytes(const std::string& address) {
-    return address.size() == 4 ? address : std::string(4, '\0');
-}
-
 }  // namespace
 
 std::string PlayerRecord::encodeListRecord() const {
     std::string r = wordToBytes(uid);
-    r += addressBytes(address);
+    r += addressField(address);
     r += padRight(name, 10);
     r += byteText(rankCode);
     r += userType;
@@ -80,7 +75,7 @@ std::string PlayerArrived::encode() const {
     const PlayerRecord& p = player;
     std::string m = "W1";
     m += wordToBytes(p.uid);
-    m += addressBytes(p.address);
+    m += addressField(p.address);
     m += padRight(p.name, 10);
     m += byteText(p.rankCode);
     m += p.userType;

@@ -1,0 +1,98 @@
+// Every message as its struct encodes it, written out byte for byte, decoded back to the same
+// bytes; and the short or foreign messages each decoder refuses.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "wire/messages/join.h"
+
+namespace veld::wire {
+namespace {
+
+using namespace std::string_literals;
+
+// Decodes as M and encodes again; nullopt when M refuses the message.
+template <typename M>
+std::function<std::optional<std::string>(std::string_view)> reencoded() {
+    return [](std::string_view message) -> std::optional<std::string> {
+        const auto decoded = M::tryDecode(message);
+        if (!decoded) return std::nullopt;
+        return decoded->encode();
+    };
+}
+
+template <typename M>
+std::function<bool(std::string_view)> decodes() {
+    return [](std::string_view message) { return M::tryDecode(message).has_value(); };
+}
+
+TEST(MessageLayouts, EachEncodesItsLayoutAndDecodesBack) {
+    struct Layout {
+        const char* name;
+        std::string encoded;
+        std::string bytes;
+        std::function<std::optional<std::string>(std::string_view)> again;
+    };
+    const Layout layouts[] = {
+        {"PX accepted", LoginReply{'0', 'Z'}.encode(), "PX0Z", reencoded<LoginReply>()},
+        {"PX refused", LoginReply::refusal('7').encode(), "PX7", reencoded<LoginReply>()},
+        {"CM",
+         ServerList{{{"\x01\x00\x00\x7F"s, 7001, "7532", "0041"}, {"\x02\x03\x04\x05"s, 2, "", ""}}}
+             .encode(),
+         "CM\x01\x00\x00\x7F\x1B\x59\x00\x04"
+         "7532\x00\x04"
+         "0041"
+         "\x02\x03\x04\x05\x00\x02\x00\x00\x00\x00"s,
+         reencoded<ServerList>()},
+        {"CM empty", ServerList{}.encode(), "CM", reencoded<ServerList>()},
+        {"US", PasswordChange{"bob", "new"}.encode(), "USbob       new       ",
+         reencoded<PasswordChange>()},
+        {"IX", ServerNotice{"hello"}.encode(), "IXhello", reencoded<ServerNotice>()},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(l.encoded, l.bytes);
+        EXPECT_EQ(l.again(l.bytes), l.bytes);
+    }
+}
+
+TEST(MessageLayouts, ShortOrForeignMessagesDecodeToNothing) {
+    struct Refused {
+        const char* name;
+        std::string bytes;
+        std::function<bool(std::string_view)> decodes;
+    };
+    const Refused cases[] = {
+        {"PX of another code", "PY0A", decodes<LoginReply>()},
+        {"PX without its code", "P", decodes<LoginReply>()},
+        {"CM of another code", "CN", decodes<ServerList>()},
+        {"US cut in the password", "USbob       new      ", decodes<PasswordChange>()},
+        {"US name only", "USbob       ", decodes<PasswordChange>()},
+        {"IX of another code", "IY", decodes<ServerNotice>()},
+    };
+    for (const Refused& c : cases) EXPECT_FALSE(c.decodes(c.bytes)) << c.name;
+}
+
+TEST(MessageLayouts, ALoginReplyMayStopBeforeItsClass) {
+    EXPECT_EQ(LoginReply::tryDecode("PX0")->accountClass, std::nullopt);
+    // Without even the result: no refusal.
+    const auto bare = LoginReply::tryDecode("PX");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->result, '\0');
+    EXPECT_EQ(bare->accountClass, std::nullopt);
+}
+
+TEST(MessageLayouts, AServerRecordCutShortEndsTheList) {
+    const std::string two =
+        ServerList{{{"\x01\x00\x00\x7F"s, 1, "0041", ""}, {"\x01\x00\x00\x7F"s, 2, "0042", ""}}}
+            .encode();
+    for (std::size_t cut = 1; cut < 14; ++cut)
+        EXPECT_EQ(ServerList::tryDecode(two.substr(0, two.size() - cut))->servers.size(), 1u)
+            << cut;
+    // A name length running past the end.
+    EXPECT_TRUE(
+        ServerList::tryDecode("CM\x01\x00\x00\x7F\x00\x01\x00\x08\x00\x00"s)->servers.empty());
+}
+
+}  // namespace
+}  // namespace veld::wire
