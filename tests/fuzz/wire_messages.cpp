@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return a.last == b.last && a.players == b.players;
     });
     roundTrip<PlayerLeft>(bytes, [](const auto& a, const auto& b) { return a.uid == b.uid; });
+    roundTrip<RankChanged>(bytes);
+    roundTrip<PlayWishChange>(bytes);
     roundTrip<LoginRequest>(bytes, [](const auto& a, const auto& b) {
         return a.version == b.version && a.name == b.name && a.password == b.password &&
                a.languageId == b.languageId && a.clientBuild == b.clientBuild;
@@ -60,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            [&](const auto& a, const auto& b) { return sameGame(a.game, b.game); });
     roundTrip<GameListPart>(bytes, [](const auto& a, const auto& b) { return a.games == b.games; });
     roundTrip<GameTitles>(bytes, [](const auto& a, const auto& b) { return a.titles == b.titles; });
+    roundTrip<GameTitleChanged>(bytes);
     if (const auto record = PlayerRecord::tryDecodeListRecord(bytes))
         FUZZ_CHECK(record->encodeListRecord() == bytes);
     return 0;

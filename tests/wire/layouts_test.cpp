@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "wire/messages/games.h"
 #include "wire/messages/join.h"
+#include "wire/messages/players.h"
 
 namespace veld::wire {
 namespace {
@@ -48,6 +50,12 @@ TEST(MessageLayouts, EachEncodesItsLayoutAndDecodesBack) {
         {"US", PasswordChange{"bob", "new"}.encode(), "USbob       new       ",
          reencoded<PasswordChange>()},
         {"IX", ServerNotice{"hello"}.encode(), "IXhello", reencoded<ServerNotice>()},
+        {"VV", RankChanged{0x0102, 0x7E}.encode(), "VV\x01\x02\x7E", reencoded<RankChanged>()},
+        {"PC3", PlayWishChange{0x0102, 'X'}.encode(), "PC3\x01\x02X", reencoded<PlayWishChange>()},
+        {"GK title", GameTitleChanged{0x0102, 'S', "final"}.encode(), "GK\x01\x02Sfinal",
+         reencoded<GameTitleChanged>()},
+        {"GK refresh", GameTitleChanged{7, 'Q', ""}.encode(), "GK\x00\x07Q"s,
+         reencoded<GameTitleChanged>()},
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
@@ -69,6 +77,11 @@ TEST(MessageLayouts, ShortOrForeignMessagesDecodeToNothing) {
         {"US cut in the password", "USbob       new      ", decodes<PasswordChange>()},
         {"US name only", "USbob       ", decodes<PasswordChange>()},
         {"IX of another code", "IY", decodes<ServerNotice>()},
+        {"VV without the rank", "VV\x01\x02", decodes<RankChanged>()},
+        {"PC3 without the marker", "PC3\x01\x02", decodes<PlayWishChange>()},
+        {"PC3 with more", "PC3\x01\x02XX", decodes<PlayWishChange>()},
+        {"PC of another sub-code", "PC1\x01\x02X", decodes<PlayWishChange>()},
+        {"GK without a whole gid", "GK\x01", decodes<GameTitleChanged>()},
     };
     for (const Refused& c : cases) EXPECT_FALSE(c.decodes(c.bytes)) << c.name;
 }
@@ -80,6 +93,14 @@ TEST(MessageLayouts, ALoginReplyMayStopBeforeItsClass) {
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->result, '\0');
     EXPECT_EQ(bare->accountClass, std::nullopt);
+}
+
+TEST(MessageLayouts, AGameTitleChangeMayStopAfterItsGid) {
+    const auto bare = GameTitleChanged::tryDecode("GK\x00\x07"s);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->gid, 7);
+    EXPECT_EQ(bare->kind, '\0');
+    EXPECT_EQ(bare->title, "");
 }
 
 TEST(MessageLayouts, AServerRecordCutShortEndsTheList) {

@@ -81,4 +81,19 @@ std::optional<GameTitles> GameTitles::tryDecode(std::string_view message) {
     return t;
 }
 
+std::string GameTitleChanged::encode() const {
+    return "GK" + wordToBytes(gid) + kind + title;
+}
+
+std::optional<GameTitleChanged> GameTitleChanged::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "GK");
+    if (!body || message.size() < kShortestBytes) return std::nullopt;
+    FieldReader in(*body);
+    GameTitleChanged r;
+    r.gid = in.word();
+    r.kind = in.letter();
+    r.title = std::string(in.rest());
+    return r;
+}
+
 }  // namespace veld::wire

@@ -126,4 +126,33 @@ std::optional<PlayerLeft> PlayerLeft::tryDecode(std::string_view message) {
     return left;
 }
 
+std::string RankChanged::encode() const {
+    return "VV" + wordToBytes(uid) + byteText(rankCode);
+}
+
+std::optional<RankChanged> RankChanged::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "VV");
+    if (!body || message.size() < kBytes) return std::nullopt;
+    FieldReader in(*body);
+    RankChanged r;
+    r.uid = in.word();
+    r.rankCode = in.byte();
+    return r;
+}
+
+std::string PlayWishChange::encode() const {
+    return "PC3" + wordToBytes(uid) + marker;
+}
+
+std::optional<PlayWishChange> PlayWishChange::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "PC");
+    if (!body || message.size() != kBytes) return std::nullopt;
+    FieldReader in(*body);
+    if (in.letter() != '3') return std::nullopt;
+    PlayWishChange r;
+    r.uid = in.word();
+    r.marker = in.letter();
+    return r;
+}
+
 }  // namespace veld::wire
