@@ -6,6 +6,7 @@
 #include "protocol/frame_fields.h"
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
+#include "wire/messages/friends.h"
 
 namespace veld {
 
@@ -57,13 +58,17 @@ void Friends::registerHandlers(Dispatcher& dispatcher) {
 
 void Friends::processQF(std::string_view frame, Link link) {
     if (link != Link::Community) return;
-    client_.players().friendNames().friendNames = splitNameLines(unitsToWide(frameRest(frame, 5)));
+    const auto reply = wire::NameListReply::tryDecode(frameRest(frame, 3));
+    if (!reply) return;
+    client_.players().friendNames().friendNames = splitNameLines(unitsToWide(reply->units));
     friendsLoaded_ = true;
 }
 
 void Friends::processQX(std::string_view frame, Link link) {
     if (link != Link::Community) return;
-    client_.players().friendNames().blockedNames = splitNameLines(unitsToWide(frameRest(frame, 5)));
+    const auto reply = wire::NameListReply::tryDecode(frameRest(frame, 3));
+    if (!reply) return;
+    client_.players().friendNames().blockedNames = splitNameLines(unitsToWide(reply->units));
     blockedLoaded_ = true;
 }
 
@@ -178,8 +183,12 @@ void Friends::saveLists() {
     if (!listsChanged_ || myRecord_.isTemporaryAccount()) return;
     if (!friendsLoaded_ || !blockedLoaded_ || !net_.isConnected(Link::Community)) return;
     const FriendNames& names = client_.players().friendNames();
-    client_.sendToCom("QFS" + wideToUnits(joinNameLines(names.friendNames)));
-    client_.sendToCom("QXS" + wideToUnits(joinNameLines(names.blockedNames)));
+    client_.sendToCom(wire::NameListStore{wire::NameListKind::Friends,
+                                          wideToUnits(joinNameLines(names.friendNames))}
+                          .encode());
+    client_.sendToCom(wire::NameListStore{wire::NameListKind::Blocked,
+                                          wideToUnits(joinNameLines(names.blockedNames))}
+                          .encode());
     listsChanged_ = false;
 }
 

@@ -7,6 +7,7 @@
 #include "protocol/language.h"
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
+#include "wire/messages/friends.h"
 #include "wire/messages/join.h"
 
 namespace veld {
@@ -219,8 +220,8 @@ void Login::processPX(std::string_view frame) {
     loginComplete_ = true;
     client_.friends().startLogin();
     if (!myRecord_.isTemporaryAccount()) {
-        client_.sendToCom("QXQ");
-        client_.sendToCom("QFQ");
+        client_.sendToCom(wire::NameListQuery{wire::NameListKind::Blocked}.encode());
+        client_.sendToCom(wire::NameListQuery{wire::NameListKind::Friends}.encode());
     }
 }
 

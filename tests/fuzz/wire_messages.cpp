@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "wire/messages/friends.h"
 #include "wire/messages/games.h"
 #include "wire/messages/join.h"
 #include "wire/messages/players.h"
@@ -52,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<ServerList>(bytes);
     roundTrip<PasswordChange>(bytes);
     roundTrip<ServerNotice>(bytes);
+    roundTrip<NameListQuery>(bytes);
+    roundTrip<NameListStore>(bytes);
+    roundTrip<NameListReply>(bytes);
     // A record without the observer count is sent with 0.
     const auto sameGame = [](const GameRecord& a, const GameRecord& b) {
         return a.number == b.number && a.gid == b.gid && a.blackUid == b.blackUid &&

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "wire/messages/friends.h"
 #include "wire/messages/games.h"
 #include "wire/messages/join.h"
 #include "wire/messages/players.h"
@@ -50,6 +51,13 @@ TEST(MessageLayouts, EachEncodesItsLayoutAndDecodesBack) {
         {"US", PasswordChange{"bob", "new"}.encode(), "USbob       new       ",
          reencoded<PasswordChange>()},
         {"IX", ServerNotice{"hello"}.encode(), "IXhello", reencoded<ServerNotice>()},
+        {"QFQ", NameListQuery{NameListKind::Friends}.encode(), "QFQ", reencoded<NameListQuery>()},
+        {"QXS", NameListStore{NameListKind::Blocked, "\x4E\x59"}.encode(), "QXS\x4E\x59",
+         reencoded<NameListStore>()},
+        {"QF", NameListReply{NameListKind::Friends, "\x4E\x59"}.encode(), "QF\x4E\x59",
+         reencoded<NameListReply>()},
+        {"QX empty", NameListReply{NameListKind::Blocked, ""}.encode(), "QX",
+         reencoded<NameListReply>()},
         {"VV", RankChanged{0x0102, 0x7E}.encode(), "VV\x01\x02\x7E", reencoded<RankChanged>()},
         {"PC3", PlayWishChange{0x0102, 'X'}.encode(), "PC3\x01\x02X", reencoded<PlayWishChange>()},
         {"GK title", GameTitleChanged{0x0102, 'S', "final"}.encode(), "GK\x01\x02Sfinal",
@@ -77,6 +85,11 @@ TEST(MessageLayouts, ShortOrForeignMessagesDecodeToNothing) {
         {"US cut in the password", "USbob       new      ", decodes<PasswordChange>()},
         {"US name only", "USbob       ", decodes<PasswordChange>()},
         {"IX of another code", "IY", decodes<ServerNotice>()},
+        {"QF without a sub-code", "QF", decodes<NameListQuery>()},
+        {"QF asking is no store", "QFQ", decodes<NameListStore>()},
+        {"QF storing is no query", "QFS", decodes<NameListQuery>()},
+        {"QY", "QYQ", decodes<NameListQuery>()},
+        {"QY", "QY", decodes<NameListReply>()},
         {"VV without the rank", "VV\x01\x02", decodes<RankChanged>()},
         {"PC3 without the marker", "PC3\x01\x02", decodes<PlayWishChange>()},
         {"PC3 with more", "PC3\x01\x02XX", decodes<PlayWishChange>()},
