@@ -7,6 +7,7 @@
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
 #include "wire/messages/friends.h"
+#include "wire/messages/peer.h"
 
 namespace veld {
 
@@ -165,10 +166,10 @@ void Friends::processFF(const UserRef& sender) {
         if (!stillHere) return;
         players.locateuser(sender);
         client_.ptop(sender->uid, myRecord_.uid,
-                     "FM" + wideToUnits(texts_.uiText(text::kMadeYouFriend)));
+                     wire::PeerNotice{wideToUnits(texts_.uiText(text::kMadeYouFriend))}.encode());
     } else if (stillHere) {
         client_.ptop(sender->uid, myRecord_.uid,
-                     "FM" + wideToUnits(texts_.uiText(text::kDeclinedFriend)));
+                     wire::PeerNotice{wideToUnits(texts_.uiText(text::kDeclinedFriend))}.encode());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "wire/messages/friends.h"
 #include "wire/messages/games.h"
 #include "wire/messages/join.h"
+#include "wire/messages/peer.h"
 #include "wire/messages/players.h"
 
 using namespace veld::wire;
@@ -56,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<NameListQuery>(bytes);
     roundTrip<NameListStore>(bytes);
     roundTrip<NameListReply>(bytes);
+    roundTrip<PeerFrame>(bytes);
+    roundTrip<PeerNotice>(bytes);
+    roundTrip<PeerWarning>(bytes);
+    roundTrip<PeerSound>(bytes);
+    roundTrip<VersionAnswer>(bytes);
+    roundTrip<VersionExchange>(bytes);
+    roundTrip<ObservePermission>(bytes);
     // A record without the observer count is sent with 0.
     const auto sameGame = [](const GameRecord& a, const GameRecord& b) {
         return a.number == b.number && a.gid == b.gid && a.blackUid == b.blackUid &&

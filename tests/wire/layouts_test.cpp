@@ -7,6 +7,7 @@
 #include "wire/messages/friends.h"
 #include "wire/messages/games.h"
 #include "wire/messages/join.h"
+#include "wire/messages/peer.h"
 #include "wire/messages/players.h"
 
 namespace veld::wire {
@@ -58,6 +59,25 @@ TEST(MessageLayouts, EachEncodesItsLayoutAndDecodesBack) {
          reencoded<NameListReply>()},
         {"QX empty", NameListReply{NameListKind::Blocked, ""}.encode(), "QX",
          reencoded<NameListReply>()},
+        {"PP", PeerFrame{0x0102, 0x0304, "FMhi"}.encode(),
+         "PP\x01\x02\x03\x04"
+         "FMhi",
+         reencoded<PeerFrame>()},
+        {"PP without a body", PeerFrame{1, 2, "FF"}.encode(),
+         "PP\x00\x01\x00\x02"
+         "FF"s,
+         reencoded<PeerFrame>()},
+        {"FM", PeerNotice{"\x4E\x59"}.encode(), "FM\x4E\x59", reencoded<PeerNotice>()},
+        {"SW", PeerWarning{"\x4E\x59"}.encode(), "SW\x4E\x59", reencoded<PeerWarning>()},
+        {"VS", PeerSound{"17"}.encode(), "VS17", reencoded<PeerSound>()},
+        {"P7", VersionAnswer{}.encode(), "P7\x7B\xD6", reencoded<VersionAnswer>()},
+        {"P8 asking", VersionExchange{}.encode(), "P8", reencoded<VersionExchange>()},
+        {"P8 answering", VersionExchange{0x0102}.encode(), "P8\x01\x02",
+         reencoded<VersionExchange>()},
+        {"OK", ObservePermission{0x0102, std::nullopt}.encode(), "OK\x01\x02",
+         reencoded<ObservePermission>()},
+        {"OK passed on", ObservePermission{0x0102, 0x0304}.encode(), "OK\x01\x02\x03\x04",
+         reencoded<ObservePermission>()},
         {"VV", RankChanged{0x0102, 0x7E}.encode(), "VV\x01\x02\x7E", reencoded<RankChanged>()},
         {"PC3", PlayWishChange{0x0102, 'X'}.encode(), "PC3\x01\x02X", reencoded<PlayWishChange>()},
         {"GK title", GameTitleChanged{0x0102, 'S', "final"}.encode(), "GK\x01\x02Sfinal",
@@ -90,6 +110,20 @@ TEST(MessageLayouts, ShortOrForeignMessagesDecodeToNothing) {
         {"QF storing is no query", "QFS", decodes<NameListQuery>()},
         {"QY", "QYQ", decodes<NameListQuery>()},
         {"QY", "QY", decodes<NameListReply>()},
+        {"PP without a whole sub-code",
+         "PP\x00\x01\x00\x02"
+         "F"s,
+         decodes<PeerFrame>()},
+        {"PP of another code",
+         "PQ\x00\x01\x00\x02"
+         "FM"s,
+         decodes<PeerFrame>()},
+        {"FM of another sub-code", "FN", decodes<PeerNotice>()},
+        {"P7 with half a number", "P7\x01", decodes<VersionAnswer>()},
+        {"P8 with half a number", "P8\x01", decodes<VersionExchange>()},
+        {"OK without a gid", "OK", decodes<ObservePermission>()},
+        {"OK with half a uid", "OK\x01\x02\x03", decodes<ObservePermission>()},
+        {"OK with more", "OK\x01\x02\x03\x04\x05", decodes<ObservePermission>()},
         {"VV without the rank", "VV\x01\x02", decodes<RankChanged>()},
         {"PC3 without the marker", "PC3\x01\x02", decodes<PlayWishChange>()},
         {"PC3 with more", "PC3\x01\x02XX", decodes<PlayWishChange>()},
@@ -114,6 +148,19 @@ TEST(MessageLayouts, AGameTitleChangeMayStopAfterItsGid) {
     EXPECT_EQ(bare->gid, 7);
     EXPECT_EQ(bare->kind, '\0');
     EXPECT_EQ(bare->title, "");
+}
+
+TEST(MessageLayouts, APeerFrameSplitsItsContent) {
+    const auto peer = PeerFrame::tryDecode(
+        "PP\x00\x07\x00\x03"
+        "GFterms"s);
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(peer->addressee, 7);
+    EXPECT_EQ(peer->sender, 3);
+    EXPECT_EQ(peer->subCode(), "GF");
+    EXPECT_EQ(peer->body(), "terms");
+    EXPECT_EQ(PeerFrame{}.subCode(), "");
+    EXPECT_EQ(PeerFrame{}.body(), "");
 }
 
 TEST(MessageLayouts, AServerRecordCutShortEndsTheList) {
