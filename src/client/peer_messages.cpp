@@ -36,13 +36,13 @@ PeerMessages::PeerMessages(Client& client, Dialogs& dialogs, OwnRecord& myRecord
 
 void PeerMessages::registerHandlers(Dispatcher& dispatcher) {
     dispatcher.add("PP", [this](std::string_view frame, Link) { processPP(frame); });
-    route(wire::PeerNotice::kSubCode, [this](const PeerMessage& m) { processFM(m); });
+    route(wire::PeerNotice::kCode, [this](const PeerMessage& m) { processFM(m); });
     route("FF", [this](const PeerMessage& m) { client_.friends().processFF(m.sender); });
-    route(wire::PeerSound::kSubCode, [this](const PeerMessage& m) { processVS(m); });
+    route(wire::PeerSound::kCode, [this](const PeerMessage& m) { processVS(m); });
     route("P6", [this](const PeerMessage& m) { processP6(m); });
-    route(wire::VersionAnswer::kSubCode, [this](const PeerMessage& m) { processP7(m); });
-    route(wire::VersionExchange::kSubCode, [this](const PeerMessage& m) { processP8(m); });
-    route(wire::PeerWarning::kSubCode, [this](const PeerMessage& m) { processSW(m); });
+    route(wire::VersionAnswer::kCode, [this](const PeerMessage& m) { processP7(m); });
+    route(wire::VersionExchange::kCode, [this](const PeerMessage& m) { processP8(m); });
+    route(wire::PeerWarning::kCode, [this](const PeerMessage& m) { processSW(m); });
 }
 
 void PeerMessages::route(std::string_view subCode, Handler handler) {
@@ -71,7 +71,7 @@ void PeerMessages::processPP(std::string_view frame) {
 
 void PeerMessages::processFM(const PeerMessage& m) {
     const auto notice = wire::PeerNotice::tryDecode(m.content);
-    if (notice) dialogs_.showInformation(m.sender->displayName + unitsToWide(notice->units));
+    if (notice) dialogs_.showInformation(m.sender->displayName + unitsToWide(notice->text));
 }
 
 void PeerMessages::processP6(const PeerMessage& m) {
@@ -96,15 +96,15 @@ void PeerMessages::processP8(const PeerMessage& m) {
 void PeerMessages::processSW(const PeerMessage& m) {
     const auto warning = wire::PeerWarning::tryDecode(m.content);
     if (!warning) return;
-    const std::u16string text = unitsToWide(warning->units);
+    const std::u16string text = unitsToWide(warning->text);
     for (int i = 0; i < kWarningRepeats; ++i) dialogs_.showWarning(text);
 }
 
 void PeerMessages::processVS(const PeerMessage& m) {
     // The body names a file the receiver opens: only plain names of the sound folder play.
     const auto sound = wire::PeerSound::tryDecode(m.content);
-    if (!port_ || !sound || !isPlainSoundName(sound->name)) return;
-    port_->playSound(sound->name + ".wav");
+    if (!port_ || !sound || !isPlainSoundName(sound->text)) return;
+    port_->playSound(sound->text + ".wav");
 }
 
 }  // namespace veld

@@ -118,14 +118,4 @@ std::optional<JoinReply> JoinReply::tryDecode(std::string_view message) {
     return r;
 }
 
-std::string ServerNotice::encode() const {
-    return "IX" + text;
-}
-
-std::optional<ServerNotice> ServerNotice::tryDecode(std::string_view message) {
-    const auto body = bodyOf(message, "IX");
-    if (!body) return std::nullopt;
-    return ServerNotice{std::string(*body)};
-}
-
 }  // namespace veld::wire

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wire/text_message.h"
+
 namespace veld::wire {
 
 // The version both sides of this protocol speak; a login with another is refused.
@@ -110,12 +112,6 @@ struct JoinReply {
 };
 
 // "IX" + the game server's notice (code page 950), sent to a joining player when there is one.
-struct ServerNotice {
-    std::string text;
-
-    bool operator==(const ServerNotice&) const = default;
-    std::string encode() const;
-    static std::optional<ServerNotice> tryDecode(std::string_view message);
-};
+using ServerNotice = TextMessage<"IX">;
 
 }  // namespace veld::wire

@@ -28,42 +28,12 @@ std::optional<PeerFrame> PeerFrame::tryDecode(std::string_view message) {
     return f;
 }
 
-std::string PeerNotice::encode() const {
-    return std::string(kSubCode) + units;
-}
-
-std::optional<PeerNotice> PeerNotice::tryDecode(std::string_view content) {
-    const auto body = bodyOf(content, kSubCode);
-    if (!body) return std::nullopt;
-    return PeerNotice{std::string(*body)};
-}
-
-std::string PeerWarning::encode() const {
-    return std::string(kSubCode) + units;
-}
-
-std::optional<PeerWarning> PeerWarning::tryDecode(std::string_view content) {
-    const auto body = bodyOf(content, kSubCode);
-    if (!body) return std::nullopt;
-    return PeerWarning{std::string(*body)};
-}
-
-std::string PeerSound::encode() const {
-    return std::string(kSubCode) + name;
-}
-
-std::optional<PeerSound> PeerSound::tryDecode(std::string_view content) {
-    const auto body = bodyOf(content, kSubCode);
-    if (!body) return std::nullopt;
-    return PeerSound{std::string(*body)};
-}
-
 std::string VersionAnswer::encode() const {
-    return std::string(kSubCode) + wordToBytes(version);
+    return std::string(kCode) + wordToBytes(version);
 }
 
 std::optional<VersionAnswer> VersionAnswer::tryDecode(std::string_view content) {
-    const auto body = bodyOf(content, kSubCode);
+    const auto body = bodyOf(content, kCode);
     if (!body) return std::nullopt;
     FieldReader in(*body);
     VersionAnswer a{in.word()};
@@ -72,13 +42,13 @@ std::optional<VersionAnswer> VersionAnswer::tryDecode(std::string_view content) 
 }
 
 std::string VersionExchange::encode() const {
-    std::string m(kSubCode);
+    std::string m(kCode);
     if (version) m += wordToBytes(*version);
     return m;
 }
 
 std::optional<VersionExchange> VersionExchange::tryDecode(std::string_view content) {
-    const auto body = bodyOf(content, kSubCode);
+    const auto body = bodyOf(content, kCode);
     if (!body) return std::nullopt;
     if (body->empty()) return VersionExchange{};
     FieldReader in(*body);
@@ -88,13 +58,13 @@ std::optional<VersionExchange> VersionExchange::tryDecode(std::string_view conte
 }
 
 std::string ObservePermission::encode() const {
-    std::string m = std::string(kSubCode) + wordToBytes(gid);
+    std::string m = std::string(kCode) + wordToBytes(gid);
     if (secondUid) m += wordToBytes(*secondUid);
     return m;
 }
 
 std::optional<ObservePermission> ObservePermission::tryDecode(std::string_view content) {
-    const auto body = bodyOf(content, kSubCode);
+    const auto body = bodyOf(content, kCode);
     if (!body || (body->size() != 2 && body->size() != 4)) return std::nullopt;
     FieldReader in(*body);
     ObservePermission p;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "wire/messages/join.h"
+#include "wire/text_message.h"
 
 namespace veld::wire {
 
@@ -33,38 +34,15 @@ struct PeerFrame {
 };
 
 // "FM" + text in hex units: a notice the receiver shows after the sender's name.
-struct PeerNotice {
-    static constexpr std::string_view kSubCode = "FM";
-    std::string units;
-
-    bool operator==(const PeerNotice&) const = default;
-    std::string encode() const;
-    static std::optional<PeerNotice> tryDecode(std::string_view content);
-};
-
+using PeerNotice = TextMessage<"FM">;
 // "SW" + text in hex units: an administrator's warning.
-struct PeerWarning {
-    static constexpr std::string_view kSubCode = "SW";
-    std::string units;
-
-    bool operator==(const PeerWarning&) const = default;
-    std::string encode() const;
-    static std::optional<PeerWarning> tryDecode(std::string_view content);
-};
-
+using PeerWarning = TextMessage<"SW">;
 // "VS" + a sound's name (8-bit, without ".wav"): the receiver plays it.
-struct PeerSound {
-    static constexpr std::string_view kSubCode = "VS";
-    std::string name;
-
-    bool operator==(const PeerSound&) const = default;
-    std::string encode() const;
-    static std::optional<PeerSound> tryDecode(std::string_view content);
-};
+using PeerSound = TextMessage<"VS">;
 
 // "P7" + W(version): the answer to the version query "P6", which has no body.
 struct VersionAnswer {
-    static constexpr std::string_view kSubCode = "P7";
+    static constexpr std::string_view kCode = "P7";
     std::uint16_t version = kProtocolVersion;
 
     bool operator==(const VersionAnswer&) const = default;
@@ -75,7 +53,7 @@ struct VersionAnswer {
 
 // "P8" alone asks for the version; "P8" + W(version) answers.
 struct VersionExchange {
-    static constexpr std::string_view kSubCode = "P8";
+    static constexpr std::string_view kCode = "P8";
     std::optional<std::uint16_t> version;  // none: the question
 
     bool operator==(const VersionExchange&) const = default;
@@ -87,7 +65,7 @@ struct VersionExchange {
 // "OK" + gid, and the uid of a second player or none: the permission to observe a private game,
 // asked of, passed on by and granted by the game's players.
 struct ObservePermission {
-    static constexpr std::string_view kSubCode = "OK";
+    static constexpr std::string_view kCode = "OK";
     std::uint16_t gid = 0;
     std::optional<std::uint16_t> secondUid;
 
