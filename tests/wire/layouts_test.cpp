@@ -108,8 +108,8 @@ TEST(MessageLayouts, ShortOrForeignMessagesDecodeToNothing) {
         {"QF without a sub-code", "QF", decodes<NameListQuery>()},
         {"QF asking is no store", "QFQ", decodes<NameListStore>()},
         {"QF storing is no query", "QFS", decodes<NameListQuery>()},
-        {"QY", "QYQ", decodes<NameListQuery>()},
-        {"QY", "QY", decodes<NameListReply>()},
+        {"QY is no list to ask for", "QYQ", decodes<NameListQuery>()},
+        {"QY is no list", "QY", decodes<NameListReply>()},
         {"PP without a whole sub-code",
          "PP\x00\x01\x00\x02"
          "F"s,
