@@ -43,8 +43,9 @@ struct Logins::Attempt {
 namespace {
 
 void reply(CommunitySession& session, char result) {
-    logEvent("login refused", session.address(), std::string("PX") + result);
-    session.send(std::string("PX") + result);
+    const std::string message = wire::LoginReply::refusal(result).encode();
+    logEvent("login refused", session.address(), message);
+    session.send(message);
 }
 
 char classForNewAccounts(const CommunityPolicy& policy) {
@@ -86,7 +87,7 @@ Logins::Logins(DispatchTable<CommunitySession>& table, StorageQueue& store,
     for (const std::string& name : accountNames) nameKeys_.insert(nameKey(name));
     table.add("UG", Binding::Unbound, wire::LoginRequest::kBytes + 2,
               [this](CommunitySession& s, std::string_view f) { onLogin(s, f); });
-    table.add("US", Binding::Bound, 24,
+    table.add("US", Binding::Bound, wire::PasswordChange::kBytes + 2,
               [this](CommunitySession& s, std::string_view f) { onChangePassword(s, f); });
 }
 
@@ -127,7 +128,7 @@ void Logins::accept(CommunitySession& session, Account account) {
     if (!ticket) return reply(session, '1');
     const char accountClass = account.accountClass;
     session.bind(std::move(account), *ticket);
-    session.send(std::string("PX0") + accountClass);
+    session.send(wire::LoginReply{'0', accountClass}.encode());
     session.send(serverList_);
 }
 
@@ -308,9 +309,10 @@ void Logins::admit(CommunitySession& session, const std::shared_ptr<Attempt>& at
 // request's fields once the new hash is stored.
 void Logins::onChangePassword(CommunitySession& session, std::string_view frame) {
     const Account& account = *session.account();
-    if (trimSpaces(frameField(frame, 5, 10)) != account.name) return;
-    const std::string fields(frameField(frame, 5, 20));
-    auto password = std::make_shared<std::string>(passwordFromField(frameField(frame, 15, 10)));
+    // The table admits no frame shorter than the layout.
+    const auto change = *wire::PasswordChange::tryDecode(frameRest(frame, 3));
+    if (trimSpaces(change.name) != account.name) return;
+    auto password = std::make_shared<std::string>(passwordFromField(change.password));
     if (!isAcceptablePassword(*password)) return;
     if (!passwordChanges_.tryTake(account.name, scheduler_.now()))
         return logEvent("password change limited", session.address());
@@ -322,16 +324,16 @@ void Logins::onChangePassword(CommunitySession& session, std::string_view frame)
             *hash = hasher_.hash(*password);
             sodium_memzero(password->data(), password->size());
         },
-        [this, weak = session.weak(), id = account.id, hash, fields] {
+        [this, weak = session.weak(), id = account.id, hash, reply = change.encode()] {
             // The change is stored even when the client has gone: it asked for it.
             store_.call(
                 [id, hash](Storage& storage) {
                     return !hash->empty() && storage.setPasswordHash(id, *hash);
                 },
-                [weak, fields](bool stored) {
+                [weak, reply](bool stored) {
                     const auto s = weak.lock();
                     if (!s || !s->isOpen()) return;
-                    if (stored) s->send("US" + fields);
+                    if (stored) s->send(reply);
                     s->releaseFrames();
                 });
         });

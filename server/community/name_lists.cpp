@@ -8,6 +8,7 @@
 
 #include "protocol/frame_fields.h"
 #include "server/core/server_log.h"
+#include "wire/messages/friends.h"
 
 namespace veld::server {
 
@@ -16,52 +17,47 @@ namespace {
 // 500 names of 10 characters, each with its line end, in two-byte units.
 constexpr std::size_t kMaxListBytes = 500 * (10 + 2) * 2;
 
-}  // namespace
-
-NameLists::NameLists(DispatchTable<CommunitySession>& table, StorageQueue& store)
-    : store_(store) {
-    table.add("QF", Binding::Bound, 5, [this](CommunitySession& s, std::string_view f) {
-        onNameList(s, f, NameList::Friends);
-    });
-    table.add("QX", Binding::Bound, 5, [this](CommunitySession& s, std::string_view f) {
-        onNameList(s, f, NameList::Blocked);
-    });
+NameList storedList(wire::NameListKind list) {
+    return list == wire::NameListKind::Friends ? NameList::Friends : NameList::Blocked;
 }
 
-void NameLists::onNameList(CommunitySession& session, std::string_view frame, NameList which) {
+}  // namespace
+
+NameLists::NameLists(DispatchTable<CommunitySession>& table, StorageQueue& store) : store_(store) {
+    for (const std::string_view code : {"QF", "QX"})
+        table.add(code, Binding::Bound, wire::kNameListRequestBytes + 2,
+                  [this](CommunitySession& s, std::string_view f) { onNameList(s, f); });
+}
+
+void NameLists::onNameList(CommunitySession& session, std::string_view frame) {
     const Account& account = *session.account();
     const bool temporary = isTemporaryClass(account.accountClass);
-    const std::string code(frame.substr(2, 2));
-    switch (frameField(frame, 5, 1)[0]) {
-        case 'Q':
-            if (temporary) return session.send(code);
-            // Later frames wait for the reply: a list asked for is answered before them.
-            session.holdFrames();
-            store_.call(
-                [id = account.id, which](Storage& storage) { return storage.nameList(id, which); },
-                [weak = session.weak(), code](const std::string& list) {
-                    const auto s = weak.lock();
-                    if (!s || !s->isOpen()) return;
-                    s->send(code + list);
-                    s->releaseFrames();
-                });
-            break;
-        case 'S': {
-            if (temporary) return;
-            std::string_view units = frameRest(frame, 6);
-            // Whole code units only: a last odd byte carries nothing.
-            units = units.substr(0, units.size() & ~std::size_t{1});
-            if (units.size() > kMaxListBytes)
-                return logEvent("name list refused", session.address(),
-                                std::to_string(units.size()) + " bytes");
-            // Nobody waits for the write; a list asked for later is read after it.
-            store_.write([id = account.id, which, units = std::string(units)](Storage& storage) {
-                return storage.setNameList(id, which, units);
-            });
-            break;
-        }
-        default:
-            break;
+    const std::string_view message = frameRest(frame, 3);
+    if (const auto query = wire::NameListQuery::tryDecode(message)) {
+        if (temporary) return session.send(wire::NameListReply{query->list, ""}.encode());
+        // Later frames wait for the reply: a list asked for is answered before them.
+        session.holdFrames();
+        store_.call([id = account.id, which = storedList(query->list)](
+                        Storage& storage) { return storage.nameList(id, which); },
+                    [weak = session.weak(), list = query->list](const std::string& units) {
+                        const auto s = weak.lock();
+                        if (!s || !s->isOpen()) return;
+                        s->send(wire::NameListReply{list, units}.encode());
+                        s->releaseFrames();
+                    });
+    } else if (const auto stored = wire::NameListStore::tryDecode(message)) {
+        if (temporary) return;
+        std::string_view units = stored->units;
+        // Whole code units only: a last odd byte carries nothing.
+        units = units.substr(0, units.size() & ~std::size_t{1});
+        if (units.size() > kMaxListBytes)
+            return logEvent("name list refused", session.address(),
+                            std::to_string(units.size()) + " bytes");
+        // Nobody waits for the write; a list asked for later is read after it.
+        store_.write([id = account.id, which = storedList(stored->list),
+                      units = std::string(units)](Storage& storage) {
+            return storage.setNameList(id, which, units);
+        });
     }
 }
 

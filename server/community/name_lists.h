@@ -16,7 +16,7 @@ class NameLists {
     NameLists(DispatchTable<CommunitySession>& table, StorageQueue& store);
 
   private:
-    void onNameList(CommunitySession& session, std::string_view frame, NameList which);
+    void onNameList(CommunitySession& session, std::string_view frame);
 
     StorageQueue& store_;
 };

@@ -3,20 +3,20 @@
 #include "protocol/frame.h"
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
+#include "wire/messages/join.h"
 
 namespace veld::server {
 
 std::optional<std::string> buildServerList(const std::vector<GameServerEntry>& servers) {
-    std::string message = "CM";
+    wire::ServerList list;
     for (const GameServerEntry& server : servers) {
         const auto address = tryAddressToBytes(server.address);
         if (!address) return std::nullopt;
-        message += *address;
-        message += wordToBytes(server.port);
-        message += packFrame(wideToHex(server.name));
-        message += packFrame(wideToHex(server.description));
-        if (message.size() > kMaxMessageBytes) return std::nullopt;
+        list.servers.push_back(
+            {*address, server.port, wideToHex(server.name), wideToHex(server.description)});
     }
+    std::string message = list.encode();
+    if (message.size() > kMaxMessageBytes) return std::nullopt;
     return message;
 }
 

@@ -105,7 +105,7 @@ std::vector<std::string> gameTitleListMessages(const std::vector<const GameEntry
 }
 
 std::string gameTitleMessage(const GameEntry& game) {
-    return "GK" + wordToBytes(game.gid) + "S" + wideToBig5(shownTitle(game));
+    return wire::GameTitleChanged{game.gid, 'S', wideToBig5(shownTitle(game))}.encode();
 }
 
 }  // namespace veld::server

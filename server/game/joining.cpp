@@ -72,7 +72,7 @@ void Joining::welcome(GameSession& session) {
                                  static_cast<std::uint16_t>(player.account.privilege),
                                  player.account.homeTopicId}
                      .encode());
-    if (!policy_.notice.empty()) session.send("IX" + policy_.notice);
+    if (!policy_.notice.empty()) session.send(wire::ServerNotice{policy_.notice}.encode());
 
     std::vector<const Player*> list;
     list.reserve(roster_.size());

@@ -6,6 +6,7 @@
 
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
+#include "wire/messages/players.h"
 
 namespace veld::server {
 
@@ -19,25 +20,22 @@ constexpr std::string_view kPlayWishMarkers = "!OX%=><+-";
 PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster,
                              StorageQueue& store)
     : roster_(roster), store_(store) {
-    table.add("PC", Binding::Bound, 5, [this](GameSession& s, std::string_view f) {
-        if (f[4] == '3') onPlayWish(s, f);
-    });
+    table.add("PC", Binding::Bound, wire::kPlayerChangeHeaderBytes + 2,
+              [this](GameSession& s, std::string_view f) {
+                  if (const auto wish = wire::PlayWishChange::tryDecode(frameRest(f, 3)))
+                      onPlayWish(s, *wish);
+              });
 }
 
 // "PC3" + own uid + marker: stored, then relayed unchanged to every joined player.
-void PlayerChanges::onPlayWish(GameSession& session, std::string_view frame) {
-    constexpr std::size_t kLength = 8;
-    if (frame.size() != kLength) return;
+void PlayerChanges::onPlayWish(GameSession& session, const wire::PlayWishChange& wish) {
     Player& player = *session.player();
-    const char marker = frame[7];
-    if (frameWord(frame, 6) != player.uid ||
-        kPlayWishMarkers.find(marker) == std::string_view::npos)
-        return;
+    const char marker = wish.marker;
+    if (wish.uid != player.uid || kPlayWishMarkers.find(marker) == std::string_view::npos) return;
     session.holdFrames();
     store_.call(
         [id = player.account.id, marker](Storage& storage) { return storage.setPlayWish(id, marker); },
-        [this, weak = std::weak_ptr(session.self()), marker,
-         message = std::string(frame.substr(2))](bool stored) {
+        [this, weak = std::weak_ptr(session.self()), marker, message = wish.encode()](bool stored) {
             const auto s = weak.lock();
             if (!s || !s->isOpen()) return;
             if (stored) {
@@ -60,10 +58,7 @@ bool PlayerChanges::changeRank(std::uint16_t uid, int rankCode) {
             const auto s = weak.lock();
             if (!stored || !s || !s->isOpen()) return;
             s->player()->account.rankCode = rankCode;
-            std::string message = "VV";
-            message += wordToBytes(uid);
-            message += static_cast<char>(rankCode);
-            roster_.sendToAll(message);
+            roster_.sendToAll(wire::RankChanged{uid, static_cast<std::uint8_t>(rankCode)}.encode());
         });
     return true;
 }

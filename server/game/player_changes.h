@@ -9,6 +9,7 @@
 #include "server/core/dispatch_table.h"
 #include "server/game/roster.h"
 #include "server/store/storage_queue.h"
+#include "wire/messages/players.h"
 
 namespace veld::server {
 
@@ -24,7 +25,7 @@ class PlayerChanges {
     bool changeRank(std::uint16_t uid, int rankCode);
 
   private:
-    void onPlayWish(GameSession& session, std::string_view frame);
+    void onPlayWish(GameSession& session, const wire::PlayWishChange& wish);
 
     Roster& roster_;
     StorageQueue& store_;

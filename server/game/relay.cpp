@@ -18,6 +18,7 @@
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "wire/messages/peer.h"
 
 namespace veld::server {
 
@@ -34,7 +35,7 @@ constexpr std::size_t kBroadcastHeader = 8;
 constexpr std::size_t kMaxBroadcastBody = 4000;
 constexpr std::array<std::string_view, 2> kModeratorBroadcast{"XB", "CC"};
 
-// The largest body (frame positions 11 on) of each sub-code the clients handle.
+// The largest body (what follows the sub-code) of each sub-code the clients handle.
 struct PeerBody {
     std::string_view sub;
     std::size_t maxBytes;
@@ -48,11 +49,10 @@ constexpr std::array<PeerBody, 20> kPeerBodies{{
     {"C0", 0},         {"C1", 0},         {"C2", 0},         {"C3", 0},
     {"GK", 0},
 }};
-constexpr std::size_t kPeerHeader = 10;  // length, "PP", addressee, sender, sub-code
 
-bool withinBodyLimit(std::string_view sub, std::size_t frameSize) {
+bool withinBodyLimit(const wire::PeerFrame& peer) {
     for (const PeerBody& body : kPeerBodies)
-        if (body.sub == sub) return frameSize - kPeerHeader <= body.maxBytes;
+        if (body.sub == peer.subCode()) return peer.body().size() <= body.maxBytes;
     return false;
 }
 
@@ -68,7 +68,7 @@ bool isOwnUid(const GameSession& session, std::string_view field) {
 
 Relay::Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby)
     : roster_(roster), lobby_(lobby) {
-    table.add("PP", Binding::Bound, 10,
+    table.add("PP", Binding::Bound, wire::PeerFrame::kHeaderBytes + 2,
               [this](GameSession& s, std::string_view f) { onPeer(s, f); });
     table.add("BB", Binding::Bound, 8,
               [this](GameSession& s, std::string_view f) { onBroadcast(s, f); });
@@ -77,29 +77,29 @@ Relay::Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobb
 // "PP" + addressee + asker + "OK" + gid, sent by a player of that game: he passes the asker's
 // request on to the game's other player, or grants it by sending it to the asker in the
 // asker's own name (the asker's client turns that into its request to observe). Nothing else
-// may name a foreign sender: the exact length keeps out a second player's uid, which would
+// may name a foreign sender, nor may a permission with a second player's uid, which would
 // pass the request on further.
 
-bool Relay::mayActForAsker(const GameSession& session, std::string_view frame) const {
-    constexpr std::size_t kPermissionLength = 12;
-    if (frameField(frame, 9, 2) != "OK" || frame.size() != kPermissionLength) return false;
-    const GameEntry* game = lobby_.games().find(frameWord(frame, 11));
+bool Relay::mayActForAsker(const GameSession& session, const wire::PeerFrame& peer) const {
+    const auto permission = wire::ObservePermission::tryDecode(peer.content);
+    if (!permission || permission->secondUid) return false;
+    const GameEntry* game = lobby_.games().find(permission->gid);
     const std::uint16_t self = session.player()->uid;
     if (!game || (self != game->blackUid && self != game->whiteUid)) return false;
-    const std::uint16_t addressee = frameWord(frame, 5);
     const std::uint16_t other = self == game->blackUid ? game->whiteUid : game->blackUid;
-    return addressee == frameWord(frame, 7) || addressee == other;
+    return peer.addressee == peer.sender || peer.addressee == other;
 }
 
 void Relay::onPeer(GameSession& session, std::string_view frame) const {
-    if (!isOwnUid(session, frameField(frame, 7, 2)) && !mayActForAsker(session, frame))
-        return;
-    const std::string_view sub = frameField(frame, 9, 2);
-    if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(sub, frame.size())) return;
+    // The table admits no frame shorter than the header.
+    const auto peer = *wire::PeerFrame::tryDecode(frameRest(frame, 3));
+    if (peer.sender != session.player()->uid && !mayActForAsker(session, peer)) return;
+    const std::string_view sub = peer.subCode();
+    if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(peer)) return;
     if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege)
         return logEvent("privileged message refused", session.address(), "PP " + std::string(sub));
-    if (GameSession* addressee = roster_.find(frameWord(frame, 5)))
-        addressee->offer(frame.substr(2));
+    // The bytes as they came.
+    if (GameSession* addressee = roster_.find(peer.addressee)) addressee->offer(frame.substr(2));
 }
 
 void Relay::onBroadcast(GameSession& session, std::string_view frame) const {

@@ -7,6 +7,7 @@
 #include "server/core/dispatch_table.h"
 #include "server/game/lobby.h"
 #include "server/game/roster.h"
+#include "wire/messages/peer.h"
 
 namespace veld::server {
 
@@ -18,7 +19,7 @@ class Relay {
   private:
     void onPeer(GameSession& session, std::string_view frame) const;
     void onBroadcast(GameSession& session, std::string_view frame) const;
-    bool mayActForAsker(const GameSession& session, std::string_view frame) const;
+    bool mayActForAsker(const GameSession& session, const wire::PeerFrame& peer) const;
 
     const Roster& roster_;
     const Lobby& lobby_;

@@ -6,6 +6,7 @@
 
 #include "client/session_settings.h"
 #include "protocol/wire.h"
+#include "wire/messages/peer.h"
 
 namespace veld {
 
@@ -150,9 +151,7 @@ void Client::sendToCom(std::string_view text) {
 }
 
 void Client::ptop(std::uint16_t addressee, std::uint16_t sender, std::string_view body) {
-    std::string text = "PP" + wordToBytes(addressee) + wordToBytes(sender);
-    text += body;
-    sendToServer(text);
+    sendToServer(wire::PeerFrame{addressee, sender, std::string(body)}.encode());
 }
 
 void Client::ptoa(std::uint16_t sender, std::string_view body) {

@@ -6,6 +6,8 @@
 #include "protocol/frame_fields.h"
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
+#include "wire/messages/friends.h"
+#include "wire/messages/peer.h"
 
 namespace veld {
 
@@ -63,13 +65,17 @@ void Friends::registerHandlers(Dispatcher& dispatcher) {
 
 void Friends::processQF(std::string_view frame, Link link) {
     if (link != Link::Community) return;
-    players_.friendNames().friendNames = splitNameLines(unitsToWide(frameRest(frame, 5)));
+    const auto reply = wire::NameListReply::tryDecode(frameRest(frame, 3));
+    if (!reply) return;
+    players_.friendNames().friendNames = splitNameLines(unitsToWide(reply->units));
     friendsLoaded_ = true;
 }
 
 void Friends::processQX(std::string_view frame, Link link) {
     if (link != Link::Community) return;
-    players_.friendNames().blockedNames = splitNameLines(unitsToWide(frameRest(frame, 5)));
+    const auto reply = wire::NameListReply::tryDecode(frameRest(frame, 3));
+    if (!reply) return;
+    players_.friendNames().blockedNames = splitNameLines(unitsToWide(reply->units));
     blockedLoaded_ = true;
 }
 
@@ -159,10 +165,10 @@ void Friends::processFF(const UserRef& sender) {
         if (!stillHere) return;
         players_.locateuser(sender);
         client_.ptop(sender->uid, myRecord_.uid,
-                     "FM" + wideToUnits(texts_.uiText(text::kMadeYouFriend)));
+                     wire::PeerNotice{wideToUnits(texts_.uiText(text::kMadeYouFriend))}.encode());
     } else if (stillHere) {
         client_.ptop(sender->uid, myRecord_.uid,
-                     "FM" + wideToUnits(texts_.uiText(text::kDeclinedFriend)));
+                     wire::PeerNotice{wideToUnits(texts_.uiText(text::kDeclinedFriend))}.encode());
     }
 }
 
@@ -177,8 +183,12 @@ void Friends::saveLists() {
     if (!listsChanged_ || myRecord_.isTemporaryAccount()) return;
     if (!friendsLoaded_ || !blockedLoaded_ || !net_.isConnected(Link::Community)) return;
     const FriendNames& names = players_.friendNames();
-    client_.sendToCom("QFS" + wideToUnits(joinNameLines(names.friendNames)));
-    client_.sendToCom("QXS" + wideToUnits(joinNameLines(names.blockedNames)));
+    client_.sendToCom(wire::NameListStore{wire::NameListKind::Friends,
+                                          wideToUnits(joinNameLines(names.friendNames))}
+                          .encode());
+    client_.sendToCom(wire::NameListStore{wire::NameListKind::Blocked,
+                                          wideToUnits(joinNameLines(names.blockedNames))}
+                          .encode());
     listsChanged_ = false;
 }
 

@@ -37,7 +37,8 @@ void GameServers::processCM(std::string_view frame) {
 }
 
 void GameServers::processIX(std::string_view frame) {
-    if (currentServer_) currentServer_->notice = std::string(frameRest(frame, 5));
+    const auto notice = wire::ServerNotice::tryDecode(frameRest(frame, 3));
+    if (currentServer_ && notice) currentServer_->notice = notice->text;
 }
 
 void GameServers::serverClicked(std::size_t index) {

@@ -107,10 +107,10 @@ void Games::processGM(std::string_view frame) {
 }
 
 void Games::processGK(std::string_view frame) {
-    if (frame.size() < 6) return;
-    const GameRef game = list_.findGameByGID(frameWord(frame, 5));
+    const auto changed = wire::GameTitleChanged::tryDecode(frameRest(frame, 3));
+    const GameRef game = changed ? list_.findGameByGID(changed->gid) : nullptr;
     if (!game) return;
-    if (frameField(frame, 7, 1) == "S") game->title = big5ToWide(frameRest(frame, 8));
+    if (changed->kind == 'S') game->title = big5ToWide(changed->title);
     list_.updategame(game);
 }
 

@@ -3,9 +3,11 @@
 #include "client/client.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
+#include "protocol/frame_fields.h"
 #include "protocol/language.h"
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
+#include "wire/messages/friends.h"
 #include "wire/messages/join.h"
 
 namespace veld {
@@ -186,8 +188,9 @@ void Login::processPX(std::string_view frame) {
         awaitingLoginReply_ = false;
         shell_.showStatus(u"");
     }
-    const char result = frame.size() > 4 ? frame[4] : '\0';
-    switch (result) {
+    const wire::LoginReply reply =
+        wire::LoginReply::tryDecode(frameRest(frame, 3)).value_or(wire::LoginReply{});
+    switch (reply.result) {
         case '1':
             refuse(text::kNameInUse);
             shell_.terminate();
@@ -213,7 +216,8 @@ void Login::processPX(std::string_view frame) {
             break;
     }
 
-    myRecord_.accountClass = std::string(frame.substr(std::min<std::size_t>(frame.size(), 5), 1));
+    myRecord_.accountClass =
+        reply.accountClass ? std::string(1, *reply.accountClass) : std::string();
     if (myRecord_.isTemporaryAccount())
         dialogs_.showInformation(texts_.uiText(text::kDearPlayer) + u"\r\n" +
                                  texts_.uiText(text::kTemporaryAccount));
@@ -222,8 +226,8 @@ void Login::processPX(std::string_view frame) {
     loginComplete_ = true;
     client_.events().loggedIn.notify();
     if (!myRecord_.isTemporaryAccount()) {
-        client_.sendToCom("QXQ");
-        client_.sendToCom("QFQ");
+        client_.sendToCom(wire::NameListQuery{wire::NameListKind::Blocked}.encode());
+        client_.sendToCom(wire::NameListQuery{wire::NameListKind::Friends}.encode());
     }
 }
 
@@ -243,15 +247,18 @@ void Login::changePassword() {
             warn(text::kPasswordLength);
         } else {
             // Sent as checked: untrimmed blanks could push the password past its 10 bytes.
-            client_.sendToCom("US" + myRecord_.rawName + padRight(trimmedNew, kMaxPasswordBytes));
+            client_.sendToCom(
+                wire::PasswordChange{myRecord_.rawName, std::string(trimmedNew)}.encode());
             return;
         }
     }
 }
 
 void Login::processUS(std::string_view frame) {
-    storedPassword_ =
-        std::string(frame.substr(std::min<std::size_t>(frame.size(), 14), kMaxPasswordBytes));
+    // A reply cut short is no answer: its password would not be the one the server stored.
+    const auto change = wire::PasswordChange::tryDecode(frameRest(frame, 3));
+    if (!change) return;
+    storedPassword_ = change->password;
     warn(text::kPasswordChanged);
     if (remember_) settings_.writeString("password", storedPassword_);
 }

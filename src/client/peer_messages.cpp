@@ -5,7 +5,7 @@
 #include "client/client.h"
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
-#include "wire/messages/join.h"
+#include "wire/messages/peer.h"
 
 namespace veld {
 
@@ -25,13 +25,13 @@ PeerMessages::PeerMessages(Client& client, Dialogs& dialogs, OwnRecord& myRecord
 
 void PeerMessages::registerHandlers(Dispatcher& dispatcher) {
     dispatcher.add("PP", [this](std::string_view frame, Link) { processPP(frame); });
-    route("FM", [this](const PeerMessage& m) { processFM(m); });
+    route(wire::PeerNotice::kCode, [this](const PeerMessage& m) { processFM(m); });
     route("FF", [this](const PeerMessage& m) { client_.friends().processFF(m.sender); });
-    route("VS", [this](const PeerMessage& m) { processVS(m); });
+    route(wire::PeerSound::kCode, [this](const PeerMessage& m) { processVS(m); });
     route("P6", [this](const PeerMessage& m) { processP6(m); });
-    route("P7", [this](const PeerMessage& m) { processP7(m); });
-    route("P8", [this](const PeerMessage& m) { processP8(m); });
-    route("SW", [this](const PeerMessage& m) { processSW(m); });
+    route(wire::VersionAnswer::kCode, [this](const PeerMessage& m) { processP7(m); });
+    route(wire::VersionExchange::kCode, [this](const PeerMessage& m) { processP8(m); });
+    route(wire::PeerWarning::kCode, [this](const PeerMessage& m) { processSW(m); });
 }
 
 void PeerMessages::route(std::string_view subCode, Handler handler) {
@@ -45,13 +45,13 @@ bool PeerMessages::routes(std::string_view subCode) const {
 }
 
 void PeerMessages::processPP(std::string_view frame) {
-    const std::string_view subCode = frameField(frame, 9, 2);
-    if (subCode.size() != 2) return;
-    const auto route = routes_.find(key(subCode));
+    const auto peer = wire::PeerFrame::tryDecode(frameRest(frame, 3));
+    if (!peer) return;
+    const auto route = routes_.find(key(peer->subCode()));
     if (route == routes_.end()) return;
     const Players& players = client_.players();
-    PeerMessage message{players.findUserByuid(frameWord(frame, 5)),
-                        players.findUserByuid(frameWord(frame, 7)), subCode, frameRest(frame, 11)};
+    PeerMessage message{players.findUserByuid(peer->addressee), players.findUserByuid(peer->sender),
+                        peer->subCode(), peer->body(), peer->content};
     if (!message.addressee || !message.sender) return;
     // A copy: a handler that routes a sub-code while it runs must not pull itself away.
     const Handler handler = route->second;
@@ -59,36 +59,41 @@ void PeerMessages::processPP(std::string_view frame) {
 }
 
 void PeerMessages::processFM(const PeerMessage& m) {
-    dialogs_.showInformation(m.sender->displayName + unitsToWide(m.body));
+    const auto notice = wire::PeerNotice::tryDecode(m.content);
+    if (notice) dialogs_.showInformation(m.sender->displayName + unitsToWide(notice->text));
 }
 
 void PeerMessages::processP6(const PeerMessage& m) {
-    client_.ptop(m.sender->uid, myRecord_.uid, "P7" + wordToBytes(wire::kProtocolVersion));
+    client_.ptop(m.sender->uid, myRecord_.uid, wire::VersionAnswer{}.encode());
 }
 
 void PeerMessages::processP7(const PeerMessage& m) {
-    if (m.body.size() < 2) return;
-    const std::string number = std::to_string(bytesToWord(m.body));
+    const auto answer = wire::VersionAnswer::tryDecode(m.content);
+    if (!answer) return;
+    const std::string number = std::to_string(answer->version);
     dialogs_.showMessage(u"Version = " + std::u16string(number.begin(), number.end()));
 }
 
 void PeerMessages::processP8(const PeerMessage& m) {
-    // A "P8" without a body asks; one with the version answers. Only a question is answered,
-    // so two clients never keep answering each other's answers.
-    if (!m.body.empty()) return;
-    client_.ptop(m.sender->uid, myRecord_.uid, "P8" + wordToBytes(wire::kProtocolVersion));
+    // Only a question is answered, so two clients never keep answering each other's answers.
+    const auto exchange = wire::VersionExchange::tryDecode(m.content);
+    if (!exchange || exchange->version) return;
+    client_.ptop(m.sender->uid, myRecord_.uid,
+                 wire::VersionExchange{wire::kProtocolVersion}.encode());
 }
 
 void PeerMessages::processSW(const PeerMessage& m) {
-    const std::u16string text = unitsToWide(m.body);
+    const auto warning = wire::PeerWarning::tryDecode(m.content);
+    if (!warning) return;
+    const std::u16string text = unitsToWide(warning->text);
     for (int i = 0; i < kWarningRepeats; ++i) dialogs_.showWarning(text);
 }
 
 void PeerMessages::processVS(const PeerMessage& m) {
     // The body names one of the sound effects; any other name plays nothing.
-    std::string file(m.body);
-    file += ".wav";
-    if (const auto sound = soundNamed(file)) client_.sounds().play(*sound);
+    const auto sound = wire::PeerSound::tryDecode(m.content);
+    if (!sound) return;
+    if (const auto effect = soundNamed(sound->text + ".wav")) client_.sounds().play(*effect);
 }
 
 }  // namespace veld

@@ -27,6 +27,8 @@ struct PeerMessage {
     std::string_view subCode;
     // Everything after the sub-code; valid only during the handler's call.
     std::string_view body;
+    // The sub-code and the body: what the peer messages of src/wire decode.
+    std::string_view content;
 };
 
 class PeerMessages {
@@ -45,9 +47,9 @@ class PeerMessages {
     void route(std::string_view subCode, Handler handler);
     bool routes(std::string_view subCode) const;
 
-    // The frame: 5-6 addressee uid, 7-8 sender uid, 9-10 sub-code, 11.. body. Dropped when it
-    // is too short to hold a sub-code, when the addressee or the sender is not on the player
-    // list, or when no component owns the sub-code.
+    // The frame (wire::PeerFrame). Dropped when it is too short to hold a sub-code, when the
+    // addressee or the sender is not on the player list, or when no component owns the
+    // sub-code.
     void processPP(std::string_view frame);
 
   private:

@@ -171,10 +171,10 @@ void Players::processWX(std::string_view frame) {
 }
 
 void Players::processVV(std::string_view frame) {
-    const UserRef user = list_.findUserByuid(frameWord(frame, 5));
-    // A frame without the code byte is no rank change.
-    if (!user || frame.size() < 7) return;
-    const std::uint8_t code = frameByte(frame, 7);
+    const auto change = wire::RankChanged::tryDecode(frameRest(frame, 3));
+    const UserRef user = change ? list_.findUserByuid(change->uid) : nullptr;
+    if (!user) return;
+    const std::uint8_t code = change->rankCode;
     const bool promoted = isStronger(code, user->rankCode);
     user->rankCode = code;
     user->rankText = rankCodeToText(code);
@@ -232,7 +232,7 @@ std::string Players::queryusername() {
 void Players::choosePlayWish(std::string_view marker) {
     if (!myEntry_ || marker.size() != 1 || myEntry_->playWish == marker) return;
     myEntry_->playWish = std::string(marker);
-    client_.sendToServer("PC3" + wordToBytes(myEntry_->uid) + std::string(marker));
+    client_.sendToServer(wire::PlayWishChange{myEntry_->uid, marker[0]}.encode());
 }
 
 void Players::rankingpopup(std::string_view rawName, std::string_view rankText,

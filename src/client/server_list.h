@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "protocol/frame.h"
 #include "ports/ports.h"
+#include "protocol/frame.h"
 
 namespace veld {
 
@@ -36,9 +36,8 @@ struct Tcom {
 // Entries are shared so that the server being joined outlives a list that replaces it.
 using ServerList = std::vector<std::shared_ptr<Tcom>>;
 
-// The records of a "CM" frame, from position 5 to the end: 4 bytes address, 2 bytes port,
-// 2 bytes length + the hex name, 2 bytes length + the description. A record that does not fit in
-// what is left of the frame ends the list: the complete records before it are kept.
+// The servers of a "CM" frame (wire::ServerList): a record that does not fit in what is left of
+// the frame ends the list, the complete records before it are kept.
 ServerList parseServerList(std::string_view frame);
 
 // The view items of the list: caption wideName, image = position.

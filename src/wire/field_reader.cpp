@@ -9,6 +9,10 @@ std::optional<std::string_view> bodyOf(std::string_view message, std::string_vie
     return message.substr(2);
 }
 
+std::string addressField(const std::string& address) {
+    return address.size() == 4 ? address : std::string(4, '\0');
+}
+
 std::string_view FieldReader::bytes(std::size_t n) {
     if (!ok_ || rest_.size() < n) {
         ok_ = false;
@@ -17,6 +21,11 @@ std::string_view FieldReader::bytes(std::size_t n) {
     const std::string_view out = rest_.substr(0, n);
     rest_.remove_prefix(n);
     return out;
+}
+
+std::string_view FieldReader::counted() {
+    const std::size_t length = word();
+    return bytes(length);
 }
 
 std::uint8_t FieldReader::byte() {

@@ -6,12 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace veld::wire {
 
 // The bytes after the two-letter code of a message that has this code; nullopt otherwise.
 std::optional<std::string_view> bodyOf(std::string_view message, std::string_view code);
+
+// An address field as sent: the 4 bytes given, or zeros for anything else.
+std::string addressField(const std::string& address);
 
 class FieldReader {
   public:
@@ -24,6 +28,9 @@ class FieldReader {
     std::uint32_t longWord();
     // The next n bytes; empty (and failed) when fewer are left.
     std::string_view bytes(std::size_t n);
+    // A 2-byte length and that many bytes (packFrame's form); empty (and failed) when either is
+    // cut short.
+    std::string_view counted();
     // Everything not read yet.
     std::string_view rest();
 

@@ -7,6 +7,7 @@
 
 #include "client/lobby_harness.h"
 #include "protocol/text_ids.h"
+#include "wire/messages/peer.h"
 
 namespace veld {
 namespace {
@@ -60,7 +61,7 @@ struct FriendsTest : ::testing::Test, LobbyHarness {
     UserRef user(std::uint16_t uid) { return players().findUserByuid(uid); }
     void select(std::uint16_t uid) { players().locateuser(user(uid)); }
     std::string peer(std::uint16_t to, std::string_view body) {
-        return packFrame("PP" + wordToBytes(to) + wordToBytes(7) + std::string(body));
+        return packFrame(wire::PeerFrame{to, 7, std::string(body)}.encode());
     }
 
     RowWatcher rows;
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, FriendInvitation,
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::string requestFrom(std::uint16_t uid) {
-    return "PP" + wordToBytes(7) + wordToBytes(uid) + "FF";
+    return wire::PeerFrame{7, uid, "FF"}.encode();
 }
 
 TEST_F(FriendsTest, AcceptingARequestMakesAFriendAndSaysSo) {

@@ -10,6 +10,7 @@
 #include "fakes/fake_ports.h"
 #include "protocol/frame.h"
 #include "protocol/wire.h"
+#include "wire/messages/join.h"
 
 namespace veld::testing {
 
@@ -58,10 +59,8 @@ struct LoginHarness {
     // One record of a server list: IPv4 bytes as they travel, port, name, description.
     static std::string serverRecord(std::string address, std::uint16_t port,
                                     std::u16string_view name, std::u16string_view description) {
-        const std::string hexName = wideToHex(name), hexExtra = wideToHex(description);
-        return address + wordToBytes(port) +
-               wordToBytes(static_cast<std::uint32_t>(hexName.size())) + hexName +
-               wordToBytes(static_cast<std::uint32_t>(hexExtra.size())) + hexExtra;
+        const wire::ServerList list{{{address, port, wideToHex(name), wideToHex(description)}}};
+        return list.encode().substr(2);
     }
 
     // Two servers: "甲" at 127.0.0.1:7001 and "乙" at 127.0.0.2:7002.

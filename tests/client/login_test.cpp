@@ -340,9 +340,18 @@ TEST_F(LoginTest, PasswordChangeReplyReplacesTheStoredPassword) {
         EXPECT_EQ(h.warnings(), std::vector{row(text::kPasswordChanged)});
         EXPECT_EQ(h.settings.values["password"], remember ? "fresh     " : "");
     }
-    // A reply cut short keeps what it holds and reads nothing beyond the frame.
-    receive(Link::Community, "USabc   ");
-    EXPECT_EQ(client.login().storedPassword(), "");
+}
+
+TEST_F(LoginTest, PasswordChangeReplyCutShortChangesNothing) {
+    dialogs.loginAnswers.push_back(answer(u"abc", u"secret", true));
+    client.login().logintocom();
+    receive(Link::Community, "PX0A");
+    for (const char* cut : {"USabc       fre", "USabc   ", "US"}) {
+        receive(Link::Community, cut);
+        EXPECT_EQ(client.login().storedPassword(), "secret") << cut;
+    }
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_EQ(settings.values["password"], "secret");
 }
 
 }  // namespace

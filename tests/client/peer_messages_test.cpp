@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "client/lobby_harness.h"
+#include "wire/messages/peer.h"
 
 namespace veld {
 namespace {
@@ -28,7 +29,7 @@ struct PeerMessagesTest : ::testing::Test, LobbyHarness {
     }
 
     static std::string pp(std::uint16_t to, std::uint16_t from, std::string_view rest) {
-        return "PP" + wordToBytes(to) + wordToBytes(from) + std::string(rest);
+        return wire::PeerFrame{to, from, std::string(rest)}.encode();
     }
     // A message from Kim to the local user.
     void fromKim(std::string_view rest) { receive(Link::Game, pp(kMe, kKim, rest)); }

@@ -1,23 +1,11 @@
 #include "e2e/e2e_harness.h"
 
 #include "protocol/codepage.h"
-#include "protocol/fields.h"
+#include "protocol/frame_fields.h"
 #include "protocol/text_table.h"
-#include "protocol/wire.h"
+#include "wire/messages/players.h"
 
 namespace veld::e2e {
-
-namespace {
-
-constexpr std::size_t kPlayerRecordBytes = 35;
-
-std::string nameField(std::string_view frame, std::size_t at) {
-    const std::string_view field = frame.substr(std::min(at, frame.size()), 10);
-    const std::size_t end = field.find_last_not_of(' ');
-    return std::string(field.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
-}  // namespace
 
 const std::u16string& row(int k) {
     return TextTable::builtIn().uiText(k);
@@ -57,23 +45,27 @@ std::vector<std::pair<std::uint16_t, std::string>> Player::playerList() const {
     std::vector<std::pair<std::uint16_t, std::string>> players;
     for (const auto& [link, frame] : frames_) {
         if (link != Link::Game) continue;
-        const std::string_view code = std::string_view(frame).substr(2, 2);
-        if (code != "W2" && code != "W3") continue;
-        for (std::size_t at = 4; at + kPlayerRecordBytes <= frame.size(); at += kPlayerRecordBytes)
-            players.emplace_back(bytesToWord(frame.substr(at, 2)), nameField(frame, at + 6));
+        if (const auto part = wire::PlayerListPart::tryDecode(frameRest(frame, 3)))
+            for (const wire::PlayerRecord& record : part->players)
+                players.emplace_back(record.uid, std::string(trimSpaces(record.name)));
     }
     return players;
 }
 
 bool Player::sawArrival(std::uint16_t uid, std::string_view name) const {
-    for (const std::string& frame : framesWith(Link::Game, "W1"))
-        if (bytesToWord(frame.substr(4, 2)) == uid && nameField(frame, 10) == name) return true;
+    for (const std::string& frame : framesWith(Link::Game, "W1")) {
+        const auto arrived = wire::PlayerArrived::tryDecode(frameRest(frame, 3));
+        if (arrived && arrived->player.uid == uid && trimSpaces(arrived->player.name) == name)
+            return true;
+    }
     return false;
 }
 
 bool Player::sawLeaving(std::uint16_t uid) const {
-    for (const std::string& frame : framesWith(Link::Game, "WX"))
-        if (bytesToWord(frame.substr(4, 2)) == uid) return true;
+    for (const std::string& frame : framesWith(Link::Game, "WX")) {
+        const auto left = wire::PlayerLeft::tryDecode(frameRest(frame, 3));
+        if (left && left->uid == uid) return true;
+    }
     return false;
 }
 

@@ -2,20 +2,23 @@
 // what one decodes, encoded again, decodes to the same message.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "wire/messages/friends.h"
 #include "wire/messages/games.h"
 #include "wire/messages/join.h"
+#include "wire/messages/peer.h"
 #include "wire/messages/players.h"
 
 using namespace veld::wire;
 
 namespace {
 
-template <typename Message, typename Same>
-void roundTrip(std::string_view bytes, Same same) {
+template <typename Message, typename Same = std::equal_to<Message>>
+void roundTrip(std::string_view bytes, Same same = {}) {
     const auto first = Message::tryDecode(bytes);
     if (!first) return;
     const auto second = Message::tryDecode(first->encode());
@@ -34,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return a.last == b.last && a.players == b.players;
     });
     roundTrip<PlayerLeft>(bytes, [](const auto& a, const auto& b) { return a.uid == b.uid; });
+    roundTrip<RankChanged>(bytes);
+    roundTrip<PlayWishChange>(bytes);
     roundTrip<LoginRequest>(bytes, [](const auto& a, const auto& b) {
         return a.version == b.version && a.name == b.name && a.password == b.password &&
                a.languageId == b.languageId && a.clientBuild == b.clientBuild;
@@ -45,6 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return a.result == b.result && a.uid == b.uid && a.privilege == b.privilege &&
                a.homeTopicId == b.homeTopicId;
     });
+    roundTrip<LoginReply>(bytes);
+    roundTrip<ServerList>(bytes);
+    roundTrip<PasswordChange>(bytes);
+    roundTrip<ServerNotice>(bytes);
+    roundTrip<NameListQuery>(bytes);
+    roundTrip<NameListStore>(bytes);
+    roundTrip<NameListReply>(bytes);
+    roundTrip<PeerFrame>(bytes);
+    roundTrip<PeerNotice>(bytes);
+    roundTrip<PeerWarning>(bytes);
+    roundTrip<PeerSound>(bytes);
+    roundTrip<VersionAnswer>(bytes);
+    roundTrip<VersionExchange>(bytes);
+    roundTrip<ObservePermission>(bytes);
     // A record without the observer count is sent with 0.
     const auto sameGame = [](const GameRecord& a, const GameRecord& b) {
         return a.number == b.number && a.gid == b.gid && a.blackUid == b.blackUid &&
@@ -55,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            [&](const auto& a, const auto& b) { return sameGame(a.game, b.game); });
     roundTrip<GameListPart>(bytes, [](const auto& a, const auto& b) { return a.games == b.games; });
     roundTrip<GameTitles>(bytes, [](const auto& a, const auto& b) { return a.titles == b.titles; });
+    roundTrip<GameTitleChanged>(bytes);
     if (const auto record = PlayerRecord::tryDecodeListRecord(bytes))
         FUZZ_CHECK(record->encodeListRecord() == bytes);
     return 0;

@@ -162,7 +162,8 @@ Player enter(TestServer& server, const std::string& name, std::size_t index) {
     Player p;
     p.community = std::make_unique<TestClient>(server.communityPort());
     const auto px = login(*p.community, name, "secret");
-    EXPECT_TRUE(px && px->substr(4, 1) == "0") << name << " was not logged in";
+    const auto accepted = wire::LoginReply::tryDecode(px.value_or("").substr(2));
+    EXPECT_TRUE(accepted && accepted->result == '0') << name << " was not logged in";
     EXPECT_EQ(codeOf(p.community->next()), "CM");
     p.game = std::make_unique<TestClient>(server.gamePort(index));
     p.game->send(joinMessage(name));
@@ -173,9 +174,9 @@ Player enter(TestServer& server, const std::string& name, std::size_t index) {
             break;
         }
         p.joinFrames.push_back(*frame);
-        if (codeOf(frame) == "OK") {
-            EXPECT_EQ(frame->substr(4, 1), "0") << name << " was not joined";
-            p.uid = bytesToWord(frame->substr(5, 2));
+        if (const auto reply = wire::JoinReply::tryDecode(frame->substr(2))) {
+            EXPECT_EQ(reply->result, '0') << name << " was not joined";
+            p.uid = reply->uid;
         }
         if (codeOf(frame) == "W3") break;
     }

@@ -1,5 +1,6 @@
 #include "wire/messages/games.h"
 
+#include "protocol/frame.h"
 #include "protocol/wire.h"
 #include "wire/field_reader.h"
 
@@ -55,8 +56,7 @@ std::optional<GameListPart> GameListPart::tryDecode(std::string_view message) {
 }
 
 std::string GameTitles::encodeEntry(const Entry& entry) {
-    return wordToBytes(entry.gid) + wordToBytes(static_cast<std::uint32_t>(entry.units.size())) +
-           entry.units;
+    return wordToBytes(entry.gid) + packFrame(entry.units);
 }
 
 std::string GameTitles::encode() const {
@@ -73,13 +73,27 @@ std::optional<GameTitles> GameTitles::tryDecode(std::string_view message) {
     while (in.left() > 0) {
         Entry e;
         e.gid = in.word();
-        const std::size_t length = in.word();
-        const std::string_view units = in.bytes(length);
+        const std::string_view units = in.counted();
         if (!in.ok()) break;
         e.units = std::string(units);
         t.titles.push_back(std::move(e));
     }
     return t;
+}
+
+std::string GameTitleChanged::encode() const {
+    return "GK" + wordToBytes(gid) + kind + title;
+}
+
+std::optional<GameTitleChanged> GameTitleChanged::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "GK");
+    if (!body || message.size() < kShortestBytes) return std::nullopt;
+    FieldReader in(*body);
+    GameTitleChanged r;
+    r.gid = in.word();
+    r.kind = in.letter();
+    r.title = std::string(in.rest());
+    return r;
 }
 
 }  // namespace veld::wire

@@ -62,4 +62,19 @@ struct GameTitles {
     static std::optional<GameTitles> tryDecode(std::string_view message);
 };
 
+// "GK" + gid + a sub-code + text: with "S" the game's new title in code page 950; with any
+// other sub-code the game's row is only shown again.
+struct GameTitleChanged {
+    std::uint16_t gid = 0;
+    char kind = 'S';
+    std::string title;
+
+    bool operator==(const GameTitleChanged&) const = default;
+    // The gid is what a "GK" needs to name its game.
+    static constexpr std::size_t kShortestBytes = 4;
+    std::string encode() const;
+    // nullopt unless a "GK" of at least kShortestBytes; a sub-code cut off reads as zero.
+    static std::optional<GameTitleChanged> tryDecode(std::string_view message);
+};
+
 }  // namespace veld::wire

@@ -12,16 +12,11 @@ std::string byteText(std::uint8_t b) {
     return std::string(1, static_cast<char>(b));
 }
 
-// Four address bytes; zeros for anything else.
-std::string addressBytes(const std::string& address) {
-    return address.size() == 4 ? address : std::string(4, '\0');
-}
-
 }  // namespace
 
 std::string PlayerRecord::encodeListRecord() const {
     std::string r = wordToBytes(uid);
-    r += addressBytes(address);
+    r += addressField(address);
     r += padRight(name, 10);
     r += byteText(rankCode);
     r += userType;
@@ -80,7 +75,7 @@ std::string PlayerArrived::encode() const {
     const PlayerRecord& p = player;
     std::string m = "W1";
     m += wordToBytes(p.uid);
-    m += addressBytes(p.address);
+    m += addressField(p.address);
     m += padRight(p.name, 10);
     m += byteText(p.rankCode);
     m += p.userType;
@@ -129,6 +124,35 @@ std::optional<PlayerLeft> PlayerLeft::tryDecode(std::string_view message) {
     PlayerLeft left{in.word()};
     if (!in.ok()) return std::nullopt;
     return left;
+}
+
+std::string RankChanged::encode() const {
+    return "VV" + wordToBytes(uid) + byteText(rankCode);
+}
+
+std::optional<RankChanged> RankChanged::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "VV");
+    if (!body || message.size() < kBytes) return std::nullopt;
+    FieldReader in(*body);
+    RankChanged r;
+    r.uid = in.word();
+    r.rankCode = in.byte();
+    return r;
+}
+
+std::string PlayWishChange::encode() const {
+    return "PC3" + wordToBytes(uid) + marker;
+}
+
+std::optional<PlayWishChange> PlayWishChange::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "PC");
+    if (!body || message.size() != kBytes) return std::nullopt;
+    FieldReader in(*body);
+    if (in.letter() != '3') return std::nullopt;
+    PlayWishChange r;
+    r.uid = in.word();
+    r.marker = in.letter();
+    return r;
 }
 
 }  // namespace veld::wire

@@ -1,5 +1,6 @@
 // The player list of a game server: "W2"/"W3" carry 35-byte records of the players on line (the
-// list ends with "W3"), "W1" one player who arrived, "WX" one who left.
+// list ends with "W3"), "W1" one player who arrived, "WX" one who left; "VV" and "PC" change a
+// player's record.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +65,34 @@ struct PlayerLeft {
 
     std::string encode() const;
     static std::optional<PlayerLeft> tryDecode(std::string_view message);
+};
+
+// "VV" + uid + rank code: the server promoted or demoted a player (5 bytes).
+struct RankChanged {
+    std::uint16_t uid = 0;
+    std::uint8_t rankCode = 0;
+
+    bool operator==(const RankChanged&) const = default;
+    static constexpr std::size_t kBytes = 5;
+    std::string encode() const;
+    // nullopt unless a "VV" of at least kBytes.
+    static std::optional<RankChanged> tryDecode(std::string_view message);
+};
+
+// "PC" + a sub-code + the uid of the player it changes + what changed. Every "PC" has its
+// sub-code: these are its shortest bytes.
+inline constexpr std::size_t kPlayerChangeHeaderBytes = 3;
+
+// "PC3" + uid + marker: a player's willingness to play (6 bytes).
+struct PlayWishChange {
+    std::uint16_t uid = 0;
+    char marker = 'O';
+
+    bool operator==(const PlayWishChange&) const = default;
+    static constexpr std::size_t kBytes = 6;
+    std::string encode() const;
+    // nullopt unless a "PC" "3" of exactly kBytes.
+    static std::optional<PlayWishChange> tryDecode(std::string_view message);
 };
 
 }  // namespace veld::wire
