@@ -483,6 +483,7 @@ void StudyRoomPage::closeRecord() {
 void StudyRoomPage::print(const std::function<bool(Printer&)>& command) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("列印棋譜"));
     if (dialog.exec() != QDialog::Accepted) return;
     QtPrinter port(printer);
     command(port);

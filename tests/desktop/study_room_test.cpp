@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -152,6 +154,15 @@ void whenModal(std::function<void(T*)> act) {
         }
     });
     timer->start(10);
+}
+
+// Cancels the next modal dialog of type T, keeping its caption in title.
+template <class T>
+void cancelNext(QString& title) {
+    whenModal<T>([&title](T* dialog) {
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
 }
 
 // What a save dialog showed, and the answer given to it.
@@ -488,6 +499,22 @@ TEST_F(StudyRoomTest, TabsOfTheSameCaptionAreToldApart) {
     EXPECT_EQ(page->tabBar()->count(), 2);
     EXPECT_EQ(page->tabBar()->currentIndex(), 0);
     EXPECT_EQ(shown().fileName, a);
+}
+
+// The room's own dialogs speak Chinese, except where the record information dialog keeps the
+// caption it has always had.
+TEST_F(StudyRoomTest, TheRoomsDialogsHaveTheirCaptions) {
+    QString title;
+    cancelNext<QPrintDialog>(title);
+    page->print([](Printer&) { return true; });
+    EXPECT_EQ(title, QStringLiteral("列印棋譜"));
+    cancelNext<QColorDialog>(title);
+    page->chooseBoardSet(BoardSet::OwnColour);
+    EXPECT_EQ(title, QStringLiteral("棋盤顏色"));
+    page->files().newRecord(19);
+    cancelNext<RecordInfoDialog>(title);
+    page->files().recordInformation();
+    EXPECT_EQ(title, QStringLiteral("Game Record Title"));
 }
 
 }  // namespace
