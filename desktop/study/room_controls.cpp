@@ -95,9 +95,10 @@ void QtRoomTabs::quietly(const std::function<void()>& change) {
 }
 
 // The caption, or, when another tab than `index` shows it already, the caption with the first
-// number from 2 that makes it differ: "Lee-Cho", "Lee-Cho (2)", ...
+// number from 2 that makes it differ: "Lee-Cho", "Lee-Cho (2)", ... An "&" is doubled, since a
+// tab would take it for the mark of a shortcut key and show the next letter underlined instead.
 QString QtRoomTabs::distinct(std::u16string_view caption, int index) const {
-    const QString base = qs(caption);
+    const QString base = qs(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
     auto taken = [&](const QString& text) {
         for (int i = 0; i < bar_->count(); ++i)
             if (i != index && bar_->tabText(i) == text) return true;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "desktop/app/text.h"
 
@@ -118,15 +119,18 @@ CollectionDialog::CollectionDialog(const CollectionGames& games, QWidget* parent
         list_->addTopLevelItem(new QTreeWidgetItem(cells));
     }
     list_->setCurrentItem(list_->topLevelItem(0));
-    for (int column = 0; column < list_->columnCount(); ++column)
+    // Columns as wide as their texts, but none so wide that the result and date go out of sight.
+    for (int column = 0; column < list_->columnCount(); ++column) {
         list_->resizeColumnToContents(column);
+        list_->setColumnWidth(column, std::min(list_->columnWidth(column), 200));
+    }
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     layout->addWidget(list_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(640, 400);
+    resize(760, 440);
 }
 
 int CollectionDialog::chosenRow() const {

@@ -499,6 +499,10 @@ TEST_F(StudyRoomTest, TabsOfTheSameCaptionAreToldApart) {
     EXPECT_EQ(page->tabBar()->count(), 2);
     EXPECT_EQ(page->tabBar()->currentIndex(), 0);
     EXPECT_EQ(shown().fileName, a);
+
+    // An "&" in a name shows as itself, not as the mark of a shortcut key.
+    open({QString::fromStdString(write("c.sgf", "(;PB[Lee & Cho]PW[Ma];B[pd])").string())});
+    EXPECT_EQ(page->tabBar()->tabText(2), QStringLiteral("Lee && Cho-Ma"));
 }
 
 // The room's own dialogs speak Chinese, except where the record information dialog keeps the
