@@ -289,7 +289,8 @@ void StudyRoomPage::fillFileMenu(QMenu* file, QMenu* codePages) {
     connect(plain, &QAction::triggered, this,
             [this] { files_->save(SgfWriteMode::WithoutComments); });
     QAction* saveAs = file->addAction(QStringLiteral("另存"));
-    saveAs->setShortcut(QKeySequence::SaveAs);
+    // Named in full: without a desktop's key scheme, QKeySequence::SaveAs has no keys.
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, [this] {
         if (files_->saveAs()) markCurrentSaved();
     });

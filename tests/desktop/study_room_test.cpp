@@ -458,7 +458,7 @@ TEST_F(StudyRoomTest, SavingAsStandardSgfIsOfferedAndRemembered) {
     EXPECT_EQ(seen.directory, QString::fromStdString(programFolder.string()));
 }
 
-TEST_F(StudyRoomTest, ControlOOpensAndControlSSaves) {
+TEST_F(StudyRoomTest, ControlOOpensControlSSavesControlShiftSSavesAs) {
     auto* bar = new QMenuBar(page.get());
     page->fillFileMenu(bar->addMenu(QStringLiteral("檔案")), new QMenu(page.get()));
     bar->show();
@@ -483,6 +483,11 @@ TEST_F(StudyRoomTest, ControlOOpensAndControlSSaves) {
     QTest::keyClick(page.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_NE(fileText(file), before);
     EXPECT_EQ(fileText(file).rfind("(;UX[1]", 0), 0u);
+
+    // Ctrl+Shift+S saves under a new name.
+    answerNextFileDialog({QString::fromStdString((programFolder / "copy.sgf").string())});
+    QTest::keyClick(page.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown().fileName, programFolder / "copy.sgf");
 }
 
 // Two records of the same players are told apart; a file opened again shows its tab.
