@@ -94,8 +94,24 @@ void QtRoomTabs::quietly(const std::function<void()>& change) {
     changing_ = false;
 }
 
+// The caption, or, when another tab than `index` shows it already, the caption with the first
+// number from 2 that makes it differ: "Lee-Cho", "Lee-Cho (2)", ... An "&" is doubled, since a
+// tab would take it for the mark of a shortcut key and show the next letter underlined instead.
+QString QtRoomTabs::distinct(std::u16string_view caption, int index) const {
+    const QString base = qs(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    auto taken = [&](const QString& text) {
+        for (int i = 0; i < bar_->count(); ++i)
+            if (i != index && bar_->tabText(i) == text) return true;
+        return false;
+    };
+    QString text = base;
+    for (int n = 2; taken(text); ++n)
+        text = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    return text;
+}
+
 void QtRoomTabs::addTab(std::u16string_view caption, int icon) {
-    quietly([&] { bar_->addTab(listImage(icon), qs(caption)); });
+    quietly([&] { bar_->addTab(listImage(icon), distinct(caption, -1)); });
 }
 
 void QtRoomTabs::selectTab(int index) {
@@ -107,7 +123,7 @@ void QtRoomTabs::setTabIcon(int index, int icon) {
 }
 
 void QtRoomTabs::setTabCaption(int index, std::u16string_view caption) {
-    bar_->setTabText(index, qs(caption));
+    bar_->setTabText(index, distinct(caption, index));
 }
 
 void QtRoomTabs::removeTab(int index) {

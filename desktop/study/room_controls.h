@@ -56,7 +56,8 @@ class QtMoveNumberButton final : public MoveNumberButton {
 };
 
 // The tab bar of a room. The user's choice of a tab is reported through `chosen`; changes the
-// core makes itself are not reported back.
+// core makes itself are not reported back. Two tabs never show the same caption: a caption
+// another tab shows already gets a number.
 class QtRoomTabs final : public RoomTabs {
   public:
     QtRoomTabs(QTabBar* bar, std::function<void(int)> chosen);
@@ -68,6 +69,7 @@ class QtRoomTabs final : public RoomTabs {
 
   private:
     void quietly(const std::function<void()>& change);
+    QString distinct(std::u16string_view caption, int index) const;
 
     QTabBar* bar_;
     bool changing_ = false;

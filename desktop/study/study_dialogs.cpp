@@ -2,14 +2,28 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "desktop/app/text.h"
 
 namespace veld::desktop {
+
+namespace {
+
+// The save dialog's file types: the record dialect first, as the open dialog's filter names it.
+const QString kRecordDialectFilter = QStringLiteral("sgf (*.sgf)");
+const QString kStandardSgfFilter = QStringLiteral("SGF (FF[4], UTF-8) (*.sgf)");
+
+QString folderText(const std::filesystem::path& folder) {
+    return QString::fromStdU16String(folder.u16string());
+}
+
+}  // namespace
 
 RecordInfoDialog::RecordInfoDialog(const RecordInfoModel& model, QWidget* parent)
     : QDialog(parent) {
@@ -86,30 +100,80 @@ QtStudyFileDialogs::QtStudyFileDialogs(
     QWidget* parent, std::function<void(std::u16string_view, std::string_view)> openEditor)
     : parent_(parent), openEditor_(std::move(openEditor)) {}
 
-std::vector<std::filesystem::path> QtStudyFileDialogs::openFiles() {
-    QFileDialog dialog(parent_, QString(), QDir::currentPath(),
+CollectionDialog::CollectionDialog(const CollectionGames& games, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("gameListDialog"));
+    setWindowTitle(QStringLiteral("選擇棋局 - ") +
+                   QString::fromStdU16String(games.file.filename().u16string()));
+    auto* layout = new QVBoxLayout(this);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("gameList"));
+    list_->setRootIsDecorated(false);
+    list_->setAllColumnsShowFocus(true);
+    QStringList headers;
+    for (const std::u16string_view column : collectionColumns()) headers << qs(column);
+    list_->setHeaderLabels(headers);
+    for (const CollectionGame& row : games.rows) {
+        QStringList cells;
+        for (const std::u16string& cell : row.cells()) cells << qs(cell);
+        list_->addTopLevelItem(new QTreeWidgetItem(cells));
+    }
+    list_->setCurrentItem(list_->topLevelItem(0));
+    // Columns as wide as their texts, but none so wide that the result and date go out of sight.
+    for (int column = 0; column < list_->columnCount(); ++column) {
+        list_->resizeColumnToContents(column);
+        list_->setColumnWidth(column, std::min(list_->columnWidth(column), 200));
+    }
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    layout->addWidget(list_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(760, 440);
+}
+
+int CollectionDialog::chosenRow() const {
+    QTreeWidgetItem* item = list_->currentItem();
+    return item ? list_->indexOfTopLevelItem(item) : -1;
+}
+
+std::vector<std::filesystem::path> QtStudyFileDialogs::openFiles(
+    const std::filesystem::path& folder) {
+    QFileDialog dialog(parent_, QStringLiteral("開啟棋譜"), folderText(folder),
                        QStringLiteral("sgf files (*.sgf)"));
     dialog.setObjectName(QStringLiteral("openRecordsDialog"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     std::vector<std::filesystem::path> files;
     if (dialog.exec() != QDialog::Accepted) return files;
-    // The next dialog starts where this one ended.
-    QDir::setCurrent(dialog.directory().absolutePath());
     for (const QString& file : dialog.selectedFiles()) files.emplace_back(file.toStdU16String());
     return files;
 }
 
-std::optional<std::filesystem::path> QtStudyFileDialogs::saveFile(
-    std::u16string_view proposedName) {
-    QFileDialog dialog(parent_, QString(), QDir::currentPath(), QStringLiteral("sgf (*.sgf)"));
+std::optional<SaveChoice> QtStudyFileDialogs::saveFile(const std::filesystem::path& folder,
+                                                       std::u16string_view proposedName,
+                                                       RecordFileType type) {
+    QFileDialog dialog(parent_, QStringLiteral("儲存棋譜"), folderText(folder));
     dialog.setObjectName(QStringLiteral("saveRecordDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({kRecordDialectFilter, kStandardSgfFilter});
+    dialog.selectNameFilter(type == RecordFileType::StandardSgf ? kStandardSgfFilter
+                                                                : kRecordDialectFilter);
     if (!proposedName.empty()) dialog.selectFile(qs(proposedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    QDir::setCurrent(dialog.directory().absolutePath());
-    return std::filesystem::path(dialog.selectedFiles().first().toStdU16String());
+    SaveChoice choice;
+    choice.path = std::filesystem::path(dialog.selectedFiles().first().toStdU16String());
+    choice.type = dialog.selectedNameFilter() == kStandardSgfFilter ? RecordFileType::StandardSgf
+                                                                    : RecordFileType::RecordDialect;
+    return choice;
+}
+
+std::optional<std::size_t> QtStudyFileDialogs::chooseGame(const CollectionGames& games) {
+    CollectionDialog dialog(games, parent_);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0) return std::nullopt;
+    return static_cast<std::size_t>(dialog.chosenRow());
 }
 
 RecordInfoAnswer QtStudyFileDialogs::recordInfo(RecordInfoModel& model) {

@@ -1,5 +1,5 @@
-// The study room's dialogs: opening and saving record files, and the record information dialog
-// "Game Record Title".
+// The study room's dialogs: opening and saving record files, choosing a game of a collection, and
+// the record information dialog "Game Record Title".
 #pragma once
 
 #include <QDialog>
@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QTreeWidget;
 
 namespace veld::desktop {
 
@@ -45,14 +46,31 @@ class RecordInfoDialog final : public QDialog {
     RecordInfoAnswer editorAsked_ = RecordInfoAnswer::Cancel;
 };
 
+// "選擇棋局": the games of a collection file, one a row; a double click or OK opens the chosen one.
+class CollectionDialog final : public QDialog {
+    Q_OBJECT
+  public:
+    CollectionDialog(const CollectionGames& games, QWidget* parent);
+    // The row chosen; -1 when none.
+    int chosenRow() const;
+
+    QTreeWidget* list() const { return list_; }
+
+  private:
+    QTreeWidget* list_ = nullptr;
+};
+
 class QtStudyFileDialogs final : public StudyFileDialogs {
   public:
     // `openEditor` shows the editor page with a list to edit.
     QtStudyFileDialogs(QWidget* parent,
                        std::function<void(std::u16string_view, std::string_view)> openEditor);
 
-    std::vector<std::filesystem::path> openFiles() override;
-    std::optional<std::filesystem::path> saveFile(std::u16string_view proposedName) override;
+    std::vector<std::filesystem::path> openFiles(const std::filesystem::path& folder) override;
+    std::optional<SaveChoice> saveFile(const std::filesystem::path& folder,
+                                       std::u16string_view proposedName,
+                                       RecordFileType type) override;
+    std::optional<std::size_t> chooseGame(const CollectionGames& games) override;
     RecordInfoAnswer recordInfo(RecordInfoModel& model) override;
     void openEditor(std::u16string_view text, std::string_view hint) override;
 

@@ -91,9 +91,9 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
     setObjectName(QStringLiteral("studyRoomPage"));
     lists_.load();
     fileDialogs_ = std::make_unique<QtStudyFileDialogs>(this, std::move(openEditor));
-    files_ =
-        std::make_unique<StudyFiles>(rooms_, *fileDialogs_, dialogs_, shell_, client_.language(),
-                                     client_.sounds(), lists_, client_.texts(), programFolder_);
+    files_ = std::make_unique<StudyFiles>(rooms_, *fileDialogs_, dialogs_, shell_,
+                                          client_.language(), client_.sounds(), lists_,
+                                          client_.texts(), settings_, programFolder_);
     buildWidgets();
     applySetup();
     // The page is the hooks and the menus of autoplay (private bases: converted here).
@@ -109,6 +109,7 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
         if (room != Room::Study) return;
         if (!savedTexts_.contains(&window)) markSaved(window);
         chooseTool(window.tool);
+        showTabOf(window);
     });
 
     client_.events().tick.subscribe([this] { autoplay_->onTick(); });
@@ -257,23 +258,40 @@ void StudyRoomPage::saveRecord() {
 }
 
 void StudyRoomPage::markCurrentSaved() {
-    if (GoBrowser* window = rooms_.currentgobrowser()) markSaved(*window);
+    if (GoBrowser* window = rooms_.currentgobrowser()) {
+        markSaved(*window);
+        showTabOf(*window);
+    }
+}
+
+// The window's tab is the one chosen (also when the core showed the window itself, as for a
+// file opened again), and tells the window's file.
+void StudyRoomPage::showTabOf(const GoBrowser& window) {
+    const int index = rooms_.findTabIndex(window, Room::Study);
+    if (index < 0) return;
+    tabs_->selectTab(index);
+    tabBar_->setTabToolTip(index, QString::fromStdU16String(window.fileName.u16string()));
 }
 
 void StudyRoomPage::fillFileMenu(QMenu* file, QMenu* codePages) {
     addSizeItems(file->addMenu(QStringLiteral("開新")));
     QMenu* open = file->addMenu(QStringLiteral("開舊"));
-    connect(open->addAction(QStringLiteral("開舊")), &QAction::triggered, this,
-            [this] { files_->openFiles(false); });
+    QAction* openFiles = open->addAction(QStringLiteral("開舊"));
+    openFiles->setShortcut(QKeySequence::Open);
+    connect(openFiles, &QAction::triggered, this, [this] { files_->openFiles(false); });
     codePages->setTitle(QStringLiteral("檔案編碼"));
     open->addMenu(codePages);
-    connect(file->addAction(QStringLiteral("存檔")), &QAction::triggered, this,
-            &StudyRoomPage::saveRecord);
+    QAction* save = file->addAction(QStringLiteral("存檔"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &StudyRoomPage::saveRecord);
     QAction* plain = file->addAction(QStringLiteral("存簡"));
     plain->setVisible(false);
     connect(plain, &QAction::triggered, this,
             [this] { files_->save(SgfWriteMode::WithoutComments); });
-    connect(file->addAction(QStringLiteral("另存")), &QAction::triggered, this, [this] {
+    QAction* saveAs = file->addAction(QStringLiteral("另存"));
+    // Named in full: without a desktop's key scheme, QKeySequence::SaveAs has no keys.
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, [this] {
         if (files_->saveAs()) markCurrentSaved();
     });
     connect(file->addAction(QStringLiteral("內容")), &QAction::triggered, this,
@@ -393,7 +411,8 @@ void StudyRoomPage::lookChanged() {
 
 void StudyRoomPage::chooseBoardSet(BoardSet set) {
     if (set == BoardSet::OwnColour) {
-        const QColor colour = QColorDialog::getColor(QColor(0xDC, 0xB3, 0x5C), this);
+        const QColor colour =
+            QColorDialog::getColor(QColor(0xDC, 0xB3, 0x5C), this, QStringLiteral("棋盤顏色"));
         if (!colour.isValid()) return;
         pictures_.usePlainColour(static_cast<Rgb>(colour.rgb() & 0xFFFFFF));
     } else {
@@ -465,6 +484,7 @@ void StudyRoomPage::closeRecord() {
 void StudyRoomPage::print(const std::function<bool(Printer&)>& command) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("列印棋譜"));
     if (dialog.exec() != QDialog::Accepted) return;
     QtPrinter port(printer);
     command(port);

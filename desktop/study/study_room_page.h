@@ -126,6 +126,7 @@ class StudyRoomPage final : public QWidget,
     // "存檔" / "儲存棋譜": a saved record counts as unchanged from now on.
     void saveRecord();
     void markCurrentSaved();
+    void showTabOf(const GoBrowser& window);
     static void checkItem(QActionGroup* group, int item);
     // The text the window's record had when it was opened or saved last.
     void markSaved(GoBrowser& window);

@@ -2,14 +2,16 @@
 //   veld-screenshots OUTDIR COMMUNITY_PORT [NAME PASSWORD] [RECORD]
 // Logs in to the community server on 127.0.0.1:COMMUNITY_PORT (a running veld-server), joins its
 // first game server and saves before-login.png, login.png, servers.png and lobby.png. With a
-// record file it also opens the record in the study room, goes to move 60 and saves study.png,
-// and prints the record in diagrams of 50 moves to diagrams.pdf. Runs on any Qt platform;
+// record file it also opens the record in the study room (of a collection, the first game, after
+// saving the list of its games as games.png), goes to move 60 and saves study.png, and prints
+// the record in diagrams of 50 moves to diagrams.pdf. Runs on any Qt platform;
 // QT_QPA_PLATFORM=offscreen needs no display.
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include "client/client.h"
 #include "client/program_folder.h"
 #include "client/session_settings.h"
+#include "desktop/study/study_dialogs.h"
 #include "desktop/study/study_room_page.h"
 
 namespace {
@@ -82,15 +85,27 @@ bool studyRoom(veld::desktop::MainWindow& window, const QString& out, const char
     window.pages()->setCurrentWidget(window.page(Page::StudyRoom));
     desktop::StudyRoomPage& study = *window.studyRoom();
     desktop::answerNextFileDialog({QFileInfo(QString::fromLocal8Bit(record)).absoluteFilePath()});
+    bool ok = true;
+    auto* chooser = new QTimer(&window);
+    QObject::connect(chooser, &QTimer::timeout, chooser, [chooser, &ok, &out] {
+        auto* games = qobject_cast<desktop::CollectionDialog*>(QApplication::activeModalWidget());
+        if (!games || !games->isVisible()) return;
+        chooser->stop();
+        ok &= save(games, out, QStringLiteral("games.png"));
+        games->accept();
+    });
+    chooser->start(10);
+    const int before = study.rooms().windowCount(Room::Study);
     study.files().openFiles(false);
+    chooser->deleteLater();
     GoBrowser* shown = study.rooms().shownWindow(Room::Study);
-    if (!shown || shown->fileName.empty()) {
+    if (!shown || study.rooms().windowCount(Room::Study) == before) {
         std::fprintf(stderr, "veld-screenshots: %s did not open\n", record);
         return false;
     }
     for (int i = 0; i < 6; ++i) study.navigate(NavCommand::FastForward);
     desktop::waitFor([] { return false; }, 300);
-    bool ok = save(&window, out, QStringLiteral("study.png"));
+    ok &= save(&window, out, QStringLiteral("study.png"));
     const QString pdf = QDir(out).filePath(QStringLiteral("diagrams.pdf"));
     StderrBoxes boxes;
     ok &= desktop::printToPdf(pdf, [&](Printer& printer) {

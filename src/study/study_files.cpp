@@ -1,8 +1,11 @@
 #include "study/study_files.h"
 
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "go/sgf/sgf_standard.h"
 #include "ports/ports.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
@@ -12,6 +15,7 @@
 #include "protocol/text_table.h"
 #include "sound/sound_effects.h"
 #include "study/name_lists.h"
+#include "support/file_write.h"
 
 namespace veld {
 
@@ -23,6 +27,12 @@ constexpr int kRecordCodePage = 950;
 
 constexpr std::u16string_view kCannotWrite = u"無法寫入檔案：";
 constexpr std::u16string_view kNewCaption = u"New";
+
+// Settings: the folder of the file dialogs used last (UTF-8), and the file type saved last.
+constexpr std::string_view kFolderSetting = "sgffolder";
+constexpr std::string_view kFileTypeSetting = "sgffiletype";
+constexpr std::string_view kStandardSgfSetting = "ff4";
+constexpr std::string_view kRecordDialectSetting = "sgf";
 
 // The date of a new record, "yyyy/mm/dd"; empty when now is no valid date-time.
 std::string shortDate(DateTime now) {
@@ -39,7 +49,41 @@ std::u16string withoutAll(std::u16string text, std::u16string_view part) {
     return text;
 }
 
+// The whole file; nullopt when it cannot be read or is larger than any record text may be.
+std::optional<std::string> readRecordFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > sgf::kMaxTextBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return std::nullopt;
+    return bytes;
+}
+
+std::u16string withRank(const std::u16string& name, const std::u16string& rank) {
+    return rank.empty() ? name : name + u" " + rank;
+}
+
+CollectionGame collectionGame(int game, const RecordInfo& info) {
+    CollectionGame row;
+    row.game = game;
+    row.black = withRank(info.blackName, info.blackRank);
+    row.white = withRank(info.whiteName, info.whiteRank);
+    row.result = info.resultText;
+    row.date = big5ToWide(info.date);
+    row.event = info.eventName;
+    return row;
+}
+
 }  // namespace
+
+std::vector<std::u16string> CollectionGame::cells() const {
+    return {utf8ToWide(std::to_string(game + 1)), black, white, result, date, event};
+}
+
+std::vector<std::u16string_view> collectionColumns() {
+    return {u"局", u"黑棋", u"白棋", u"結果", u"日期", u"標題"};
+}
 
 std::u16string safeFileName(std::u16string_view name) {
     std::u16string result(name);
@@ -51,8 +95,8 @@ std::u16string safeFileName(std::u16string_view name) {
 
 StudyFiles::StudyFiles(Rooms& rooms, StudyFileDialogs& dialogs, Dialogs& boxes, Shell& shell,
                        Language& language, SoundEffects& sounds, NameLists& lists,
-                       const TextTable& texts, std::filesystem::path programFolder,
-                       StudyFilesEnvironment environment)
+                       const TextTable& texts, SettingsStore& settings,
+                       std::filesystem::path programFolder, StudyFilesEnvironment environment)
     : rooms_(rooms),
       dialogs_(dialogs),
       boxes_(boxes),
@@ -61,6 +105,7 @@ StudyFiles::StudyFiles(Rooms& rooms, StudyFileDialogs& dialogs, Dialogs& boxes, 
       sounds_(sounds),
       lists_(lists),
       texts_(texts),
+      settings_(settings),
       programFolder_(std::move(programFolder)),
       environment_(std::move(environment)) {}
 
@@ -101,22 +146,87 @@ void StudyFiles::studyRoomShown() {
     if (rooms_.windowCount(Room::Study) == 0) openNewRecord();
 }
 
+std::filesystem::path StudyFiles::dialogFolder() const {
+    const std::filesystem::path last(utf8ToWide(settings_.readString(kFolderSetting)));
+    std::error_code error;
+    if (!last.empty() && std::filesystem::is_directory(last, error)) return last;
+    const std::filesystem::path games = programFolder_ / "games";
+    std::filesystem::create_directories(games, error);  // a dialog shows where it can
+    return games;
+}
+
+void StudyFiles::rememberFolder(const std::filesystem::path& file) {
+    settings_.writeString(kFolderSetting, wideToUtf8(file.parent_path().u16string()));
+}
+
+GoBrowser* StudyFiles::windowOfFile(const std::filesystem::path& file) const {
+    for (int i = 0; i < rooms_.windowCount(Room::Study); ++i) {
+        GoBrowser* window = rooms_.windowAt(Room::Study, i);
+        std::error_code error;
+        if (!window->fileName.empty() && std::filesystem::equivalent(window->fileName, file, error))
+            return window;
+    }
+    return nullptr;
+}
+
+bool StudyFiles::openFile(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = readRecordFile(file);
+    if (!bytes) return false;
+    // Every game is read once for the list; of the trees only the first readable one is kept.
+    CollectionGames list{file, {}};
+    SgfReadResult first;
+    int trees = 0;
+    forEachSgfGame(*bytes, readOptions(), [&](SgfReadResult& read, int index) {
+        ++trees;
+        if (!read.ok()) return true;
+        list.rows.push_back(collectionGame(
+            index, RecordInfo::fromRoot(*read.root, read.boardSize, read.hasVoice, texts_)));
+        if (list.rows.size() == 1) first = std::move(read);
+        return true;
+    });
+    if (list.rows.empty()) return false;
+
+    std::size_t chosen = 0;
+    if (list.rows.size() > 1) {
+        const std::optional<std::size_t> answer = dialogs_.chooseGame(list);
+        if (!answer || *answer >= list.rows.size()) return true;  // cancelled: nothing to tell
+        chosen = *answer;
+    }
+    if (chosen > 0) {
+        const int game = list.rows[chosen].game;
+        forEachSgfGame(*bytes, readOptions(), [&](SgfReadResult& read, int index) {
+            if (index < game) return true;
+            first = std::move(read);
+            return false;
+        });
+    }
+    std::unique_ptr<GoBrowser> window = rooms_.newWindow();
+    if (!window->loadRecord(std::move(first))) return false;
+    // A file of one game is the record's file; a game of several is saved to a file of its own.
+    if (trees == 1) {
+        window->loadedText = *bytes;
+        window->fileName = file;
+    }
+    const std::u16string caption = recordCaption(*window);
+    rooms_.createGoTab(std::move(window), caption, TabKind::oldSGF, Role::Study, Room::Study);
+    return true;
+}
+
 void StudyFiles::openFiles(bool fromButton) {
     if (fromButton) {
         language_.setcodepage();
         shell_.checkOpenCodePage(language_.fileCodePage);
     }
-    const std::vector<std::filesystem::path> files = dialogs_.openFiles();
+    const std::vector<std::filesystem::path> files = dialogs_.openFiles(dialogFolder());
     if (files.empty()) return;
+    rememberFolder(files.front());
     std::vector<std::filesystem::path> failed;
     for (const std::filesystem::path& file : files) {
-        std::unique_ptr<GoBrowser> window = rooms_.newWindow();
-        if (!window->loadFromFile(file, readOptions())) {
-            failed.push_back(file);
+        if (const GoBrowser* open = windowOfFile(file)) {
+            rooms_.selectTab(Room::Study, rooms_.findTabIndex(*open, Room::Study));
             continue;
         }
-        const std::u16string caption = recordCaption(*window);
-        rooms_.createGoTab(std::move(window), caption, TabKind::oldSGF, Role::Study, Room::Study);
+        if (!openFile(file)) failed.push_back(file);
     }
     sounds_.play(Sound::Click);
     if (failed.size() == 1) {
@@ -127,28 +237,51 @@ void StudyFiles::openFiles(bool fromButton) {
     }
 }
 
-bool StudyFiles::writeTo(GoBrowser& window, const std::filesystem::path& path, SgfWriteMode mode) {
-    if (!window.saveToFile(path, mode)) {
+bool StudyFiles::writeTo(GoBrowser& window, const std::filesystem::path& path, SgfWriteMode mode,
+                         RecordFileType type) {
+    bool written = false;
+    if (type == RecordFileType::StandardSgf) {
+        RecordInfo info = window.info;
+        info.boardSize = window.boardSize();
+        // A write that fails must not cost the file what it held.
+        written = replaceFile(path, writeStandardSgf(window.root(), info, mode));
+    } else {
+        written = window.saveToFile(path, mode);
+    }
+    if (!written) {
         boxes_.showWarning(std::u16string(kCannotWrite) + path.u16string());
         return false;
     }
     window.fileName = path;
+    fileTypes_[path] = type;
     return true;
 }
 
 bool StudyFiles::saveWithDialog(GoBrowser& window, std::u16string_view proposedName,
                                 SgfWriteMode mode) {
-    std::optional<std::filesystem::path> chosen = dialogs_.saveFile(safeFileName(proposedName));
-    if (!chosen || chosen->empty()) return false;
-    if (!chosen->has_extension()) *chosen += ".sgf";
-    return writeTo(window, *chosen, mode);
+    const RecordFileType lastType = settings_.readString(kFileTypeSetting) == kStandardSgfSetting
+                                        ? RecordFileType::StandardSgf
+                                        : RecordFileType::RecordDialect;
+    std::optional<SaveChoice> chosen =
+        dialogs_.saveFile(dialogFolder(), safeFileName(proposedName), lastType);
+    if (!chosen || chosen->path.empty()) return false;
+    if (!chosen->path.has_extension()) chosen->path += ".sgf";
+    rememberFolder(chosen->path);
+    settings_.writeString(kFileTypeSetting, chosen->type == RecordFileType::StandardSgf
+                                                ? kStandardSgfSetting
+                                                : kRecordDialectSetting);
+    return writeTo(window, chosen->path, mode, chosen->type);
 }
 
 bool StudyFiles::save(SgfWriteMode mode) {
     GoBrowser* window = rooms_.currentgobrowser();
     if (!window) return false;
     window->saveCommentEdit();
-    if (!window->fileName.empty()) return writeTo(*window, window->fileName, mode);
+    if (!window->fileName.empty()) {
+        const auto known = fileTypes_.find(window->fileName);
+        return writeTo(*window, window->fileName, mode,
+                       known == fileTypes_.end() ? RecordFileType::RecordDialect : known->second);
+    }
     const RecordInfo& info = window->info;
     const bool named = !trimSpacesW(info.blackName).empty() && !trimSpacesW(info.whiteName).empty();
     return saveWithDialog(*window, named ? info.blackName + u"-" + info.whiteName : u"", mode);
@@ -227,7 +360,9 @@ std::filesystem::path StudyFiles::autosavegamefile(GoBrowser& window, DateTime n
     const std::u16string name =
         utf8ToWide(stampNow(now)) + u"-" + info.blackName + u"-" + info.whiteName + u".sgf";
     const std::filesystem::path path = folder / std::filesystem::path(safeFileName(name));
-    return writeTo(window, path, SgfWriteMode::Normal) ? path : std::filesystem::path();
+    return writeTo(window, path, SgfWriteMode::Normal, RecordFileType::RecordDialect)
+               ? path
+               : std::filesystem::path();
 }
 
 std::unique_ptr<GoBrowser> StudyFiles::readRecordText(std::string_view text) {

@@ -6,15 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "client/client.h"
@@ -23,7 +32,10 @@
 #include "desktop/app/program_location.h"
 #include "desktop/app/qt_dialogs.h"
 #include "desktop/board/board_widget.h"
+#include "desktop/study/study_dialogs.h"
 #include "fakes/fake_ports.h"
+#include "go/model/tree.h"
+#include "go/sgf/sgf_reader.h"
 #include "go/window/rooms.h"
 #include "sound/sound_effects.h"
 
@@ -126,6 +138,62 @@ struct StudyRoomTest : ::testing::Test {
         return page->board()->picture().pixel(at.x, at.y);
     }
 };
+
+// Hands the next modal dialog of type T that opens to act, inside the dialog's own event loop.
+template <class T>
+void whenModal(std::function<void(T*)> act) {
+    auto* timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if ((dialog && dialog->isVisible()) || clock->elapsed() > kWaitMs) {
+            timer->stop();
+            timer->deleteLater();
+            if (dialog) act(dialog);
+        }
+    });
+    timer->start(10);
+}
+
+// Cancels the next modal dialog of type T, keeping its caption in title.
+template <class T>
+void cancelNext(QString& title) {
+    whenModal<T>([&title](T* dialog) {
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+}
+
+// What a save dialog showed, and the answer given to it.
+struct SaveDialogSeen {
+    QString title, directory, filter;
+    QStringList filters;
+};
+
+void answerSaveDialog(const std::filesystem::path& file, const QString& filter,
+                      SaveDialogSeen& seen) {
+    whenModal<QFileDialog>([file, filter, &seen](QFileDialog* dialog) {
+        seen = {dialog->windowTitle(), dialog->directory().absolutePath(),
+                dialog->selectedNameFilter(), dialog->nameFilters()};
+        if (filter.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectNameFilter(filter);
+        dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QString::fromStdString(file.filename().string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 int brightness(QRgb rgb) {
     return (qRed(rgb) + qGreen(rgb) + qBlue(rgb)) / 3;
@@ -233,7 +301,10 @@ TEST_F(StudyRoomTest, EditsSurviveSavingAndOpeningAgain) {
     const auto savedFile = programFolder / "edited.sgf";
     ASSERT_TRUE(std::filesystem::exists(savedFile));
 
-    open({QString::fromStdString(savedFile.string())});
+    // A copy, since the file itself is open already and would only show its tab.
+    const auto copy = programFolder / "edited-copy.sgf";
+    std::filesystem::copy_file(savedFile, copy);
+    open({QString::fromStdString(copy.string())});
     ASSERT_EQ(page->rooms().windowCount(Room::Study), 2);
     GoBrowser& reopened = shown();
     EXPECT_EQ(reopened.recordText(SgfWriteMode::WithVoice), before);
@@ -330,6 +401,129 @@ TEST_F(StudyRoomTest, TheSoundSwitchSilencesTheStoneAndIsKept) {
     player.played.clear();
     clickPoint(5, 5);
     EXPECT_TRUE(player.played.empty());
+}
+
+TEST_F(StudyRoomTest, ACollectionOfThreeGamesOffersThreeAndOpensTheOneChosen) {
+    const auto games = gamesOf(VELD_TEST_DATA "/pro-games-sample.sgf", 3);
+    ASSERT_EQ(games.size(), 3u);
+    const auto file = write("three.sgf", games[0] + games[1] + games[2]);
+    const SgfReadResult third = readSgf(games[2]);
+    ASSERT_TRUE(third.ok());
+
+    int offered = 0;
+    QString title;
+    whenModal<CollectionDialog>([&](CollectionDialog* dialog) {
+        title = dialog->windowTitle();
+        offered = dialog->list()->topLevelItemCount();
+        dialog->list()->setCurrentItem(dialog->list()->topLevelItem(2));
+        dialog->accept();
+    });
+    open({QString::fromStdString(file.string())});
+    EXPECT_EQ(offered, 3);
+    EXPECT_EQ(title, QStringLiteral("選擇棋局 - three.sgf"));
+    ASSERT_EQ(page->rooms().windowCount(Room::Study), 1);
+    EXPECT_EQ(shown().info.blackName, lookupProperty(*third.root, "PB"));
+    EXPECT_EQ(shown().root().firstChild->x, third.root->firstChild->x);
+    EXPECT_TRUE(shown().fileName.empty());
+}
+
+// "另存" offers standard SGF beside the record dialect, starting in the games folder; the type
+// chosen is offered first the next time, and "存檔" keeps the file in it.
+TEST_F(StudyRoomTest, SavingAsStandardSgfIsOfferedAndRemembered) {
+    page->files().newRecord(19);
+    clickPoint(16, 4);
+    page->commentPane()->setPlainText(QStringLiteral("好手"));
+    SaveDialogSeen seen;
+    const auto file = programFolder / "standard.sgf";
+    const QString standard = QStringLiteral("SGF (FF[4], UTF-8) (*.sgf)");
+    answerSaveDialog(file, standard, seen);
+    ASSERT_TRUE(page->files().saveAs());
+    EXPECT_EQ(seen.title, QStringLiteral("儲存棋譜"));
+    EXPECT_EQ(seen.directory, QString::fromStdString((programFolder / "games").string()));
+    EXPECT_EQ(seen.filters, (QStringList{QStringLiteral("sgf (*.sgf)"), standard}));
+    EXPECT_EQ(seen.filter, QStringLiteral("sgf (*.sgf)"));
+    std::string text = fileText(file);
+    EXPECT_EQ(text.rfind("(;FF[4]CA[UTF-8]", 0), 0u) << text;
+    EXPECT_NE(text.find(";B[pd]C[好手]"), std::string::npos) << text;
+
+    clickPoint(4, 4);
+    page->files().save(SgfWriteMode::WithVoice);
+    text = fileText(file);
+    EXPECT_EQ(text.rfind("(;FF[4]", 0), 0u) << text;
+    EXPECT_NE(text.find(";W[dd]"), std::string::npos) << text;
+
+    answerSaveDialog({}, {}, seen);
+    EXPECT_FALSE(page->files().saveAs());
+    EXPECT_EQ(seen.filter, standard);
+    EXPECT_EQ(seen.directory, QString::fromStdString(programFolder.string()));
+}
+
+TEST_F(StudyRoomTest, ControlOOpensControlSSavesControlShiftSSavesAs) {
+    auto* bar = new QMenuBar(page.get());
+    page->fillFileMenu(bar->addMenu(QStringLiteral("檔案")), new QMenu(page.get()));
+    bar->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const auto games = gamesOf(VELD_TEST_DATA "/pro-games-sample.sgf", 1);
+    const auto file = write("game.sgf", games.at(0));
+
+    QString title;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) { title = dialog->windowTitle(); });
+    answerNextFileDialog({QString::fromStdString(file.string())});
+    QTest::keyClick(page.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(title, QStringLiteral("開啟棋譜"));
+    ASSERT_EQ(page->rooms().windowCount(Room::Study), 1);
+
+    shown().moveBy(999);
+    const std::string before = fileText(file);
+    page->chooseTool(Tool::BlackStone);
+    clickPoint(1, 1);
+    page->activateWindow();  // back from the dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QTest::keyClick(page.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(fileText(file), before);
+    EXPECT_EQ(fileText(file).rfind("(;UX[1]", 0), 0u);
+
+    // Ctrl+Shift+S saves under a new name.
+    answerNextFileDialog({QString::fromStdString((programFolder / "copy.sgf").string())});
+    QTest::keyClick(page.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown().fileName, programFolder / "copy.sgf");
+}
+
+// Two records of the same players are told apart; a file opened again shows its tab.
+TEST_F(StudyRoomTest, TabsOfTheSameCaptionAreToldApart) {
+    const auto a = write("a.sgf", "(;SZ[19]PB[Lee]PW[Cho];B[pd])");
+    const auto b = write("b.sgf", "(;SZ[19]PB[Lee]PW[Cho];B[dd])");
+    open({QString::fromStdString(a.string()), QString::fromStdString(b.string())});
+    ASSERT_EQ(page->tabBar()->count(), 2);
+    EXPECT_EQ(page->tabBar()->tabText(0), QStringLiteral("Lee-Cho"));
+    EXPECT_EQ(page->tabBar()->tabText(1), QStringLiteral("Lee-Cho (2)"));
+    EXPECT_EQ(page->tabBar()->tabToolTip(1), QString::fromStdString(b.string()));
+
+    open({QString::fromStdString(a.string())});
+    EXPECT_EQ(page->tabBar()->count(), 2);
+    EXPECT_EQ(page->tabBar()->currentIndex(), 0);
+    EXPECT_EQ(shown().fileName, a);
+
+    // An "&" in a name shows as itself, not as the mark of a shortcut key.
+    open({QString::fromStdString(write("c.sgf", "(;PB[Lee & Cho]PW[Ma];B[pd])").string())});
+    EXPECT_EQ(page->tabBar()->tabText(2), QStringLiteral("Lee && Cho-Ma"));
+}
+
+// The room's own dialogs speak Chinese, except where the record information dialog keeps the
+// caption it has always had.
+TEST_F(StudyRoomTest, TheRoomsDialogsHaveTheirCaptions) {
+    QString title;
+    cancelNext<QPrintDialog>(title);
+    page->print([](Printer&) { return true; });
+    EXPECT_EQ(title, QStringLiteral("列印棋譜"));
+    cancelNext<QColorDialog>(title);
+    page->chooseBoardSet(BoardSet::OwnColour);
+    EXPECT_EQ(title, QStringLiteral("棋盤顏色"));
+    page->files().newRecord(19);
+    cancelNext<RecordInfoDialog>(title);
+    page->files().recordInformation();
+    EXPECT_EQ(title, QStringLiteral("Game Record Title"));
 }
 
 }  // namespace

@@ -33,19 +33,37 @@ std::vector<std::string> SoundRecorder::played() const {
     return files;
 }
 
-std::vector<std::filesystem::path> FakeStudyFileDialogs::openFiles() {
+std::vector<std::filesystem::path> FakeStudyFileDialogs::openFiles(
+    const std::filesystem::path& folder) {
+    folders.push_back(folder);
     if (openAnswers.empty()) return {};
     std::vector<std::filesystem::path> chosen = std::move(openAnswers.front());
     openAnswers.pop_front();
     return chosen;
 }
 
-std::optional<std::filesystem::path> FakeStudyFileDialogs::saveFile(
-    std::u16string_view proposedName) {
+std::optional<SaveChoice> FakeStudyFileDialogs::saveFile(const std::filesystem::path& folder,
+                                                         std::u16string_view proposedName,
+                                                         RecordFileType type) {
+    folders.push_back(folder);
     proposedNames.emplace_back(proposedName);
+    typesOffered.push_back(type);
+    if (!typeAnswers.empty()) {
+        type = typeAnswers.front();
+        typeAnswers.pop_front();
+    }
     if (saveAnswers.empty()) return std::nullopt;
     std::optional<std::filesystem::path> chosen = std::move(saveAnswers.front());
     saveAnswers.pop_front();
+    if (!chosen) return std::nullopt;
+    return SaveChoice{*chosen, type};
+}
+
+std::optional<std::size_t> FakeStudyFileDialogs::chooseGame(const CollectionGames& games) {
+    collectionsShown.push_back(games);
+    if (gameAnswers.empty()) return std::nullopt;
+    const std::size_t chosen = gameAnswers.front();
+    gameAnswers.pop_front();
     return chosen;
 }
 

@@ -45,8 +45,11 @@ class SoundRecorder {
 
 class FakeStudyFileDialogs : public StudyFileDialogs {
   public:
-    std::vector<std::filesystem::path> openFiles() override;
-    std::optional<std::filesystem::path> saveFile(std::u16string_view proposedName) override;
+    std::vector<std::filesystem::path> openFiles(const std::filesystem::path& folder) override;
+    std::optional<SaveChoice> saveFile(const std::filesystem::path& folder,
+                                       std::u16string_view proposedName,
+                                       RecordFileType type) override;
+    std::optional<std::size_t> chooseGame(const CollectionGames& games) override;
     RecordInfoAnswer recordInfo(RecordInfoModel& model) override;
     void openEditor(std::u16string_view text, std::string_view hint) override;
 
@@ -54,7 +57,15 @@ class FakeStudyFileDialogs : public StudyFileDialogs {
     std::deque<std::vector<std::filesystem::path>> openAnswers;
     // The files chosen in the save dialogs, in order; nullopt and an empty queue are Cancel.
     std::deque<std::optional<std::filesystem::path>> saveAnswers;
+    // The file types chosen in the save dialogs, in order; the type offered when none is left.
+    std::deque<RecordFileType> typeAnswers;
     std::vector<std::u16string> proposedNames;
+    std::vector<RecordFileType> typesOffered;
+    // The folders the open and save dialogs started in, in order.
+    std::vector<std::filesystem::path> folders;
+    // The rows chosen in the game lists, in order; cancel when none is left.
+    std::deque<std::size_t> gameAnswers;
+    std::vector<CollectionGames> collectionsShown;
     // What the user does in the record information dialog; Cancel without it.
     std::function<RecordInfoAnswer(RecordInfoModel&)> onRecordInfo;
     std::vector<RecordInfoModel> recordInfoShown;  // the models as the dialogs opened

@@ -2,17 +2,19 @@
 // the second tree must be the first, up to what the writing is meant to change.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "go/sgf/record_info.h"
 #include "go/sgf/sgf_reader.h"
 #include "go/sgf/sgf_standard.h"
-#include "go/sgf_tree_text.h"
+#include "go/sgf/sgf_syntax.h"
 #include "go/sgf/sgf_writer.h"
-#include "fuzz_check.h"
+#include "go/sgf_tree_text.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 
@@ -49,6 +51,16 @@ inline bool anyVoice(Node& root) {
     return found;
 }
 
+// The root properties a writer keeps, as they read back: those that keep is true for, with the
+// value as value gives it.
+template <class Keep, class Value>
+std::vector<Tasso> keptAsWritten(const Node& root, Keep keep, Value value) {
+    std::vector<Tasso> list;
+    for (const Tasso& p : keptRootProperties(root))
+        if (keep(p)) list.push_back(Tasso{p.key, value(p.text)});
+    return list;
+}
+
 inline std::string recordText(Node& root, int size, bool hasVoice) {
     const RecordInfo info = RecordInfo::fromRoot(root, size, hasVoice);
     return writeRecordSgf(root, SgfWriteMode::WithVoice, info.rootProperties());
@@ -70,6 +82,23 @@ inline void checkRecordRoundTrip(SgfReadResult& first) {
     });
     const test::TreeTextOptions numbered{.withSequenceNumbers = true};
     FUZZ_CHECK(test::treeText(*second.root, numbered) == test::treeText(root, numbered));
+
+    // The root's other properties come back, in the code page, trimmed and without "]"; voice
+    // and a handicap count without stones are not written.
+    const auto dialectValue = [](const std::u16string& text) {
+        const std::string ansi = wideToAnsi(text, 950);
+        std::string bytes;
+        for (char c : sgf::trimBlanks(std::string_view(ansi)))
+            if (c != ']') bytes += c;
+        return ansiToWide(bytes, 950);
+    };
+    const auto written = [&root](const Tasso& p) {
+        return p.key != "VC" && (p.key != "HA" || !root.blackSetup.empty());
+    };
+    FUZZ_CHECK(keptAsWritten(
+                   *second.root, [](const Tasso&) { return true; },
+                   [](const std::u16string& t) { return t; }) ==
+               keptAsWritten(root, written, dialectValue));
 
     // Written and read once more, the tree stays as it is.
     const SgfReadResult third =
@@ -99,6 +128,15 @@ inline void checkStandardRoundTrip(SgfReadResult& first) {
     forEachNode(*second.root, strip);
     const test::TreeTextOptions sorted{.sortSetup = true};
     FUZZ_CHECK(test::treeText(*second.root, sorted) == test::treeText(root, sorted));
+
+    // The root's other properties come back as they were, but for the handicap count, which is
+    // the record information's, and identifiers other programs do not read.
+    const auto standard = [](const Tasso& p) {
+        return p.key != "HA" && !p.key.empty() &&
+               std::all_of(p.key.begin(), p.key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    };
+    const auto utf8 = [](const std::u16string& t) { return utf8ToWide(wideToUtf8(t)); };
+    FUZZ_CHECK(keptAsWritten(*second.root, standard, utf8) == keptAsWritten(root, standard, utf8));
 }
 
 }  // namespace veld::fuzz

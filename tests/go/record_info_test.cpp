@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "go/sgf/sgf_reader.h"
+#include "go/sgf/sgf_standard.h"
+#include "go/sgf/sgf_writer.h"
 #include "protocol/text_table.h"
 
 namespace veld {
@@ -94,6 +97,64 @@ TEST(RecordInfo, RootPropertiesInOrder) {
     ASSERT_EQ(withClocks.size(), base.size() + 3);
     EXPECT_EQ(withClocks[withClocks.size() - 2], (Tassox{"BL", "300"}));
     EXPECT_EQ(withClocks.back(), (Tassox{"WL", "120"}));
+}
+
+// Another program's record: game information that the record information holds, round, time and
+// place, properties no part of this program knows (one of two values, one with "]"), a handicap
+// with its stones, and what only says how the file was written.
+constexpr std::string_view kForeignRecord =
+    "(;FF[4]CA[UTF-8]GM[1]AP[Other:1.0]SZ[19]PB[黑]PW[White]RO[第3局]TM[3h]PC[東京]"
+    "XZ[a\\]b] [c]HA[2]AB[dd][pp]SO[Archive]KM[6.5];B[qd])";
+
+using Properties = std::vector<Tasso>;
+
+// By identifier, the values of each in the order read: the order of properties means nothing.
+Properties byIdentifier(Properties list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Tasso& a, const Tasso& b) { return a.key < b.key; });
+    return list;
+}
+
+TEST(KeptRootProperties, AllButWhatIsWrittenAnew) {
+    const SgfReadResult r = readPlainSgf(kForeignRecord);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(keptRootProperties(*r.root), (Properties{{"AP", u"Other:1.0"},
+                                                       {"RO", u"第3局"},
+                                                       {"TM", u"3h"},
+                                                       {"PC", u"東京"},
+                                                       {"XZ", u"a]b"},
+                                                       {"XZ", u"c"},
+                                                       {"HA", u"2"},
+                                                       {"SO", u"Archive"}}));
+
+    // The values of one identifier stand together; the program's own "SO" and the dialect's
+    // marker are written anew.
+    const SgfReadResult own =
+        readRecordSgf("(;UX[1]XZ[a]YY[b]XZ[c]SO[" + programSourceMark() + "]VR[1])");
+    ASSERT_TRUE(own.ok());
+    EXPECT_EQ(keptRootProperties(*own.root),
+              (Properties{{"XZ", u"a"}, {"XZ", u"c"}, {"YY", u"b"}}));
+}
+
+// Saved in either dialect and read again, a record keeps the root properties it was read with
+// (the record dialect has no way to keep a "]").
+TEST(KeptRootProperties, SurviveBothDialects) {
+    const SgfReadResult first = readPlainSgf(kForeignRecord);
+    ASSERT_TRUE(first.ok());
+    const RecordInfo info = RecordInfo::fromRoot(*first.root, first.boardSize, false);
+    Properties expected = keptRootProperties(*first.root);
+
+    const SgfReadResult standard = readPlainSgf(writeStandardSgf(*first.root, info));
+    ASSERT_TRUE(standard.ok()) << standard.error;
+    EXPECT_EQ(byIdentifier(keptRootProperties(*standard.root)), byIdentifier(expected));
+
+    const SgfReadResult dialect =
+        readSgf(writeRecordSgf(*first.root, SgfWriteMode::WithVoice, info.rootProperties()));
+    ASSERT_TRUE(dialect.ok()) << dialect.error;
+    expected[4].text = u"ab";
+    EXPECT_EQ(byIdentifier(keptRootProperties(*dialect.root)), byIdentifier(expected));
+    EXPECT_EQ(RecordInfo::fromRoot(*dialect.root, dialect.boardSize, false).handicap, 2);
+    EXPECT_EQ(dialect.root->blackSetup.size(), 2u);
 }
 
 }  // namespace

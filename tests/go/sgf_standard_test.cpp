@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "go/model/tree.h"
 #include "go/sgf/record_info.h"
 #include "go/sgf/sgf_reader.h"
 #include "go/sgf_tree_text.h"
-#include "go/model/tree.h"
 #include "protocol/text_table.h"
 
 namespace veld {
@@ -48,6 +48,21 @@ TEST(StandardWriter, WritesGameInformationAndTheTree) {
               "AB[dd][jj];B[cc]LB[cc:A\\:\\]]TR[dd][ff]SQ[ee]C[x\\]y\\\\z]\n"
               "(;W[])\n"
               "(;W[ee]))\n");
+}
+
+TEST(StandardWriter, WritesTheRootsOtherPropertiesAndLeavesCommentsOutOnRequest) {
+    auto root = std::make_unique<Node>();
+    root->properties = {{"PB", u"old"}, {"RO", u"3"},  {"Xz", u"?"}, {"HA", u"9"},
+                        {"XZ", u"a]"},  {"XZ", u"中"}, {"FF", u"3"}};
+    root->comment = u"c";
+    addMove(*root, kBlack, 1, 1).comment = u"d";
+    RecordInfo info;
+    info.setBlackName(u"new");
+    EXPECT_EQ(writeStandardSgf(*root, info),
+              "(;FF[4]CA[UTF-8]GM[1]SZ[19]PB[new]KM[0]RO[3]XZ[a\\]][\xE4\xB8\xAD]\n"
+              "C[c];B[aa]C[d])\n");
+    EXPECT_EQ(writeStandardSgf(*root, info, SgfWriteMode::WithoutComments).find("C["),
+              std::string::npos);
 }
 
 TEST(StandardWriter, ReadsBackAsPlainSgf) {

@@ -66,6 +66,19 @@ TEST(RecordWriter, WritesEveryModeOnOneLine) {
     }
 }
 
+TEST(RecordWriter, WritesTheRootsOwnPropertiesThatAreNotGiven) {
+    auto root = std::make_unique<Node>();
+    root->properties = {{"SZ", u"13"}, {"RO", u" 3 "}, {"XZ", u"a]"}, {"XZ", u"中"},
+                        {"SO", u"x"},  {"VC", u"5"},   {"HA", u"2"},  {"YY", u""}};
+    const std::vector<Tassox> given = {{"PB", "0041"}, {"SZ", "19"}};
+    // Not written: what is given, voice ("VC"), and a handicap count without stones.
+    EXPECT_EQ(writeRecordSgf(*root, SgfWriteMode::Normal, given),
+              "(;UX[1]PB[0041]SZ[19]RO[3]XZ[a][\xA4\xA4]SO[x]YY[]" + source() + ")");
+    addSetupStone(*root, kBlack, 4, 4);
+    EXPECT_NE(writeRecordSgf(*root, SgfWriteMode::Normal, given).find("SO[x]HA[2]YY[]"),
+              std::string::npos);
+}
+
 TEST(RecordWriter, RenumbersNodesInDocumentOrder) {
     Record r;
     writeRecordSgf(*r.root, SgfWriteMode::Normal, {});

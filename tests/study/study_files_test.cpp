@@ -68,9 +68,9 @@ struct Files {
     bool topicRecordTabVisible = false;
     StudyFilesEnvironment environment{[this] { return now; },
                                       [this] { return topicRecordTabVisible; }};
-    StudyFiles files{s.rooms,       dialogs,    boxes, s.shell,
-                     language,      sounds,     lists, TextTable::builtIn(),
-                     folder.path(), environment};
+    StudyFiles files{s.rooms,    dialogs,       boxes,      s.shell,
+                     language,   sounds,        lists,      TextTable::builtIn(),
+                     s.settings, folder.path(), environment};
 };
 
 TEST(StudyFiles, NewRecordsTakeTheChosenSizeAndToday) {
@@ -129,17 +129,82 @@ TEST(StudyFiles, OpenFilesGivesATabPerRecordAndOneWarningForTheRest) {
     EXPECT_EQ(f.boxes.boxes.size(), 2u);
 }
 
+TEST(StudyFiles, AFileOpenAlreadyShowsItsTab) {
+    Files f;
+    const auto a = f.folder.write("a.sgf", "(;SZ[19]PB[Lee]PW[Cho];B[pd])");
+    const auto b = f.folder.write("b.sgf", "(;SZ[19]PB[Lee]PW[Cho];B[dd])");
+    f.dialogs.openAnswers.push_back({a, b});
+    f.files.openFiles(false);
+    GoBrowser* first = f.s.rooms.windowAt(Room::Study, 0);
+    first->playMove(4, 4, kWhite);  // a change that opening again must not lose
+
+    f.dialogs.openAnswers.push_back({f.folder.path() / "." / "a.sgf"});
+    f.files.openFiles(false);
+    EXPECT_EQ(f.s.rooms.windowCount(Room::Study), 2);
+    EXPECT_EQ(f.s.rooms.currentgobrowser(), first);
+    EXPECT_EQ(first->current().x, 4);
+    EXPECT_TRUE(f.boxes.boxes.empty());
+}
+
+// Three games and a broken one between them: the list offers the three, and the one chosen
+// opens on its own, without the collection's name (saving it must not put one game in place of
+// four).
+TEST(StudyFiles, ACollectionOffersItsGamesAndOpensTheOneChosen) {
+    Files f;
+    const auto file =
+        f.folder.write("games.sgf",
+                       "(;SZ[19]EV[Cup]PB[Lee]BR[9p]PW[Cho]WR[8p]RE[B+R]DT[2009-01-01];B[pd])\n"
+                       "(;B[toolong])\n"
+                       "(;SZ[19]PB[Ma]PW[Nie]RE[W+3.5]DT[1988];B[dd];W[pp])\n"
+                       "(;SZ[9]PB[Go]PW[Wu];B[ee])\n");
+    f.dialogs.openAnswers.push_back({file});
+    f.dialogs.gameAnswers.push_back(1);
+    f.files.openFiles(false);
+
+    ASSERT_EQ(f.dialogs.collectionsShown.size(), 1u);
+    const CollectionGames& list = f.dialogs.collectionsShown[0];
+    EXPECT_EQ(list.file, file);
+    ASSERT_EQ(list.rows.size(), 3u);
+    EXPECT_EQ(list.rows[0].cells(),
+              (Texts{u"1", u"Lee 9p", u"Cho 8p", u"黑中盤勝", u"2009-01-01", u"Cup"}));
+    EXPECT_EQ(list.rows[1].cells(), (Texts{u"3", u"Ma", u"Nie", u"白3.5目勝", u"1988", u""}));
+    EXPECT_EQ(list.rows[2].game, 3);
+    EXPECT_EQ(collectionColumns().size(), list.rows[0].cells().size());
+
+    GoBrowser& w = f.current();
+    EXPECT_EQ(w.info.blackName, u"Ma");
+    EXPECT_EQ(w.root().firstChild->firstChild->x, 16);
+    EXPECT_TRUE(w.fileName.empty());
+    EXPECT_EQ(f.tabCaptions(), Texts{u"Ma-Nie"});
+    EXPECT_TRUE(f.boxes.boxes.empty());
+    EXPECT_FALSE(f.files.save(SgfWriteMode::WithVoice));  // asks for a name, here cancelled
+    EXPECT_EQ(f.dialogs.proposedNames, Texts{u"Ma-Nie"});
+
+    // The last game, then the list cancelled: nothing opens and nothing is wrong.
+    f.dialogs.openAnswers.push_back({file});
+    f.dialogs.gameAnswers.push_back(2);
+    f.files.openFiles(false);
+    EXPECT_EQ(f.current().boardSize(), 9);
+    f.dialogs.openAnswers.push_back({file});
+    f.files.openFiles(false);
+    EXPECT_EQ(f.dialogs.collectionsShown.size(), 3u);
+    EXPECT_EQ(f.s.rooms.windowCount(Room::Study), 2);
+    EXPECT_TRUE(f.boxes.boxes.empty());
+}
+
 TEST(StudyFiles, TheButtonReadsCommentsInTheCodePageOfTheSystemLanguage) {
     Files f;
     f.language.languageId = 1042;  // Korean; the user had chosen code page 950 from the menu
-    // "안녕" in code page 949.
-    const auto file = f.folder.write("k.sgf", "(;SZ[19];B[aa]C[\xBE\xC8\xB3\xE7])");
+    // "안녕" in code page 949, in two files (a file open already is not read again).
+    const std::string record = "(;SZ[19];B[aa]C[\xBE\xC8\xB3\xE7])";
+    const auto file = f.folder.write("k.sgf", record);
+    const auto copy = f.folder.write("k2.sgf", record);
 
     f.dialogs.openAnswers.push_back({file});
     f.files.openFiles(false);
     EXPECT_NE(f.current().current().comment, u"안녕");
 
-    f.dialogs.openAnswers.push_back({file});
+    f.dialogs.openAnswers.push_back({copy});
     f.files.openFiles(true);
     EXPECT_EQ(f.language.fileCodePage, 949);
     EXPECT_EQ(f.s.shell.checkedCodePage, 949);
@@ -192,6 +257,82 @@ TEST(StudyFiles, NamesProposedForFilesHoldNoForbiddenCharacters) {
     EXPECT_TRUE(g.files.saveAs());
     EXPECT_EQ(g.dialogs.proposedNames, (Texts{u"-", u"-"}));
     EXPECT_EQ(g.current().fileName, g.folder.path() / "two.sgf");
+}
+
+// Round, time and place and a property of another program's survive "另存" in either type.
+TEST(StudyFiles, SavedRecordsKeepTheRootPropertiesTheyWereOpenedWith) {
+    Files f;
+    const auto file = f.folder.write(
+        "foreign.sgf", "(;SZ[19]PB[Lee]PW[Cho]RO[Final]TM[3h]PC[Seoul]XZ[other][values];B[pd])");
+    f.dialogs.openAnswers.push_back({file});
+    f.files.openFiles(false);
+    const std::vector<Tasso> kept = keptRootProperties(f.current().root());
+    ASSERT_EQ(kept.size(), 5u);
+    for (const RecordFileType type : {RecordFileType::RecordDialect, RecordFileType::StandardSgf}) {
+        const auto saved =
+            f.folder.path() / (type == RecordFileType::StandardSgf ? "s.sgf" : "r.sgf");
+        f.dialogs.saveAnswers.push_back(saved);
+        f.dialogs.typeAnswers.push_back(type);
+        ASSERT_TRUE(f.files.saveAs());
+        const SgfReadResult back = readSgf(fileBytes(saved));
+        ASSERT_TRUE(back.ok()) << back.error;
+        EXPECT_EQ(keptRootProperties(*back.root), kept) << saved;
+        EXPECT_EQ(lookupProperty(*back.root, "PB"), u"Lee");
+    }
+}
+
+TEST(StudyFiles, TheSaveDialogOffersStandardSgfAndRemembersTheChoice) {
+    Files f;
+    f.files.newRecord(19);
+    GoBrowser& w = f.current();
+    w.info.setBlackName(u"李昌鎬");
+    w.info.setWhiteName(u"Cho");
+    w.playMove(16, 4, kBlack);
+    w.current().comment = u"好手";
+    const auto standard = f.folder.path() / "standard";
+    f.dialogs.saveAnswers.push_back(standard);
+    f.dialogs.typeAnswers.push_back(RecordFileType::StandardSgf);
+    ASSERT_TRUE(f.files.saveAs());
+    EXPECT_EQ(f.dialogs.typesOffered, std::vector{RecordFileType::RecordDialect});
+    const std::string text = fileBytes(f.folder.path() / "standard.sgf");
+    EXPECT_EQ(text.rfind("(;FF[4]CA[UTF-8]GM[1]SZ[19]PB[李昌鎬]PW[Cho]", 0), 0u) << text;
+    EXPECT_NE(text.find("B[pd]C[好手]"), std::string::npos) << text;
+
+    // "存檔" keeps the file in the type it was saved in.
+    w.playMove(4, 4, kWhite);
+    ASSERT_TRUE(f.files.save(SgfWriteMode::WithVoice));
+    const std::string again = fileBytes(f.folder.path() / "standard.sgf");
+    EXPECT_EQ(again.rfind("(;FF[4]", 0), 0u) << again;
+    EXPECT_NE(again.find("W[dd]"), std::string::npos) << again;
+
+    // The next dialog offers the type chosen last, the record dialect when that is chosen.
+    f.files.newRecord(19);
+    f.dialogs.saveAnswers.push_back(f.folder.path() / "dialect.sgf");
+    f.dialogs.typeAnswers.push_back(RecordFileType::RecordDialect);
+    ASSERT_TRUE(f.files.saveAs());
+    EXPECT_EQ(f.dialogs.typesOffered.back(), RecordFileType::StandardSgf);
+    EXPECT_EQ(fileBytes(f.folder.path() / "dialect.sgf").rfind("(;UX[1]", 0), 0u);
+    f.files.saveAs();
+    EXPECT_EQ(f.dialogs.typesOffered.back(), RecordFileType::RecordDialect);
+}
+
+TEST(StudyFiles, FileDialogsStartInTheGamesFolderThenWhereTheLastOneEnded) {
+    Files f;
+    const auto games = f.folder.path() / "games";
+    f.files.openFiles(false);  // cancelled
+    EXPECT_TRUE(std::filesystem::is_directory(games));
+    const auto record = f.folder.write("mine/a.sgf", "(;SZ[19];B[pd])");
+    f.dialogs.openAnswers.push_back({record});
+    f.files.openFiles(false);
+    f.dialogs.saveAnswers.push_back(f.folder.path() / "other" / "b.sgf");
+    std::filesystem::create_directory(f.folder.path() / "other");
+    f.files.saveAs();
+    f.files.openFiles(false);
+    std::filesystem::remove_all(f.folder.path() / "other");
+    f.files.saveAs();
+    EXPECT_EQ(f.dialogs.folders,
+              (std::vector<std::filesystem::path>{games, games, record.parent_path(),
+                                                  f.folder.path() / "other", games}));
 }
 
 TEST(StudyFiles, AFileThatCannotBeWrittenIsToldAndTheOldNameKept) {

@@ -1,9 +1,11 @@
 #include "go/sgf/record_info.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
-#include "go/sgf/sgf_syntax.h"
 #include "go/model/tree.h"
+#include "go/sgf/sgf_syntax.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/text_ids.h"
@@ -17,6 +19,15 @@ namespace {
 std::u16string rankShown(std::u16string rank) {
     rank = trimSpacesW(rank);
     return rank == u"31k" ? u"NR" : rank;
+}
+
+constexpr std::string_view kWrittenAnew[] = {"VR", "EV", "PB", "PW", "BR", "WR", "DT",
+                                             "RE", "KM", "SZ", "FF", "CA", "GM", "UX"};
+
+bool writtenAnew(const Tasso& p, std::u16string_view ownSource) {
+    if (p.key == "SO") return p.text == ownSource;
+    return std::find(std::begin(kWrittenAnew), std::end(kWrittenAnew), p.key) !=
+           std::end(kWrittenAnew);
 }
 
 }  // namespace
@@ -95,6 +106,27 @@ void RecordInfo::setWhiteRank(std::u16string rank) {
 void RecordInfo::setResultCode(std::string code, const TextTable& texts) {
     resultCode = std::move(code);
     resultText = resultDisplayText(resultCode, texts);
+}
+
+std::string programSourceMark() {
+    return wideToHex(TextTable::builtIn().uiText(text::kRecordSource));
+}
+
+std::vector<Tasso> keptRootProperties(const Node& root) {
+    const std::u16string ownSource = utf8ToWide(programSourceMark());
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::u16string>, std::less<>> values;
+    for (const Tasso& p : root.properties) {
+        if (writtenAnew(p, ownSource)) continue;
+        auto [at, added] = values.try_emplace(p.key);
+        if (added) order.push_back(p.key);
+        at->second.push_back(p.text);
+    }
+    std::vector<Tasso> kept;
+    for (const std::string& key : order) {
+        for (std::u16string& text : values[key]) kept.push_back(Tasso{key, std::move(text)});
+    }
+    return kept;
 }
 
 std::vector<Tassox> RecordInfo::rootProperties() const {

@@ -49,6 +49,18 @@ struct RecordInfo {
     std::vector<Tassox> rootProperties() const;
 };
 
+// The root's property entries that are written back as they were read: every entry except those
+// the record information holds ("VR", "EV", "PB", "PW", "BR", "WR", "DT", "RE", "KM", "SZ") and
+// those that say how the file was written rather than what the game was ("FF", "CA", "GM", the
+// record dialect's "UX" and the "SO" the program writes into it), which each writer writes
+// anew. Round, time and place ("RO", "TM", "PC"), a handicap count, a game comment and the
+// properties of other programs are among them. The values of one identifier stand together, in
+// the order read, and the identifiers in the order they first appear.
+std::vector<Tasso> keptRootProperties(const Node& root);
+
+// The "SO" value the record dialect is written with: the program's name as hex text.
+std::string programSourceMark();
+
 // The result code as shown: for "B+…" and "W+…" the winner and how ("黑中盤勝", "白3.5目勝"),
 // "E+…" undecided, another letter with "+" a plain "result"; a code without "+" second is shown
 // as it is (code page 950); a code shorter than 2 characters shows nothing.

@@ -101,6 +101,11 @@ void PlainHandler::property(SyntaxReader<char16_t>& r, Node& n, std::u16string_v
         n.properties.push_back(Tasso{id, value});
         if (id == "HA") applyHandicapValue(r, n, asciiText(v));
         if (id == "SZ") boardSize = boardSizeOf(asciiText(v));
+        // Further values (a list of points, say) are entries of their own.
+        while (!r.failed() && r.nextValueFollows()) {
+            std::u16string more = readEscapedValue(r);
+            if (r.spendEntries(1)) n.properties.push_back(Tasso{id, std::move(more)});
+        }
     }
 }
 

@@ -92,11 +92,19 @@ void RecordHandler::property(SyntaxReader<char>& r, Node& n, std::string_view ra
         for (std::size_t i = 0; i + 1 < v.size() && r.spendEntries(1); i += 2)
             addMarkup(n, keyOf(v.substr(i, 2)), {nthLabelLetter(i / 2)});
     } else {
-        if (!r.spendEntries(1)) return;
         const bool hex = id == "EV" || id == "PB" || id == "PW";
-        n.properties.push_back(Tasso{id, hex ? hexToWide(v) : ansiToWide(v, codePage)});
+        auto text = [&](std::string_view value) {
+            return hex ? hexToWide(value) : ansiToWide(value, codePage);
+        };
+        if (!r.spendEntries(1)) return;
+        n.properties.push_back(Tasso{id, text(v)});
         if (id == "HA") applyHandicapValue(r, n, v);
         if (id == "SZ") boardSize = boardSizeOf(v);
+        // Further values are entries of their own.
+        while (!r.failed() && r.nextValueFollows()) {
+            const std::string_view more = r.readRawValue();
+            if (r.spendEntries(1)) n.properties.push_back(Tasso{id, text(more)});
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "go/sgf/sgf_standard.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -25,9 +26,15 @@ std::string asciiKey(std::string_view key) {
     return out;
 }
 
+// An identifier other programs read: capital letters only.
+bool isStandardIdentifier(std::string_view key) {
+    return !key.empty() &&
+           std::all_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 class StandardWriter {
   public:
-    explicit StandardWriter(const RecordInfo& info) : info_(info) {}
+    StandardWriter(const RecordInfo& info, SgfWriteMode mode) : info_(info), mode_(mode) {}
 
     std::string write(const Node& root) {
         out_ += '(';
@@ -83,7 +90,22 @@ class StandardWriter {
         // (ours included) place stones the record does not have.
         if (info_.handicap > 0 && !root.blackSetup.empty())
             out_ += "HA[" + std::to_string(info_.handicap) + "]";
+        writeKeptProperties(root);
         out_ += '\n';
+    }
+
+    // The root's other properties as read (keptRootProperties), the values of one identifier
+    // together; the handicap count is the record information's.
+    void writeKeptProperties(const Node& root) {
+        const std::vector<Tasso> kept = keptRootProperties(root);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const Tasso& p = kept[i];
+            if (p.key == "HA" || !isStandardIdentifier(p.key)) continue;
+            if (i == 0 || kept[i - 1].key != p.key) out_ += p.key;
+            out_ += '[';
+            appendEscaped(out_, wideToUtf8(p.text));
+            out_ += ']';
+        }
     }
 
     void writeNode(const Node& n) {
@@ -97,7 +119,7 @@ class StandardWriter {
         writeStones("AB", n.blackSetup);
         writeStones("AW", n.whiteSetup);
         writeMarkup(n.markup);
-        if (!n.comment.empty()) property("C", n.comment);
+        if (mode_ != SgfWriteMode::WithoutComments && !n.comment.empty()) property("C", n.comment);
     }
 
     void writeStones(std::string_view id, const std::vector<Tgp>& stones) {
@@ -137,13 +159,14 @@ class StandardWriter {
     }
 
     const RecordInfo& info_;
+    SgfWriteMode mode_;
     std::string out_;
 };
 
 }  // namespace
 
-std::string writeStandardSgf(const Node& root, const RecordInfo& info) {
-    return StandardWriter(info).write(root);
+std::string writeStandardSgf(const Node& root, const RecordInfo& info, SgfWriteMode mode) {
+    return StandardWriter(info, mode).write(root);
 }
 
 }  // namespace veld

@@ -1,15 +1,15 @@
 #include "go/sgf/sgf_writer.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "go/sgf/sgf_syntax.h"
 #include "go/model/tree.h"
+#include "go/sgf/record_info.h"
+#include "go/sgf/sgf_syntax.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/points.h"
-#include "protocol/text_ids.h"
-#include "protocol/text_table.h"
 #include "protocol/wire.h"
 
 namespace veld {
@@ -64,7 +64,7 @@ class RecordWriter {
     void writeNode(Node& n) {
         n.sequenceNumber = ++counter_;
         out_ += ';';
-        if (!n.parent) writeRootProperties();
+        if (!n.parent) writeRootProperties(n);
         for (const Tasso& m : n.markup) {
             out_ += "AM[";
             appendEscaped(out_, m.key);
@@ -99,18 +99,40 @@ class RecordWriter {
         out_ += ']';
     }
 
-    void writeRootProperties() {
+    // A value trimmed, without "]" (nothing in the dialect escapes it outside "AM").
+    void writeValue(std::string_view value) {
+        out_ += '[';
+        for (char c : sgf::trimBlanks(value))
+            if (c != ']') out_ += c;
+        out_ += ']';
+    }
+
+    bool given(std::string_view key) const {
+        return std::any_of(rootProperties_.begin(), rootProperties_.end(),
+                           [key](const Tassox& p) { return p.key == key; });
+    }
+
+    // The properties given, then the root's own that they leave out (keptRootProperties), then
+    // the program's "SO". Of the root's own, "VC" is left out, which the dialect reads as voice,
+    // and a handicap count without black stones at the root, which would place stones the record
+    // does not have.
+    void writeRootProperties(const Node& root) {
         out_ += "UX[1]";
         for (const Tassox& p : rootProperties_) {
             if (p.key == "AB" || p.key == "AW" || p.key == "AM" || p.key == "C") continue;
             out_ += p.key;
-            out_ += '[';
-            for (char c : sgf::trimBlanks(std::string_view(p.value)))
-                if (c != ']') out_ += c;
-            out_ += ']';
+            writeValue(p.value);
+        }
+        const std::vector<Tasso> kept = keptRootProperties(root);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const Tasso& p = kept[i];
+            if (p.key == "VC" || (p.key == "HA" && root.blackSetup.empty()) || given(p.key))
+                continue;
+            if (i == 0 || kept[i - 1].key != p.key) out_ += p.key;
+            writeValue(wideToAnsi(p.text, codePage_));
         }
         out_ += "SO[";
-        out_ += wideToHex(TextTable::builtIn().uiText(text::kRecordSource));
+        out_ += programSourceMark();
         out_ += ']';
     }
 

@@ -17,8 +17,9 @@ enum class SgfWriteMode {
 };
 
 // The record under root in the record dialect. rootProperties are written at the root after
-// "UX[1]" (entries keyed "AB", "AW", "AM" and "C" excepted), each value trimmed of blanks and
-// control characters and without "]" (which no value of the dialect may hold outside "AM").
+// "UX[1]" (entries keyed "AB", "AW", "AM" and "C" excepted), then the root's own properties that
+// they do not give (keptRootProperties, converted to systemCodePage), each value trimmed of blanks
+// and control characters and without "]" (which no value of the dialect may hold outside "AM").
 // Every node is renumbered 1, 2, ... in the order written. Labels are converted to
 // systemCodePage.
 std::string writeRecordSgf(Node& root, SgfWriteMode mode, std::span<const Tassox> rootProperties,
