@@ -93,7 +93,7 @@ class Pinger {
         if (&to == &b_) return send(b_, ping(a_.uid, b_.uid, sequence));
         if (!outstanding_ || bytesToLong(sequence) != sequence_) return;
         outstanding_ = false;
-        const double ms = Seconds(Clock::now() - sentAt_).count() * 1000;
+        const double ms = Seconds(bench::Clock::now() - sentAt_).count() * 1000;
         samples_[sentPhase_].push_back(ms);
         counts_[sentPhase_].fetch_add(1);
     }
@@ -117,12 +117,12 @@ class Pinger {
     }
     // One ping at a time, so that a slow answer is measured rather than overtaken.
     void tick() {
-        const bool waiting = outstanding_ && Clock::now() - sentAt_ < kGiveUp;
+        const bool waiting = outstanding_ && bench::Clock::now() - sentAt_ < kGiveUp;
         if (!waiting) {
             if (outstanding_) ++unanswered_;
             ++sequence_;
             outstanding_ = true;
-            sentAt_ = Clock::now();
+            sentAt_ = bench::Clock::now();
             sentPhase_ = phase_.load();
             send(a_, ping(b_.uid, a_.uid, longToBytes(sequence_)));
         }
@@ -141,7 +141,7 @@ class Pinger {
     const std::atomic<int>& phase_;
     std::uint32_t sequence_ = 0;
     bool outstanding_ = false;
-    Clock::time_point sentAt_;
+    bench::Clock::time_point sentAt_;
     // A ping counts for the phase in which it was sent.
     int sentPhase_ = 0;
     std::size_t unanswered_ = 0;
@@ -157,7 +157,7 @@ void measureProductionCost(std::size_t logins) {
     if (!startServer(server, VELD_SERVER_PROGRAM, data.path().string(), logins, true)) return;
     asio::io_context io;
     Ramp ramp(io, server.communityPort(), "pc", logins, 4);
-    runRamp(io, ramp, Clock::now() + std::chrono::seconds(60));
+    runRamp(io, ramp, bench::Clock::now() + std::chrono::seconds(60));
     const double seconds =
         ramp.joinTimes().empty() ? 0 : Seconds(ramp.joinTimes().back() - ramp.started()).count();
     std::printf("production password cost: %zu new accounts joined in %.2f s (%.1f joins/s)%s\n",
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     pair.keepFraming([&](LoadClient& c, std::string_view frame) {
         if (pinger) pinger->frame(c, frame);
     });
-    runRamp(pingIo, pair, Clock::now() + std::chrono::seconds(20));
+    runRamp(pingIo, pair, bench::Clock::now() + std::chrono::seconds(20));
     if (pair.joined() != 2) {
         std::fprintf(stderr, "bench_server_load: the ping pair did not join: %s\n",
                      pair.failure().c_str());
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     const ProcessUse serverBefore = childUse(server.pid());
     const double busiestBefore = busiestThreadSeconds(server.pid());
     const std::string loadBefore = loadAverage();
-    runRamp(io, ramp, Clock::now() + options.timeLimit);
+    runRamp(io, ramp, bench::Clock::now() + options.timeLimit);
     const ProcessUse serverAfterRamp = childUse(server.pid());
     const double busiestAfter = busiestThreadSeconds(server.pid());
     const ProcessUse benchAfterRamp = ownUse();
@@ -228,8 +228,8 @@ int main(int argc, char** argv) {
 
     // With everybody connected: the steady round trips.
     phase = 1;
-    const auto pingDeadline = Clock::now() + kPingInterval * (options.pings * 2 + 40);
-    while (ping.count(1) < options.pings && Clock::now() < pingDeadline)
+    const auto pingDeadline = bench::Clock::now() + kPingInterval * (options.pings * 2 + 40);
+    while (ping.count(1) < options.pings && bench::Clock::now() < pingDeadline)
         io.run_for(std::chrono::milliseconds(50));
     asio::post(pingIo, [&] { ping.stop(); });
     pingIo.stop();
