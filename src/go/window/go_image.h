@@ -28,6 +28,8 @@ class TGoImage : public BoardView {
     void drawLastMoveCross(int x, int y, int colour) override;
 
     const BoardGeometry& geometry() const { return show_.geometry(); }
+    // The height of the coordinates around the board; 0 when they are off or have no room.
+    int coordinateFontHeight() const { return show_.coordinateFontHeight(); }
     std::optional<BoardPoint> pixelToPoint(int px, int py) const {
         return show_.pixelToPoint(px, py);
     }
