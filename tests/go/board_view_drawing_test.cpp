@@ -248,7 +248,9 @@ TEST_F(BoardPicture, TextLabelsSitCentredOverTheStoneOrOverTexture) {
         EXPECT_EQ(text.rect, c.box) << text.describe();
         EXPECT_EQ(text.style.colour, c.ink);
         // spacing * 2 / 3, but smaller for three digits (MoveNumbersStayWithinTheirStones)
-        if (c.label.size() < 3) EXPECT_EQ(text.style.pixelHeight, 13);
+        if (c.label.size() < 3) {
+            EXPECT_EQ(text.style.pixelHeight, 13);
+        }
     }
     // The texture piece under (70, 60): where the tiling put it (step 49 x 39), kept inside the
     // 50 x 40 texture.
@@ -356,7 +358,9 @@ TEST_F(BoardPicture, CoordinatesFitWithoutOverlapAtEverySize) {
                 }
                 const BoardGeometry& b = g();
                 // Small boards of few lines still get their coordinates.
-                if (size.width >= 180 && size.height >= 180) EXPECT_EQ(texts.size(), 2u * n);
+                if (size.width >= 180 && size.height >= 180) {
+                    EXPECT_EQ(texts.size(), 2u * n);
+                }
                 if (texts.empty()) {
                     // Left out: the board takes the whole picture.
                     EXPECT_EQ(b, BoardGeometry::layout(size.width, n, size.height));
@@ -400,7 +404,9 @@ TEST_F(BoardPicture, MoveNumbersStayWithinTheirStones) {
             const PixelRect stone = g().pointSquare(10, 10);
             EXPECT_GE(ink.left, stone.left);
             EXPECT_LE(ink.right(), stone.right());
-            if (number.size() < 3 && side >= 180) EXPECT_EQ(texts[0]->style.pixelHeight, labelFont);
+            if (number.size() < 3 && side >= 180) {
+                EXPECT_EQ(texts[0]->style.pixelHeight, labelFont);
+            }
             if (number.size() == 3) {
                 EXPECT_LT(texts[0]->style.pixelHeight, labelFont);
                 EXPECT_GE(texts[0]->style.pixelHeight, labelFont * 2 / 3);

@@ -292,7 +292,9 @@ TEST(PrintedPages, ThreeDigitNumbersStayWithinTheirStones) {
             const PixelRect stone = g.pointSquare(p.x, p.y);
             EXPECT_GE(ink.left, stone.left) << i;
             EXPECT_LE(ink.right(), stone.right()) << i;
-            if (i < 100) EXPECT_EQ(number->style.pixelHeight, labelFont) << i;
+            if (i < 100) {
+                EXPECT_EQ(number->style.pixelHeight, labelFont) << i;
+            }
         }
     }
 }
