@@ -10,8 +10,8 @@ namespace veld {
 
 namespace {
 
-// Star points: the 4-4 points and every sixth line between them on 19 lines; the corner points
-// (3-3 on 9 lines, 4-4 on 13) and the centre on the smaller boards. Other sizes have none.
+// Star points: on 19 lines the nine crossings of lines 4, 10 and 16; on 13 and 9 lines the four
+// corner points (4-4 and 3-3) and the centre. Other sizes have none.
 constexpr BoardPoint kStars19[] = {{4, 4},   {10, 4}, {16, 4},  {4, 10}, {10, 10},
                                    {16, 10}, {4, 16}, {10, 16}, {16, 16}};
 constexpr BoardPoint kStars13[] = {{4, 4}, {10, 4}, {7, 7}, {4, 10}, {10, 10}};
