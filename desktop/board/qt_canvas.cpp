@@ -2,11 +2,13 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 #include "desktop/app/text.h"
 #include "go/drawing/board_look.h"
@@ -41,6 +43,13 @@ void setDefaults(QPainter& p) {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::NoBrush);
+}
+
+QFont fontOf(const TextStyle& style) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(style.pixelHeight);
+    font.setBold(style.bold);
+    return font;
 }
 
 bool isStone(PictureId id) {
@@ -189,16 +198,22 @@ void QtCanvas::drawPicture(PictureId id, PixelRect source, PixelRect dest) {
 void QtCanvas::drawText(std::u16string_view text, PixelRect box, const TextStyle& style) {
     if (text.empty() || style.pixelHeight < 1) return;
     paint([&](QPainter& p) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(style.pixelHeight);
-        font.setBold(style.bold);
-        p.setFont(font);
+        p.setFont(fontOf(style));
         p.setPen(qcolour(style.colour));
         p.drawText(qrect(box),
                    static_cast<int>(alignment(style.align) | Qt::AlignVCenter) | Qt::TextDontClip |
                        Qt::TextSingleLine,
                    qs(text));
     });
+}
+
+int QtCanvas::textWidth(std::u16string_view text, const TextStyle& style) const {
+    if (text.empty() || style.pixelHeight < 1) return 0;
+    // Measured on the device drawn on: a printer's fonts are laid out at its resolution.
+    QPaintDevice* device = page_ && page_->isActive() ? page_->device() : nullptr;
+    const QFontMetricsF metrics =
+        device ? QFontMetricsF(fontOf(style), device) : QFontMetricsF(fontOf(style));
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(qs(text))));
 }
 
 }  // namespace veld::desktop

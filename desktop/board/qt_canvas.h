@@ -48,6 +48,7 @@ class QtCanvas : public veld::Canvas {
     void capturePicture(PictureId id) override;
     void drawPicture(PictureId id, PixelRect source, PixelRect dest) override;
     void drawText(std::u16string_view text, PixelRect box, const TextStyle& style) override;
+    int textWidth(std::u16string_view text, const TextStyle& style) const override;
 
   private:
     // Runs draw with a painter set to the canvas' defaults (no antialiasing, no pen, no brush);

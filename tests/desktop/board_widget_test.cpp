@@ -5,12 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
+#include "client/client.h"
+#include "client/program_folder.h"
+#include "desktop/app/program_location.h"
+#include "desktop/app/qt_dialogs.h"
+#include "desktop/study/study_room_page.h"
+#include "fakes/fake_ports.h"
 #include "go/drawing/board_sets.h"
 #include "go/model/point.h"
+#include "go/window/rooms.h"
 
 namespace veld::desktop {
 namespace {
@@ -164,6 +176,94 @@ TEST(BoardWidget, FollowsItsSizeAndTakesDrawingWhileHiddenOrEmpty) {
     drawSome();
     EXPECT_EQ(widget.picture().size(), QSize(5, 1));
     widget.repaint();
+}
+
+// The width Qt gives the text in Arial of the height, in whole pixels.
+int arialWidth(const QString& text, int pixelHeight) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelHeight);
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// The board of the study room of a window left at 918 x 386: the coordinates fit in Qt's own
+// measure of the fonts, and the board shrank to leave them room.
+TEST(BoardWidget, CoordinatesFitAFlatBoardInQtsMeasure) {
+    BoardPictures pictures;
+    useBoardSet(pictures, BoardSet::B);
+    BoardLook look;
+    look.coordinates = true;
+    BoardWidget widget(pictures, look);
+    widget.resize(600, 180);
+    widget.show();
+    widget.image().setupBoard(19);
+    const BoardGeometry& g = widget.geometry();
+    ASSERT_GT(widget.image().coordinateFontHeight(), 0);
+    const int font = widget.image().coordinateFontHeight();
+    EXPECT_GE(g.spacing, font);
+    int widestLetter = 0;
+    for (char c = 'A'; c <= 'S'; ++c)
+        widestLetter = std::max(widestLetter, arialWidth(QString(QChar(c)), font));
+    EXPECT_LT(widestLetter, g.spacing);
+    EXPECT_GE(g.originX - g.radius - 2, arialWidth(QStringLiteral("19"), font));
+    EXPECT_LE(g.originY + g.span() + g.radius + 2 + font, 180);
+}
+
+// The setting of the coordinates reaches every tab of the study room: the tab shown after it was
+// switched on is laid out with room for them like the tab shown then, and back without them.
+TEST(BoardWidget, SwitchingCoordinatesReachesEveryTabOfTheStudyRoom) {
+    QTemporaryDir folder;
+    testing::FakeNet net;
+    testing::FakeShell shell;
+    testing::FakeSettingsStore settings;
+    QWidget top;
+    QtDialogs dialogs{&top};
+    Client client{net, dialogs, shell, settings};
+    const std::filesystem::path programFolder = folder.path().toStdString();
+    std::string error;
+    ASSERT_TRUE(seedProgramFolder(installedDefaults(), programFolder, error)) << error;
+    StudyRoomPage page(client, shell, dialogs, programFolder,
+                       [](std::u16string_view, std::string_view) {});
+    page.resize(918, 386);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* menu = new QMenu(&page);
+    page.fillSetupMenu(menu);
+    QAction* coordinates = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("棋盤座標")) coordinates = action;
+    ASSERT_NE(coordinates, nullptr);
+    ASSERT_FALSE(coordinates->isChecked());
+
+    Rooms& rooms = page.rooms();
+    for (std::string_view sgf : {"(;SZ[19];B[pd];W[dp])", "(;SZ[13];B[dd])"}) {
+        auto window = rooms.newWindow();
+        ASSERT_TRUE(window->loadFromText(sgf));
+        rooms.createGoTab(std::move(window), u"tab", TabKind::oldSGF, Role::Study, Room::Study);
+    }
+    BoardWidget& board = *page.board();
+    const QSize size(board.picture().width(), board.picture().height());
+    ASSERT_GT(size.height(), 0);
+    const BoardGeometry bare19 = BoardGeometry::layout(size.width(), 19, size.height());
+    const BoardGeometry bare13 = BoardGeometry::layout(size.width(), 13, size.height());
+    EXPECT_EQ(board.geometry(), bare13);
+
+    // On while the 13-line tab is shown; then the 19-line tab.
+    coordinates->trigger();
+    EXPECT_GT(board.image().coordinateFontHeight(), 0);
+    EXPECT_GT(board.geometry().originX, bare13.originX);
+    rooms.selectTab(Room::Study, 0);
+    ASSERT_EQ(board.geometry().n, 19);
+    EXPECT_GT(board.image().coordinateFontHeight(), 0);
+    EXPECT_NE(board.geometry(), bare19);
+    EXPECT_LE(board.geometry().originY + board.geometry().span() + board.geometry().radius + 2 +
+                  board.image().coordinateFontHeight(),
+              size.height());
+
+    // Off again while the 19-line tab is shown; the 13-line tab takes its whole picture.
+    coordinates->trigger();
+    rooms.selectTab(Room::Study, 1);
+    EXPECT_EQ(board.geometry(), bare13);
+    EXPECT_EQ(board.image().coordinateFontHeight(), 0);
 }
 
 }  // namespace

@@ -165,6 +165,31 @@ void RecordingCanvas::drawText(std::u16string_view text, PixelRect box, const Te
     calls.push_back(std::move(c));
 }
 
+int RecordingCanvas::textWidth(std::u16string_view text, const TextStyle& style) const {
+    // In 180ths of the height, so that every width is a whole number before rounding up.
+    long long units = 0;
+    for (char16_t c : text) units += (c == u' ' || (c >= u'0' && c <= u'9')) ? 100 : 153;
+    if (style.bold) units = units * 11 / 10;
+    return static_cast<int>((units * style.pixelHeight + 179) / 180);
+}
+
+PixelRect RecordingCanvas::inkOf(const DrawCall& text) const {
+    const PixelRect box = text.rect;
+    const int width = textWidth(text.text, text.style);
+    int left = box.left;
+    switch (text.style.align) {
+        case TextAlign::Left:
+            break;
+        case TextAlign::Right:
+            left = box.right() - width;
+            break;
+        case TextAlign::Centre:
+            left = box.left + (box.width - width) / 2;
+            break;
+    }
+    return {left, box.top, width, box.height};
+}
+
 std::vector<const DrawCall*> RecordingCanvas::all(Kind kind) const {
     std::vector<const DrawCall*> out;
     for (const DrawCall& c : calls) {

@@ -47,6 +47,9 @@ class RecordingCanvas : public Canvas {
     void capturePicture(PictureId id) override;
     void drawPicture(PictureId id, PixelRect source, PixelRect dest) override;
     void drawText(std::u16string_view text, PixelRect box, const TextStyle& style) override;
+    // Arial's widths, roughly and never too small: digits and spaces 5/9 of the height, any
+    // other character 17/20 (the width of "M"), bold a tenth more; rounded up.
+    int textWidth(std::u16string_view text, const TextStyle& style) const override;
 
     void resize(int width, int height) { width_ = width, height_ = height; }
     void clear() { calls.clear(); }
@@ -62,6 +65,9 @@ class RecordingCanvas : public Canvas {
     // The last text equal to text whose box centre lies within tolerance pixels (each axis) of
     // the pixel; null when none.
     const DrawCall* textNear(std::u16string_view text, PixelPoint at, int tolerance = 0) const;
+    // The pixels a drawn text covers: its measured width placed in its box by its alignment, the
+    // box's height.
+    PixelRect inkOf(const DrawCall& text) const;
     // The texts drawn, in order.
     std::vector<std::u16string> texts() const;
     // Every call described, one a line.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "fakes/fake_ports.h"
 #include "fakes/recording_canvas.h"
@@ -105,23 +106,33 @@ TEST_F(BoardPicture, SetupDrawsTextureGridAndStarsThenSnapshotsThenHandsOverTheS
     EXPECT_TRUE(canvas.texts().empty());  // coordinates are off
 }
 
-TEST_F(BoardPicture, StarPointsOnlyOnNineteenLinesSizedBySpacing) {
+TEST_F(BoardPicture, StarPointsOnNineteenThirteenAndNineLinesSizedBySpacing) {
     struct Case {
         int side, n;
-        std::size_t stars;
+        std::vector<BoardPoint> stars;
         int radius;
     };
+    const std::vector<BoardPoint> nineteen{{4, 4},   {10, 4}, {16, 4},  {4, 10}, {10, 10},
+                                           {16, 10}, {4, 16}, {10, 16}, {16, 16}};
+    const std::vector<BoardPoint> thirteen{{4, 4}, {10, 4}, {7, 7}, {4, 10}, {10, 10}};
+    const std::vector<BoardPoint> nine{{3, 3}, {7, 3}, {5, 5}, {3, 7}, {7, 7}};
     const Case cases[] = {
-        {19 * 8, 19, 9, 1},  {19 * 10, 19, 9, 2}, {19 * 19, 19, 9, 2},
-        {19 * 20, 19, 9, 3}, {13 * 20, 13, 0, 0}, {9 * 40, 9, 0, 0},
+        {19 * 8, 19, nineteen, 1},  {19 * 10, 19, nineteen, 2}, {19 * 19, 19, nineteen, 2},
+        {19 * 20, 19, nineteen, 3}, {13 * 20, 13, thirteen, 3}, {13 * 12, 13, thirteen, 2},
+        {9 * 40, 9, nine, 3},       {9 * 8, 9, nine, 1},        {15 * 20, 15, {}, 0},
+        {7 * 20, 7, {}, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " lines in " + std::to_string(c.side));
         canvas.resize(c.side, c.side);
         canvas.clear();
         image.setupBoard(c.n);
-        const auto circles = canvas.all(Kind::Circle);
-        ASSERT_EQ(circles.size(), c.stars) << c.side << " " << c.n;
-        for (const DrawCall* star : circles) EXPECT_EQ(star->radius, c.radius) << c.side;
+        ASSERT_EQ(canvas.all(Kind::Circle).size(), c.stars.size());
+        for (const BoardPoint& p : c.stars) {
+            const DrawCall* star = canvas.circleAt(g().pointToPixel(p.x, p.y));
+            ASSERT_NE(star, nullptr) << p.x << "," << p.y;
+            EXPECT_EQ(star->radius, c.radius);
+        }
     }
 }
 
@@ -236,7 +247,10 @@ TEST_F(BoardPicture, TextLabelsSitCentredOverTheStoneOrOverTexture) {
         EXPECT_EQ(text.text, c.label);
         EXPECT_EQ(text.rect, c.box) << text.describe();
         EXPECT_EQ(text.style.colour, c.ink);
-        EXPECT_EQ(text.style.pixelHeight, 13);  // spacing * 2 / 3
+        // spacing * 2 / 3, but smaller for three digits (MoveNumbersStayWithinTheirStones)
+        if (c.label.size() < 3) {
+            EXPECT_EQ(text.style.pixelHeight, 13);
+        }
     }
     // The texture piece under (70, 60): where the tiling put it (step 49 x 39), kept inside the
     // 50 x 40 texture.
@@ -285,23 +299,120 @@ TEST_F(BoardPicture, CoordinatesAroundTheBoardWhenOn) {
     const auto texts = canvas.all(Kind::Text);
     ASSERT_EQ(texts.size(), 38u);
     EXPECT_GT(canvas.indexOf(texts.front()), snapshot);  // not part of the erasing background
-    // Letters A.. S (I included) centred under the columns, 16 pixels above the bottom edge.
-    EXPECT_NE(canvas.textNear(u"A", {20, 371}), nullptr) << canvas.log();
-    EXPECT_NE(canvas.textNear(u"I", {180, 371}), nullptr);
-    EXPECT_NE(canvas.textNear(u"S", {380, 371}), nullptr);
-    // Numbers from 19 at the top, left-aligned 22 pixels before line 1, small ones padded.
-    const DrawCall* top = canvas.textNear(u"19", {9, 10});
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->rect.left, -2);
-    EXPECT_EQ(top->style.align, TextAlign::Left);
+    // The board made room: a strip of 18 pixels for the numbers ("19" is 16 wide) on the left
+    // and one of 16 for the letters at the bottom; 19 lines in 382 x 364 take spacing 18.
+    EXPECT_EQ(g().spacing, 18);
+    EXPECT_EQ(g().originX, 18 + (382 - 18 * 18) / 2);
+    EXPECT_EQ(g().originY, (364 - 18 * 18) / 2);
+    const int x1 = g().originX;
+    const int y1 = g().originY;
+    // Letters A.. S (I included) centred under the columns, below the stones of the last row.
+    const int letters = y1 + 18 * 18 + 9 + 2 + 7;
+    EXPECT_NE(canvas.textNear(u"A", {x1, letters}), nullptr) << canvas.log();
+    EXPECT_NE(canvas.textNear(u"I", {x1 + 8 * 18, letters}), nullptr);
+    EXPECT_NE(canvas.textNear(u"S", {x1 + 18 * 18, letters}), nullptr);
+    // Numbers from 19 at the top, right-aligned two pixels before the stones of line 1.
+    const DrawCall* top = canvas.textNear(u"19", {(x1 - 11) / 2, y1}, 1);
+    ASSERT_NE(top, nullptr) << canvas.log();
+    EXPECT_EQ(top->rect.right(), x1 - 9 - 2);
+    EXPECT_EQ(top->style.align, TextAlign::Right);
     EXPECT_EQ(top->style.pixelHeight, 14);
-    EXPECT_NE(canvas.textNear(u"  9", {9, 210}), nullptr);
-    EXPECT_NE(canvas.textNear(u"  1", {9, 370}), nullptr);
+    EXPECT_NE(canvas.textNear(u"1", {(x1 - 11) / 2, y1 + 18 * 18}, 1), nullptr);
 
     // Labels drawn afterwards are back at the label font.
     canvas.clear();
     image.drawLabel(4, 4, u"A", kEmpty);
-    EXPECT_EQ(canvas.all(Kind::Text).front()->style.pixelHeight, 13);
+    EXPECT_EQ(canvas.all(Kind::Text).front()->style.pixelHeight, 12);
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+std::string text(const DrawCall& c) {
+    return std::string(c.text.begin(), c.text.end());
+}
+
+// At every picture size the coordinates stay inside the picture, clear of each other and of the
+// board (its lines and the stones on its outer lines), shrinking with the board, and are left out
+// only when the board is too small for the smallest font; off, nothing is written.
+TEST_F(BoardPicture, CoordinatesFitWithoutOverlapAtEverySize) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{180, 180}, {240, 240}, {400, 400}, {800, 800},
+                          {600, 180}, {180, 600}, {918, 386}, {60, 60}};
+    for (const Size size : sizes) {
+        for (int n : {9, 13, 19}) {
+            for (bool on : {true, false}) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + ", " +
+                             std::to_string(n) + " lines, coordinates " + (on ? "on" : "off"));
+                look.coordinates = on;
+                canvas.resize(size.width, size.height);
+                canvas.clear();
+                image.setupBoard(n);
+                const auto texts = canvas.all(Kind::Text);
+                if (!on) {
+                    EXPECT_TRUE(texts.empty());
+                    continue;
+                }
+                const BoardGeometry& b = g();
+                // Small boards of few lines still get their coordinates.
+                if (size.width >= 180 && size.height >= 180) {
+                    EXPECT_EQ(texts.size(), 2u * n);
+                }
+                if (texts.empty()) {
+                    // Left out: the board takes the whole picture.
+                    EXPECT_EQ(b, BoardGeometry::layout(size.width, n, size.height));
+                    continue;
+                }
+                ASSERT_EQ(texts.size(), 2u * n);
+                const PixelRect board{b.originX - b.radius, b.originY - b.radius,
+                                      b.span() + 2 * b.radius, b.span() + 2 * b.radius};
+                const PixelRect picture{0, 0, size.width, size.height};
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    const PixelRect ink = canvas.inkOf(*texts[i]);
+                    EXPECT_GE(texts[i]->style.pixelHeight, 8);
+                    EXPECT_LE(texts[i]->style.pixelHeight, 14);
+                    EXPECT_FALSE(overlap(ink, board)) << text(*texts[i]);
+                    EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right() <= picture.right() &&
+                                ink.bottom() <= picture.bottom())
+                        << text(*texts[i]) << " " << texts[i]->describe();
+                    for (std::size_t j = i + 1; j < texts.size(); ++j)
+                        EXPECT_FALSE(overlap(ink, canvas.inkOf(*texts[j])))
+                            << text(*texts[i]) << " and " << text(*texts[j]);
+                }
+            }
+        }
+    }
+}
+
+// Move numbers up to 999 stay within their stones at every spacing: the longer ones in a
+// smaller font, the short ones at the label font (unless the stones are tiny).
+TEST_F(BoardPicture, MoveNumbersStayWithinTheirStones) {
+    for (int side : {120, 180, 240, 400, 800}) {
+        canvas.resize(side, side);
+        image.setupBoard(19);
+        const int labelFont = g().spacing * 2 / 3;
+        for (std::u16string number : {u"7", u"42", u"100", u"188", u"555", u"999"}) {
+            SCOPED_TRACE(std::to_string(side) + " " + std::string(number.begin(), number.end()));
+            canvas.clear();
+            image.drawLabel(10, 10, number, kBlack);
+            const auto texts = canvas.all(Kind::Text);
+            ASSERT_EQ(texts.size(), 1u);
+            const PixelRect ink = canvas.inkOf(*texts[0]);
+            const PixelRect stone = g().pointSquare(10, 10);
+            EXPECT_GE(ink.left, stone.left);
+            EXPECT_LE(ink.right(), stone.right());
+            if (number.size() < 3 && side >= 180) {
+                EXPECT_EQ(texts[0]->style.pixelHeight, labelFont);
+            }
+            if (number.size() == 3) {
+                EXPECT_LT(texts[0]->style.pixelHeight, labelFont);
+                EXPECT_GE(texts[0]->style.pixelHeight, labelFont * 2 / 3);
+            }
+        }
+    }
 }
 
 TEST_F(BoardPicture, CoordinatesOffClearTheirStripsFromTheBackground) {

@@ -7,9 +7,9 @@
 #include "fakes/fake_ports.h"
 #include "fakes/recording_canvas.h"
 #include "go/board_view_helpers.h"
-#include "go/window/print_layouts.h"
 #include "go/drawing/printed_board.h"
 #include "go/sgf/sgf_reader.h"
+#include "go/window/print_layouts.h"
 
 namespace veld {
 namespace {
@@ -264,6 +264,39 @@ TEST(PrintedPages, TheBoardIsCentredWithRoomForItsCoordinates) {
     // A full board is as wide as its lines and a column on each side allow.
     const BoardGeometry g = printedPageGeometry(kPageWidth, 19, kPageHeight);
     EXPECT_GE(21 * (g.spacing + 2), kPageWidth);
+}
+
+// On paper as on screen, numbers from 100 on take a smaller font that keeps them within their
+// stones; numbers below 100 keep the label font.
+TEST(PrintedPages, ThreeDigitNumbersStayWithinTheirStones) {
+    for (int n : {19, 13, 11}) {
+        SCOPED_TRACE(n);
+        std::string sgf = "(;SZ[" + std::to_string(n) + "]";
+        for (int i = 1; i <= n * n; ++i) {
+            const BoardPoint p{(i - 1) % n + 1, (i - 1) / n + 1};
+            sgf += std::string(i % 2 == 1 ? ";B[" : ";W[") + pointCode(p) + "]";
+        }
+        const Record record(sgf + ")");
+        RecordingCanvas page(kPageWidth, kPageHeight);
+        drawRecordPage(page, record.source());
+        const BoardGeometry g = printedPageGeometry(kPageWidth, n, kPageHeight);
+        const int labelFont = g.spacing * 2 / 3;
+        for (int i : {1, 99, 100, 101, n * n}) {
+            if (i > n * n) continue;
+            const BoardPoint p{(i - 1) % n + 1, (i - 1) / n + 1};
+            const std::string digits = std::to_string(i);
+            const DrawCall* number =
+                test::textOn(page, g, std::u16string(digits.begin(), digits.end()), p.x, p.y);
+            ASSERT_NE(number, nullptr) << i << "\n" << page.log();
+            const PixelRect ink = page.inkOf(*number);
+            const PixelRect stone = g.pointSquare(p.x, p.y);
+            EXPECT_GE(ink.left, stone.left) << i;
+            EXPECT_LE(ink.right(), stone.right()) << i;
+            if (i < 100) {
+                EXPECT_EQ(number->style.pixelHeight, labelFont) << i;
+            }
+        }
+    }
 }
 
 TEST(PrintedPages, PositionPageHasHeaderAndNoNumbers) {

@@ -89,6 +89,9 @@ class Canvas {
     // One line of text aligned horizontally in box and centred in its height, on a transparent
     // background. The box places the text; it does not clip it.
     virtual void drawText(std::u16string_view text, PixelRect box, const TextStyle& style) = 0;
+    // The width in pixels that drawText takes for the text in the style (its bold and height):
+    // what board drawing measures to keep a text within a stone or between two lines.
+    virtual int textWidth(std::u16string_view text, const TextStyle& style) const = 0;
 };
 
 }  // namespace veld

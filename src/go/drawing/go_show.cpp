@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -9,14 +10,31 @@ namespace veld {
 
 namespace {
 
-// Star points: lines 4, 10 and 16 of a 19-line board.
-constexpr int kStarLines[] = {4, 10, 16};
-constexpr int kStarBoardLines = 19;
-// Screen coordinates: Arial 14, letters 16 pixels above the bottom edge, numbers 12 pixels
-// further left than half a spacing before line 1.
+// Star points: on 19 lines the nine crossings of lines 4, 10 and 16; on 13 and 9 lines the four
+// corner points (4-4 and 3-3) and the centre. Other sizes have none.
+constexpr BoardPoint kStars19[] = {{4, 4},   {10, 4}, {16, 4},  {4, 10}, {10, 10},
+                                   {16, 10}, {4, 16}, {10, 16}, {16, 16}};
+constexpr BoardPoint kStars13[] = {{4, 4}, {10, 4}, {7, 7}, {4, 10}, {10, 10}};
+constexpr BoardPoint kStars9[] = {{3, 3}, {7, 3}, {5, 5}, {3, 7}, {7, 7}};
+
+std::span<const BoardPoint> starPoints(int n) {
+    switch (n) {
+        case 19:
+            return kStars19;
+        case 13:
+            return kStars13;
+        case 9:
+            return kStars9;
+        default:
+            return {};
+    }
+}
+
+// Screen coordinates: Arial 14 where the board is large enough, shrunk with the board down to 8
+// pixels, left out below that. They keep two pixels from the stones of the outer lines.
 constexpr int kCoordinateFont = 14;
-constexpr int kLetterRise = 16;
-constexpr int kNumberIndent = 12;
+constexpr int kSmallestCoordinateFont = 8;
+constexpr int kCoordinateGap = 2;
 constexpr int kCrossPen = 2;
 
 int starRadius(int spacing) {
@@ -33,6 +51,10 @@ bool isTwoDigitNumber(std::u16string_view s) {
 std::u16string decimal(int n) {
     const std::string digits = std::to_string(n);
     return {digits.begin(), digits.end()};
+}
+
+std::u16string columnLetter(int column) {
+    return std::u16string(1, static_cast<char16_t>(u'A' + column - 1));
 }
 
 int floorMod(int a, int m) {
@@ -60,9 +82,38 @@ void TGoShow::layoutBoard(Canvas& canvas, const BoardGeometry& geometry, int pen
     canvas_ = &canvas;
     geometry_ = geometry;
     penWidth_ = penWidth;
+    coordinateFont_ = 0;
     drawGrid();
-    if (geometry_.n == kStarBoardLines) drawStarPoints();
+    drawStarPoints();
     fontHeight_ = geometry_.spacing * 3 / 5;
+}
+
+void TGoShow::layoutBoardWithCoordinates(Canvas& canvas, int width, int n, int height,
+                                         int penWidth) {
+    const int lines = BoardGeometry::layout(width, n, height).n;
+    for (int font = kCoordinateFont; font >= kSmallestCoordinateFont; --font) {
+        const TextStyle style{font, kRgbBlack, false, TextAlign::Centre};
+        int widestLetter = 0;
+        int widestNumber = 0;
+        for (int i = 1; i <= lines; ++i) {
+            widestLetter = std::max(widestLetter, canvas.textWidth(columnLetter(i), style));
+            widestNumber = std::max(widestNumber, canvas.textWidth(decimal(i), style));
+        }
+        // The numbers take a strip on the left, the letters one at the bottom; the board is laid
+        // out in the rest, which leaves at least a radius around its outer lines.
+        const int left = widestNumber + kCoordinateGap;
+        BoardGeometry g = BoardGeometry::layout(width - left, n, height - font - kCoordinateGap);
+        // Letters of neighbouring columns keep a pixel apart; numbers of neighbouring rows do
+        // not reach into each other's line.
+        if (g.spacing <= widestLetter || g.spacing < font) continue;
+        g.width = width;
+        g.height = height;
+        g.originX += left;
+        layoutBoard(canvas, g, penWidth);
+        coordinateFont_ = font;
+        return;
+    }
+    layoutBoard(canvas, width, n, height, penWidth);
 }
 
 void TGoShow::drawGrid() {
@@ -90,10 +141,8 @@ void TGoShow::drawGrid() {
 
 void TGoShow::drawStarPoints() {
     const int r = starRadius(geometry_.spacing);
-    for (int x : kStarLines) {
-        for (int y : kStarLines)
-            canvas_->drawCircle(pointToPixel(x, y), r, kRgbBlack, kRgbBlack, 1);
-    }
+    for (const BoardPoint& p : starPoints(geometry_.n))
+        canvas_->drawCircle(pointToPixel(p.x, p.y), r, kRgbBlack, kRgbBlack, 1);
 }
 
 void TGoShow::drawStone(int x, int y, int colour) {
@@ -160,7 +209,16 @@ void TGoShow::drawLabel(int x, int y, std::u16string_view label, int colour) {
         coverGrid(box);
     }
     if (isTwoDigitNumber(label)) ++box.left;
-    canvas_->drawText(label, box, {fontHeight_, ink, false, TextAlign::Centre});
+    TextStyle style{fontHeight_, ink, false, TextAlign::Centre};
+    // A longer text ("100" and up) takes a smaller font, so that it stays within the stone with
+    // a pixel to spare on each side.
+    const int room = std::max(1, 2 * r - 2);
+    if (const int width = canvas_->textWidth(label, style); width > room) {
+        style.pixelHeight = std::max(1, style.pixelHeight * room / width);
+        while (style.pixelHeight > 1 && canvas_->textWidth(label, style) > room)
+            --style.pixelHeight;
+    }
+    canvas_->drawText(label, box, style);
 }
 
 void TGoShow::drawLastMoveCross(int x, int y, int colour) {
@@ -184,8 +242,7 @@ void TGoShow::drawCoordinates() {
         const TextStyle numbers{height, kRgbBlack, false, TextAlign::Right};
         for (int i = 1; i <= n; ++i) {
             const PixelPoint p = pointToPixel(i, n + 1);
-            canvas_->drawText(std::u16string(1, static_cast<char16_t>(u'A' + i - 1)),
-                              {p.x - r, p.y - height / 2, 2 * r, height}, letters);
+            canvas_->drawText(columnLetter(i), {p.x - r, p.y - height / 2, 2 * r, height}, letters);
         }
         for (int j = 1; j <= n; ++j) {
             const PixelPoint p = pointToPixel(1, j);
@@ -193,23 +250,21 @@ void TGoShow::drawCoordinates() {
             canvas_->drawText(decimal(n - j + 1),
                               {p.x - r - width, p.y - height / 2, width, height}, numbers);
         }
-    } else {
-        const TextStyle letters{kCoordinateFont, kRgbBlack, false, TextAlign::Centre};
-        const TextStyle numbers{kCoordinateFont, kRgbBlack, false, TextAlign::Left};
-        const int top = geometry_.height - kLetterRise;
+    } else if (coordinateFont_ > 0) {
+        // In the strips the layout left for them: letters under the stones of the last row,
+        // numbers ending before the stones of the first column.
+        const int font = coordinateFont_;
+        const TextStyle letters{font, kRgbBlack, false, TextAlign::Centre};
+        const TextStyle numbers{font, kRgbBlack, false, TextAlign::Right};
+        const int top = geometry_.originY + geometry_.span() + r + kCoordinateGap;
         for (int i = 1; i <= n; ++i) {
-            const PixelPoint p = pointToPixel(i, 1);
-            canvas_->drawText(std::u16string(1, static_cast<char16_t>(u'A' + i - 1)),
-                              {p.x - r, top, 2 * r, kCoordinateFont}, letters);
+            const PixelPoint p = pointToPixel(i, n);
+            canvas_->drawText(columnLetter(i), {p.x - r, top, 2 * r, font}, letters);
         }
-        const int left = geometry_.originX - r - kNumberIndent;
+        const int right = geometry_.originX - r - kCoordinateGap;
         for (int j = 1; j <= n; ++j) {
-            const int number = n - j + 1;
-            const std::u16string text = (number < 10 ? u"  " : u"") + decimal(number);
             const PixelPoint p = pointToPixel(1, j);
-            canvas_->drawText(text,
-                              {left, p.y - kCoordinateFont / 2, r + kNumberIndent, kCoordinateFont},
-                              numbers);
+            canvas_->drawText(decimal(n - j + 1), {0, p.y - font / 2, right, font}, numbers);
         }
     }
     fontHeight_ = geometry_.spacing * 2 / 3;

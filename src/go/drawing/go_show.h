@@ -20,11 +20,16 @@ inline constexpr int kRedDisc = 2;
 class TGoShow {
   public:
     // Lays the board of n lines (19 for 0 or less) out in a width x height area of the canvas
-    // and draws its grid and, on 19 lines, its star points. The canvas is drawn on from now on;
-    // it must outlive the drawing.
+    // and draws its grid and star points (on 9, 13 and 19 lines). The canvas is drawn on from
+    // now on; it must outlive the drawing.
     void layoutBoard(Canvas& canvas, int width, int n, int height, int penWidth);
     // The same for a geometry worked out by the caller (a printed page places the board itself).
     void layoutBoard(Canvas& canvas, const BoardGeometry& geometry, int penWidth);
+    // The same on screen with room for the coordinates: strips left of and under the board for
+    // numbers and letters in the largest font (14 pixels at most, 8 at least) with which letters
+    // of neighbouring columns and numbers of neighbouring rows stay apart. When not even the
+    // smallest fits, the board takes the whole area and drawCoordinates draws nothing.
+    void layoutBoardWithCoordinates(Canvas& canvas, int width, int n, int height, int penWidth);
 
     const BoardGeometry& geometry() const { return geometry_; }
     int n() const { return geometry_.n; }
@@ -59,12 +64,17 @@ class TGoShow {
     void drawStone(int x, int y, int colour);
     // A label over the point, whose board colour is colour: the triangle (U+0001) or square
     // (U+0002) mark over the point drawn again, or text centred on it (over the stone drawn
-    // again, or over the grid covered). Nothing for an empty label or a point off the board.
+    // again, or over the grid covered) in the label font, or smaller when the text would be
+    // wider than the stone. Nothing for an empty label or a point off the board.
     void drawLabel(int x, int y, std::u16string_view label, int colour);
     // The cross over the last move's stone of the colour, in the cross colour.
     void drawLastMoveCross(int x, int y, int colour);
-    // Column letters under the board and row numbers left of it.
+    // Column letters under the board and row numbers left of it: on paper on the row below the
+    // board and half a spacing before line 1; on screen in the strips of
+    // layoutBoardWithCoordinates (none after the other layouts).
     void drawCoordinates();
+    // The height of the screen coordinates; 0 when there is no room for them.
+    int coordinateFontHeight() const { return coordinateFont_; }
 
     // The text colour that reads on the board colour: white on black, black otherwise.
     static Rgb contrastOn(int colour) { return colour == 1 ? kRgbWhite : kRgbBlack; }
@@ -79,6 +89,7 @@ class TGoShow {
     BoardGeometry geometry_;
     int penWidth_ = 1;
     int fontHeight_ = 12;
+    int coordinateFont_ = 0;
 };
 
 }  // namespace veld

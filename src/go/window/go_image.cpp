@@ -22,7 +22,11 @@ void TGoImage::setupBoard(int size) {
     tileTexture();
     show_.plainStones = pictures_.plainStones();
     show_.crossColour = look_.cross;
-    show_.layoutBoard(canvas_, width, size, height, 1);
+    if (look_.coordinates) {
+        show_.layoutBoardWithCoordinates(canvas_, width, size, height, 1);
+    } else {
+        show_.layoutBoard(canvas_, width, size, height, 1);
+    }
     show_.setFontHeight(show_.spacing() * 2 / 3);
     canvas_.capturePicture(PictureId::Background);
     if (!show_.plainStones) {

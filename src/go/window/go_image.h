@@ -19,7 +19,8 @@ class TGoImage : public BoardView {
     TGoImage(Canvas& canvas, BoardPictures& pictures, const BoardLook& look);
 
     // The empty board for size lines at the canvas' present size: texture, grid, star points,
-    // the snapshot used to erase points, and the coordinates when they are on. Called whenever
+    // the snapshot used to erase points, and the coordinates when they are on (the board then
+    // leaves room for them, or they are left out of a picture too small). Called whenever
     // the board size, the picture size or the look changes (the game window's redrawAll).
     void setupBoard(int size) override;
     void drawStone(int x, int y, int colour) override;
@@ -27,6 +28,8 @@ class TGoImage : public BoardView {
     void drawLastMoveCross(int x, int y, int colour) override;
 
     const BoardGeometry& geometry() const { return show_.geometry(); }
+    // The height of the coordinates around the board; 0 when they are off or have no room.
+    int coordinateFontHeight() const { return show_.coordinateFontHeight(); }
     std::optional<BoardPoint> pixelToPoint(int px, int py) const {
         return show_.pixelToPoint(px, py);
     }
