@@ -392,6 +392,16 @@ void StudyRoomPage::fillSetupMenu(QMenu* setup) {
         settings_.writeString("boardindex", checked ? "1" : "0");
         lookChanged();
     });
+
+    QAction* stars = setup->addAction(QStringLiteral("小棋盤星位"));
+    stars->setObjectName(QStringLiteral("smallBoardStars"));
+    stars->setCheckable(true);
+    stars->setChecked(look_.smallBoardStars);
+    connect(stars, &QAction::triggered, this, [this](bool checked) {
+        look_.smallBoardStars = checked;
+        settings_.writeString("smallstars", checked ? "1" : "0");
+        lookChanged();
+    });
 }
 
 // The board settings of the store, as the program starts.

@@ -106,8 +106,9 @@ TEST_F(BoardPicture, SetupDrawsTextureGridAndStarsThenSnapshotsThenHandsOverTheS
     EXPECT_TRUE(canvas.texts().empty());  // coordinates are off
 }
 
-TEST_F(BoardPicture, StarPointsOnNineteenThirteenAndNineLinesSizedBySpacing) {
+TEST_F(BoardPicture, StarPointsOnNineteenLinesAndWhenAskedOnThirteenAndNine) {
     struct Case {
+        bool smallBoards;
         int side, n;
         std::vector<BoardPoint> stars;
         int radius;
@@ -117,13 +118,17 @@ TEST_F(BoardPicture, StarPointsOnNineteenThirteenAndNineLinesSizedBySpacing) {
     const std::vector<BoardPoint> thirteen{{4, 4}, {10, 4}, {7, 7}, {4, 10}, {10, 10}};
     const std::vector<BoardPoint> nine{{3, 3}, {7, 3}, {5, 5}, {3, 7}, {7, 7}};
     const Case cases[] = {
-        {19 * 8, 19, nineteen, 1},  {19 * 10, 19, nineteen, 2}, {19 * 19, 19, nineteen, 2},
-        {19 * 20, 19, nineteen, 3}, {13 * 20, 13, thirteen, 3}, {13 * 12, 13, thirteen, 2},
-        {9 * 40, 9, nine, 3},       {9 * 8, 9, nine, 1},        {15 * 20, 15, {}, 0},
-        {7 * 20, 7, {}, 0},
+        {false, 19 * 8, 19, nineteen, 1},  {false, 19 * 10, 19, nineteen, 2},
+        {false, 19 * 19, 19, nineteen, 2}, {true, 19 * 20, 19, nineteen, 3},
+        {false, 13 * 20, 13, {}, 0},       {true, 13 * 20, 13, thirteen, 3},
+        {true, 13 * 12, 13, thirteen, 2},  {false, 9 * 40, 9, {}, 0},
+        {true, 9 * 40, 9, nine, 3},        {true, 9 * 8, 9, nine, 1},
+        {true, 15 * 20, 15, {}, 0},        {true, 7 * 20, 7, {}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.n) + " lines in " + std::to_string(c.side));
+        SCOPED_TRACE(std::to_string(c.n) + " lines in " + std::to_string(c.side) +
+                     (c.smallBoards ? ", asked on small boards" : ""));
+        look.smallBoardStars = c.smallBoards;
         canvas.resize(c.side, c.side);
         canvas.clear();
         image.setupBoard(c.n);
@@ -441,6 +446,9 @@ TEST(BoardLookSettings, StoredValuesAsStartUpReadsThem) {
     }
     settings.values["boardindex"] = "1";
     EXPECT_TRUE(BoardLook::fromSettings(settings).coordinates);
+    EXPECT_FALSE(BoardLook::fromSettings(settings).smallBoardStars);
+    settings.values["smallstars"] = "1";
+    EXPECT_TRUE(BoardLook::fromSettings(settings).smallBoardStars);
     settings.values["boardindex"] = "2";
     EXPECT_FALSE(BoardLook::fromSettings(settings).coordinates);
 }

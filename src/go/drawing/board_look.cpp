@@ -43,6 +43,7 @@ BoardLook BoardLook::fromSettings(const SettingsStore& settings) {
     BoardLook look;
     look.cross = crossColourFromSetting(settings.readString("gocrosscolor"));
     look.coordinates = settings.readString("boardindex") == "1";
+    look.smallBoardStars = settings.readString("smallstars") == "1";
     return look;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "go/drawing/canvas.h"
-#include "ports/ports.h"
 #include "go/drawing/resample.h"
+#include "ports/ports.h"
 
 namespace veld {
 
@@ -32,6 +32,8 @@ CrossColour crossColourFromSetting(std::string_view stored);
 struct BoardLook {
     CrossColour cross = CrossColour::Contrast;
     bool coordinates = false;  // "boardindex" "1": letters and numbers around the board
+    // "smallstars" "1": star points on 13 and 9 lines too (19 lines always have them).
+    bool smallBoardStars = false;
 
     static BoardLook fromSettings(const SettingsStore& settings);
 };

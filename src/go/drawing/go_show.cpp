@@ -10,21 +10,23 @@ namespace veld {
 
 namespace {
 
-// Star points: on 19 lines the nine crossings of lines 4, 10 and 16; on 13 and 9 lines the four
-// corner points (4-4 and 3-3) and the centre. Other sizes have none.
+// Star points: on 19 lines the nine crossings of lines 4, 10 and 16; on 13 and 9 lines (when the
+// look asks for them) the four corner points (4-4 and 3-3) and the centre. Other sizes have none.
 constexpr BoardPoint kStars19[] = {{4, 4},   {10, 4}, {16, 4},  {4, 10}, {10, 10},
                                    {16, 10}, {4, 16}, {10, 16}, {16, 16}};
 constexpr BoardPoint kStars13[] = {{4, 4}, {10, 4}, {7, 7}, {4, 10}, {10, 10}};
 constexpr BoardPoint kStars9[] = {{3, 3}, {7, 3}, {5, 5}, {3, 7}, {7, 7}};
 
-std::span<const BoardPoint> starPoints(int n) {
+std::span<const BoardPoint> starPoints(int n, bool smallBoards) {
     switch (n) {
         case 19:
             return kStars19;
         case 13:
-            return kStars13;
+            return smallBoards ? std::span<const BoardPoint>(kStars13)
+                               : std::span<const BoardPoint>();
         case 9:
-            return kStars9;
+            return smallBoards ? std::span<const BoardPoint>(kStars9)
+                               : std::span<const BoardPoint>();
         default:
             return {};
     }
@@ -141,7 +143,7 @@ void TGoShow::drawGrid() {
 
 void TGoShow::drawStarPoints() {
     const int r = starRadius(geometry_.spacing);
-    for (const BoardPoint& p : starPoints(geometry_.n))
+    for (const BoardPoint& p : starPoints(geometry_.n, smallBoardStars))
         canvas_->drawCircle(pointToPixel(p.x, p.y), r, kRgbBlack, kRgbBlack, 1);
 }
 

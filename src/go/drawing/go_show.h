@@ -20,7 +20,8 @@ inline constexpr int kRedDisc = 2;
 class TGoShow {
   public:
     // Lays the board of n lines (19 for 0 or less) out in a width x height area of the canvas
-    // and draws its grid and star points (on 9, 13 and 19 lines). The canvas is drawn on from
+    // and draws its grid and star points (on 19 lines; on 13 and 9 as well with smallBoardStars).
+    // The canvas is drawn on from
     // now on; it must outlive the drawing.
     void layoutBoard(Canvas& canvas, int width, int n, int height, int penWidth);
     // The same for a geometry worked out by the caller (a printed page places the board itself).
@@ -49,6 +50,7 @@ class TGoShow {
     // Stones as plain circles instead of the stone pictures.
     bool plainStones = false;
     CrossColour crossColour = CrossColour::Contrast;
+    bool smallBoardStars = false;
     // The size of the board texture picture, whose piece covers the grid under a label on an
     // empty point; 0 when there is none (a plain colour fills the square instead).
     int textureWidth = 0;

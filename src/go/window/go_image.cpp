@@ -22,6 +22,7 @@ void TGoImage::setupBoard(int size) {
     tileTexture();
     show_.plainStones = pictures_.plainStones();
     show_.crossColour = look_.cross;
+    show_.smallBoardStars = look_.smallBoardStars;
     if (look_.coordinates) {
         show_.layoutBoardWithCoordinates(canvas_, width, size, height, 1);
     } else {
