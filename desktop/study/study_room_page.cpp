@@ -86,6 +86,7 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
       programFolder_(std::move(programFolder)),
       settings_(client.settings()),
       rooms_(client.rooms()),
+      unsaved_(rooms_),
       lists_(programFolder_ / "doc", client.texts()),
       mouse_(*this) {
     setObjectName(QStringLiteral("studyRoomPage"));
@@ -107,7 +108,7 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
                       tabs_.get(), Page::StudyRoom);
     rooms_.addShownListener([this](GoBrowser& window, Room room) {
         if (room != Room::Study) return;
-        if (!savedTexts_.contains(&window)) markSaved(window);
+        if (!unsaved_.isKnown(window)) unsaved_.markSaved(window);
         chooseTool(window.tool);
         showTabOf(window);
     });
@@ -259,7 +260,7 @@ void StudyRoomPage::saveRecord() {
 
 void StudyRoomPage::markCurrentSaved() {
     if (GoBrowser* window = rooms_.currentgobrowser()) {
-        markSaved(*window);
+        unsaved_.markSaved(*window);
         showTabOf(*window);
     }
 }
@@ -452,33 +453,15 @@ void StudyRoomPage::boardPressed(PixelPoint at, MouseButton button) {
     mouse_.mouseDown(rooms_.shownWindow(Room::Study), Room::Study, board_->geometry(), button, at);
 }
 
-void StudyRoomPage::markSaved(GoBrowser& window) {
-    savedTexts_[&window] = window.recordText(SgfWriteMode::WithVoice);
-}
-
-bool StudyRoomPage::changedSinceSaved(GoBrowser& window) {
-    window.saveCommentEdit();
-    const auto found = savedTexts_.find(&window);
-    return found == savedTexts_.end() ||
-           found->second != window.recordText(SgfWriteMode::WithVoice);
-}
-
 int StudyRoomPage::unsavedRecords() {
-    int count = 0;
-    for (int i = 0; i < rooms_.windowCount(Room::Study); ++i)
-        if (changedSinceSaved(*rooms_.windowAt(Room::Study, i))) ++count;
-    return count;
+    return unsaved_.count();
 }
 
 void StudyRoomPage::closeRecord() {
-    GoBrowser* window = rooms_.shownWindow(Room::Study);
-    if (!window) return;
-    if (changedSinceSaved(*window) && dialogs_.confirm(u"棋譜已修改，要先儲存嗎？")) {
-        if (!files_->save(SgfWriteMode::WithVoice)) return;  // not saved: keep it open
-    }
-    const int index = rooms_.findTabIndex(*window, Room::Study);
-    savedTexts_.erase(window);
-    std::unique_ptr<GoBrowser> closed = rooms_.closeTab(*window);
+    const auto closed =
+        unsaved_.closeShown(dialogs_, [this] { return files_->save(SgfWriteMode::WithVoice); });
+    if (!closed) return;
+    const int index = *closed;
     const int count = rooms_.windowCount(Room::Study);
     if (count > 0) {
         rooms_.selectTab(Room::Study, std::min(index, count - 1));

@@ -8,7 +8,6 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "go/drawing/board_look.h"
@@ -21,6 +20,7 @@
 #include "study/study_files.h"
 #include "study/study_hooks.h"
 #include "study/study_menu.h"
+#include "study/unsaved_records.h"
 
 class QAction;
 class QActionGroup;
@@ -128,9 +128,6 @@ class StudyRoomPage final : public QWidget,
     void markCurrentSaved();
     void showTabOf(const GoBrowser& window);
     static void checkItem(QActionGroup* group, int item);
-    // The text the window's record had when it was opened or saved last.
-    void markSaved(GoBrowser& window);
-    bool changedSinceSaved(GoBrowser& window);
 
     Client& client_;
     Shell& shell_;
@@ -142,6 +139,7 @@ class StudyRoomPage final : public QWidget,
     BoardLook look_;
     BoardSet set_ = BoardSet::B;
     Rooms& rooms_;
+    UnsavedRecords unsaved_;
     NameLists lists_;
     std::unique_ptr<QtStudyFileDialogs> fileDialogs_;
     std::unique_ptr<StudyFiles> files_;
@@ -162,8 +160,6 @@ class StudyRoomPage final : public QWidget,
     std::unique_ptr<QtPlayerPanel> playerPanel_;
     std::unique_ptr<QtMoveNumberButton> moveNumberPort_;
     std::unique_ptr<QtRoomTabs> tabs_;
-    // The record text of each window when it was opened or saved last.
-    std::map<const GoBrowser*, std::string> savedTexts_;
 };
 
 }  // namespace veld::desktop
