@@ -85,22 +85,17 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
       dialogs_(dialogs),
       programFolder_(std::move(programFolder)),
       settings_(client.settings()),
-      rooms_(client.rooms()),
-      unsaved_(rooms_),
-      lists_(programFolder_ / "doc", client.texts()),
-      mouse_(*this) {
+      rooms_(client.rooms()) {
     setObjectName(QStringLiteral("studyRoomPage"));
-    lists_.load();
     fileDialogs_ = std::make_unique<QtStudyFileDialogs>(this, std::move(openEditor));
-    files_ = std::make_unique<StudyFiles>(rooms_, *fileDialogs_, dialogs_, shell_,
-                                          client_.language(), client_.sounds(), lists_,
-                                          client_.texts(), settings_, programFolder_);
+    // The page is the hooks, the menus and the board-mouse host of the room (private bases:
+    // converted here).
+    room_ = std::make_unique<StudyRoom>(StudyRoomParts{
+        rooms_, shell_, dialogs_, client_.language(), client_.sounds(), client_.texts(), settings_,
+        programFolder_, *fileDialogs_, static_cast<StudyHooks&>(*this),
+        static_cast<StudyMenus&>(*this), static_cast<BoardMouseHost&>(*this)});
     buildWidgets();
     applySetup();
-    // The page is the hooks and the menus of autoplay (private bases: converted here).
-    StudyHooks& hooks = *this;
-    StudyMenus& menus = *this;
-    autoplay_ = std::make_unique<Autoplay>(rooms_, settings_, hooks, menus);
 
     rooms_.attachRoom(Room::Study,
                       RoomViews{&board_->image(), textPane_.get(), nullptr, playerPanel_.get(),
@@ -108,12 +103,11 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
                       tabs_.get(), Page::StudyRoom);
     rooms_.addShownListener([this](GoBrowser& window, Room room) {
         if (room != Room::Study) return;
-        if (!unsaved_.isKnown(window)) unsaved_.markSaved(window);
         chooseTool(window.tool);
         showTabOf(window);
     });
 
-    client_.events().tick.subscribe([this] { autoplay_->onTick(); });
+    client_.events().tick.subscribe([this] { room_->autoplay().onTick(); });
 }
 
 StudyRoomPage::~StudyRoomPage() = default;
@@ -194,9 +188,9 @@ QWidget* StudyRoomPage::buildToolBar() {
         row->addWidget(b);
         return b;
     };
-    addButton("開舊棋譜", [this] { files_->openFiles(true); });
+    addButton("開舊棋譜", [this] { room_->files().openFiles(true); });
     addButton("儲存棋譜", [this] { saveRecord(); });
-    addButton("棋譜內容", [this] { files_->recordInformation(); });
+    addButton("棋譜內容", [this] { room_->files().recordInformation(); });
 
     auto* tools = new QToolButton(bar);
     tools->setText(QStringLiteral("工具"));
@@ -241,7 +235,7 @@ QWidget* StudyRoomPage::buildNavigation() {
     for (const NavButton& entry : kNavAfter) add(entry);
     QPushButton* play = button(QStringLiteral("播放/停止"), bar);
     play->setObjectName(QStringLiteral("playStopButton"));
-    connect(play, &QPushButton::clicked, this, [this] { autoplay_->playStop(); });
+    connect(play, &QPushButton::clicked, this, [this] { room_->autoplay().playStop(); });
     row->addWidget(play);
     return bar;
 }
@@ -250,19 +244,16 @@ QWidget* StudyRoomPage::buildNavigation() {
 void StudyRoomPage::addSizeItems(QMenu* menu) {
     for (const int size : kRecordSizes) {
         connect(menu->addAction(QStringLiteral("%1x%1").arg(size)), &QAction::triggered, this,
-                [this, size] { files_->newRecord(size); });
+                [this, size] { room_->files().newRecord(size); });
     }
 }
 
 void StudyRoomPage::saveRecord() {
-    if (files_->save(SgfWriteMode::WithVoice)) markCurrentSaved();
+    if (room_->save()) showCurrentTab();
 }
 
-void StudyRoomPage::markCurrentSaved() {
-    if (GoBrowser* window = rooms_.currentgobrowser()) {
-        unsaved_.markSaved(*window);
-        showTabOf(*window);
-    }
+void StudyRoomPage::showCurrentTab() {
+    if (GoBrowser* window = rooms_.currentgobrowser()) showTabOf(*window);
 }
 
 // The window's tab is the one chosen (also when the core showed the window itself, as for a
@@ -279,7 +270,7 @@ void StudyRoomPage::fillFileMenu(QMenu* file, QMenu* codePages) {
     QMenu* open = file->addMenu(QStringLiteral("開舊"));
     QAction* openFiles = open->addAction(QStringLiteral("開舊"));
     openFiles->setShortcut(QKeySequence::Open);
-    connect(openFiles, &QAction::triggered, this, [this] { files_->openFiles(false); });
+    connect(openFiles, &QAction::triggered, this, [this] { room_->files().openFiles(false); });
     codePages->setTitle(QStringLiteral("檔案編碼"));
     open->addMenu(codePages);
     QAction* save = file->addAction(QStringLiteral("存檔"));
@@ -288,17 +279,17 @@ void StudyRoomPage::fillFileMenu(QMenu* file, QMenu* codePages) {
     QAction* plain = file->addAction(QStringLiteral("存簡"));
     plain->setVisible(false);
     connect(plain, &QAction::triggered, this,
-            [this] { files_->save(SgfWriteMode::WithoutComments); });
+            [this] { room_->files().save(SgfWriteMode::WithoutComments); });
     QAction* saveAs = file->addAction(QStringLiteral("另存"));
     // Named in full: without a desktop's key scheme, QKeySequence::SaveAs has no keys.
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, [this] {
-        if (files_->saveAs()) markCurrentSaved();
+        if (room_->saveAs()) showCurrentTab();
     });
     connect(file->addAction(QStringLiteral("內容")), &QAction::triggered, this,
-            [this] { files_->recordInformation(); });
+            [this] { room_->files().recordInformation(); });
     connect(file->addAction(QStringLiteral("擷取棋形")), &QAction::triggered, this,
-            [this] { files_->takePosition(); });
+            [this] { room_->files().takePosition(); });
     file->addSeparator();
 
     QMenu* printing = file->addMenu(QStringLiteral("列印"));
@@ -350,12 +341,12 @@ void StudyRoomPage::fillSetupMenu(QMenu* setup) {
 
     setup->addMenu(numberMenu(QStringLiteral("播放速度"), Autoplay::kSpeedItems,
                               QStringLiteral("秒"), speedGroup_,
-                              [this](int item) { autoplay_->chooseSpeedItem(item); }));
+                              [this](int item) { room_->autoplay().chooseSpeedItem(item); }));
     setup->addMenu(numberMenu(qs(client_.texts().uiText(text::kMoveNumbersMenu)),
                               Autoplay::kMoveNumberItems, QString(), numberGroup_,
-                              [this](int item) { autoplay_->chooseMoveNumberItem(item); }));
+                              [this](int item) { room_->autoplay().chooseMoveNumberItem(item); }));
     // The menus exist now: mark what the settings say.
-    checkSpeedItem(Autoplay::speedItemFor(autoplay_->speed()));
+    checkSpeedItem(Autoplay::speedItemFor(room_->autoplay().speed()));
     checkMoveNumberItem(Autoplay::moveNumberItemFor(rooms_.drawing().shownodenumber));
 
     QMenu* sets = setup->addMenu(qs(client_.texts().uiText(text::kBoardSetsMenu)));
@@ -442,7 +433,7 @@ void StudyRoomPage::chooseTool(Tool tool) {
 
 void StudyRoomPage::pageShown() {
     rooms_.showRoom(Room::Study);
-    files_->studyRoomShown();
+    room_->files().studyRoomShown();
 }
 
 void StudyRoomPage::navigate(NavCommand command) {
@@ -450,16 +441,16 @@ void StudyRoomPage::navigate(NavCommand command) {
 }
 
 void StudyRoomPage::boardPressed(PixelPoint at, MouseButton button) {
-    mouse_.mouseDown(rooms_.shownWindow(Room::Study), Room::Study, board_->geometry(), button, at);
+    room_->mouse().mouseDown(rooms_.shownWindow(Room::Study), Room::Study, board_->geometry(),
+                             button, at);
 }
 
 int StudyRoomPage::unsavedRecords() {
-    return unsaved_.count();
+    return room_->unsaved().count();
 }
 
 void StudyRoomPage::closeRecord() {
-    const auto closed =
-        unsaved_.closeShown(dialogs_, [this] { return files_->save(SgfWriteMode::WithVoice); });
+    const auto closed = room_->closeShown();
     if (!closed) return;
     const int index = *closed;
     const int count = rooms_.windowCount(Room::Study);

@@ -20,7 +20,7 @@
 #include "study/study_files.h"
 #include "study/study_hooks.h"
 #include "study/study_menu.h"
-#include "study/unsaved_records.h"
+#include "study/study_room.h"
 
 class QAction;
 class QActionGroup;
@@ -70,9 +70,10 @@ class StudyRoomPage final : public QWidget,
     void navigate(NavCommand command);
 
     Rooms& rooms() { return rooms_; }
-    StudyFiles& files() { return *files_; }
-    NameLists& nameLists() { return lists_; }
-    Autoplay& autoplay() { return *autoplay_; }
+    StudyRoom& room() { return *room_; }
+    StudyFiles& files() { return room_->files(); }
+    NameLists& nameLists() { return room_->nameLists(); }
+    Autoplay& autoplay() { return room_->autoplay(); }
     BoardWidget* board() const { return board_; }
     QTabBar* tabBar() const { return tabBar_; }
     QTextEdit* commentPane() const { return comments_; }
@@ -125,7 +126,8 @@ class StudyRoomPage final : public QWidget,
     void addSizeItems(QMenu* menu);
     // "存檔" / "儲存棋譜": a saved record counts as unchanged from now on.
     void saveRecord();
-    void markCurrentSaved();
+    // The tab of the current window is the one chosen.
+    void showCurrentTab();
     void showTabOf(const GoBrowser& window);
     static void checkItem(QActionGroup* group, int item);
 
@@ -139,12 +141,8 @@ class StudyRoomPage final : public QWidget,
     BoardLook look_;
     BoardSet set_ = BoardSet::B;
     Rooms& rooms_;
-    UnsavedRecords unsaved_;
-    NameLists lists_;
     std::unique_ptr<QtStudyFileDialogs> fileDialogs_;
-    std::unique_ptr<StudyFiles> files_;
-    std::unique_ptr<Autoplay> autoplay_;
-    BoardMouse mouse_;
+    std::unique_ptr<StudyRoom> room_;
 
     BoardWidget* board_ = nullptr;
     QTabBar* tabBar_ = nullptr;
