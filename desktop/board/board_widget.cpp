@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace veld::desktop {
@@ -75,6 +76,20 @@ void BoardWidget::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position() * devicePixelRatioF();
     emit pressed({static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))},
                  buttonOf(event->button()));
+}
+
+void BoardWidget::wheelEvent(QWheelEvent* event) {
+    constexpr int kNotch = 120;
+    wheelRest_ += event->angleDelta().y();
+    while (wheelRest_ >= kNotch) {
+        wheelRest_ -= kNotch;
+        emit wheelTurned(1);
+    }
+    while (wheelRest_ <= -kNotch) {
+        wheelRest_ += kNotch;
+        emit wheelTurned(-1);
+    }
+    event->accept();
 }
 
 }  // namespace veld::desktop

@@ -40,17 +40,23 @@ class BoardWidget : public QWidget {
     void relaidOut();
     // A mouse button pressed on the picture, at that pixel of the picture (device pixels).
     void pressed(veld::PixelPoint at, veld::MouseButton button);
+    // The mouse wheel turned by whole notches: +1 a notch away from the user (back through the
+    // record), -1 towards the user (forward).
+    void wheelTurned(int notch);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QSize deviceSize() const;
 
     QtCanvas canvas_;
     TGoImage image_;
+    // Eighths of a degree turned and not yet a whole notch (touch pads turn in small steps).
+    int wheelRest_ = 0;
 };
 
 }  // namespace veld::desktop

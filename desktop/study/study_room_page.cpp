@@ -140,6 +140,9 @@ void StudyRoomPage::buildWidgets() {
         }
     });
     connect(board_, &BoardWidget::pressed, this, &StudyRoomPage::boardPressed);
+    // The wheel steps through the record: away from the user back, towards the user forward.
+    connect(board_, &BoardWidget::wheelTurned, this,
+            [this](int notch) { navigate(notch > 0 ? NavCommand::Previous : NavCommand::Next); });
     leftLayout->addWidget(board_, 1);
     leftLayout->addWidget(buildNavigation());
 

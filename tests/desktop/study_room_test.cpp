@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -243,6 +244,21 @@ TEST_F(StudyRoomTest, StepThroughAProfessionalGameOnTheBoard) {
             EXPECT_GT(off, 140) << stone.x << "," << stone.y;
         }
     }
+
+    // The wheel steps too: a notch towards the user forward, away back; half notches add up.
+    const auto turn = [&](int delta) {
+        const QPointF at(20, 20);
+        QWheelEvent wheel(at, page->board()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page->board(), &wheel);
+    };
+    turn(-120);
+    EXPECT_EQ(page->moveNumberButton()->text().toInt(), 12);
+    turn(60);
+    EXPECT_EQ(page->moveNumberButton()->text().toInt(), 12);
+    turn(60);
+    turn(120);
+    EXPECT_EQ(page->moveNumberButton()->text().toInt(), 10);
 
     clickNav(QStringLiteral("最後一手"));
     EXPECT_EQ(window.current().firstChild, nullptr);
