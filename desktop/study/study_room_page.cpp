@@ -96,6 +96,12 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
         static_cast<StudyMenus&>(*this), static_cast<BoardMouseHost&>(*this)});
     buildWidgets();
     applySetup();
+    // Ctrl+Z while the room is shown: the last stone or edit taken back.
+    auto* undo = new QAction(QStringLiteral("還原上一步"), this);
+    undo->setObjectName(QStringLiteral("undoEdit"));
+    undo->setShortcut(QKeySequence::Undo);
+    addAction(undo);
+    connect(undo, &QAction::triggered, this, [this] { room_->undo(); });
 
     rooms_.attachRoom(Room::Study,
                       RoomViews{&board_->image(), textPane_.get(), nullptr, playerPanel_.get(),
@@ -444,8 +450,7 @@ void StudyRoomPage::navigate(NavCommand command) {
 }
 
 void StudyRoomPage::boardPressed(PixelPoint at, MouseButton button) {
-    room_->mouse().mouseDown(rooms_.shownWindow(Room::Study), Room::Study, board_->geometry(),
-                             button, at);
+    room_->mouseDown(board_->geometry(), button, at);
 }
 
 int StudyRoomPage::unsavedRecords() {
@@ -549,7 +554,7 @@ void StudyRoomPage::showStudyMenu(GoBrowser& window, PixelPoint at) {
         connect(studyMenu_->addAction(qs(studyMenuCaption(item))), &QAction::triggered, this,
                 [this, &window, item] {
                     if (rooms_.shownWindow(Room::Study) == &window)
-                        runStudyMenuItem(window, item, dialogs_);
+                        room_->runMenuItem(window, item);
                 });
     }
     const qreal ratio = board_->devicePixelRatioF();

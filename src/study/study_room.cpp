@@ -30,7 +30,30 @@ bool StudyRoom::saveAs() {
 }
 
 std::optional<int> StudyRoom::closeShown() {
-    return unsaved_.closeShown(dialogs_, [this] { return files_.save(SgfWriteMode::WithVoice); });
+    const GoBrowser* shown = rooms_.shownWindow(Room::Study);
+    const auto closed =
+        unsaved_.closeShown(dialogs_, [this] { return files_.save(SgfWriteMode::WithVoice); });
+    if (closed) history_.forget(shown);
+    return closed;
+}
+
+void StudyRoom::mouseDown(const BoardGeometry& geometry, MouseButton button, PixelPoint at) {
+    GoBrowser* window = rooms_.shownWindow(Room::Study);
+    const auto press = [&] { mouse_.mouseDown(window, Room::Study, geometry, button, at); };
+    if (window && button == MouseButton::Left) {
+        history_.edit(*window, press);
+    } else {
+        press();
+    }
+}
+
+void StudyRoom::runMenuItem(GoBrowser& window, StudyMenuItem item) {
+    history_.edit(window, [&] { runStudyMenuItem(window, item, dialogs_); });
+}
+
+bool StudyRoom::undo() {
+    GoBrowser* window = rooms_.shownWindow(Room::Study);
+    return window && history_.undo(*window);
 }
 
 void StudyRoom::markCurrentSaved() {

@@ -11,9 +11,11 @@
 #include "go/window/rooms.h"
 #include "ports/ports.h"
 #include "study/autoplay.h"
+#include "study/edit_history.h"
 #include "study/name_lists.h"
 #include "study/study_files.h"
 #include "study/study_hooks.h"
+#include "study/study_menu.h"
 #include "study/unsaved_records.h"
 
 namespace veld {
@@ -51,6 +53,15 @@ class StudyRoom {
     Autoplay& autoplay() { return autoplay_; }
     BoardMouse& mouse() { return mouse_; }
     UnsavedRecords& unsaved() { return unsaved_; }
+    EditHistory& history() { return history_; }
+
+    // A mouse button on the board picture of the room, over the shown window: a left click's
+    // edit can be taken back.
+    void mouseDown(const BoardGeometry& geometry, MouseButton button, PixelPoint at);
+    // A study-menu item on the window, whose change can be taken back.
+    void runMenuItem(GoBrowser& window, StudyMenuItem item);
+    // Ctrl+Z: the shown window's last edit taken back; false when there is none.
+    bool undo();
 
     // "存檔": a record saved counts as unchanged from now on ("存簡" leaves out the comments, so
     // it does not).
@@ -71,6 +82,7 @@ class StudyRoom {
     Autoplay autoplay_;
     BoardMouse mouse_;
     UnsavedRecords unsaved_;
+    EditHistory history_;
 };
 
 }  // namespace veld

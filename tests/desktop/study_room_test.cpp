@@ -404,6 +404,24 @@ TEST_F(StudyRoomTest, AutoplayStepsOnTheClockUntilStopped) {
     EXPECT_EQ(page->moveNumberButton()->text().toInt(), start + 2);
 }
 
+TEST_F(StudyRoomTest, CtrlZTakesBackTheLastStoneAndEdit) {
+    page->files().newRecord(19);
+    clickPoint(4, 4);
+    clickPoint(16, 16);
+    GoBrowser& window = shown();
+    ASSERT_EQ(window.board().colourAt(16, 16), kWhite);
+    QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.board().colourAt(16, 16), kEmpty);
+    EXPECT_EQ(window.board().colourAt(4, 4), kBlack);
+    EXPECT_EQ(page->moveNumberButton()->text().toInt(), 1);
+    QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.board().colourAt(4, 4), kEmpty);
+    EXPECT_EQ(&window.current(), &window.root());
+    // Nothing more to take back.
+    QTest::keyClick(page.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(&window.current(), &window.root());
+}
+
 TEST_F(StudyRoomTest, TheSoundSwitchSilencesTheStoneAndIsKept) {
     fillMenus();
     page->files().newRecord(19);
