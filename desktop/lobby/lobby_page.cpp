@@ -8,11 +8,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTime>
 #include <QVBoxLayout>
 
 #include "client/client.h"

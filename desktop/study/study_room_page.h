@@ -70,7 +70,6 @@ class StudyRoomPage final : public QWidget,
     void navigate(NavCommand command);
 
     Rooms& rooms() { return rooms_; }
-    StudyRoom& room() { return *room_; }
     StudyFiles& files() { return room_->files(); }
     NameLists& nameLists() { return room_->nameLists(); }
     Autoplay& autoplay() { return room_->autoplay(); }

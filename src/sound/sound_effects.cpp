@@ -52,11 +52,6 @@ std::optional<Sound> soundNamed(std::string_view file) {
     return kSounds[static_cast<std::size_t>(found - kFiles.begin())];
 }
 
-std::optional<Sound> countSound(int n) {
-    if (n < 1 || n > 9) return std::nullopt;
-    return static_cast<Sound>(static_cast<int>(Sound::Count1) + n - 1);
-}
-
 std::span<const Sound> allSounds() {
     return kSounds;
 }

@@ -54,8 +54,6 @@ enum class Sound {
 std::string_view soundFile(Sound sound);
 // The sound whose file has this name ("click.wav"); nullopt for any other name.
 std::optional<Sound> soundNamed(std::string_view file);
-// The sound "n.wav" for n from 1 to 9; nullopt for any other number.
-std::optional<Sound> countSound(int n);
 // Every sound, in the order of the enum.
 std::span<const Sound> allSounds();
 

@@ -51,9 +51,7 @@ class StudyRoom {
     NameLists& nameLists() { return lists_; }
     StudyFiles& files() { return files_; }
     Autoplay& autoplay() { return autoplay_; }
-    BoardMouse& mouse() { return mouse_; }
     UnsavedRecords& unsaved() { return unsaved_; }
-    EditHistory& history() { return history_; }
 
     // A mouse button on the board picture of the room, over the shown window: a left click's
     // edit can be taken back.

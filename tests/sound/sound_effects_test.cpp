@@ -133,12 +133,9 @@ TEST(SoundEffects, EverySoundPlaysItsFileFromTheFolder) {
     EXPECT_EQ(soundFile(Sound::Period3), "14.wav");
 }
 
-TEST(SoundEffects, NamesAndNumbersOutsideTheTableAreNoSound) {
+TEST(SoundEffects, NamesOutsideTheTableAreNoSound) {
     for (const char* name : {"", "wavetemp3.wav", "../stone.wav", "stone", "STONE.WAV", "10.wav"})
         EXPECT_EQ(soundNamed(name), std::nullopt) << name;
-    EXPECT_EQ(countSound(1), Sound::Count1);
-    EXPECT_EQ(countSound(9), Sound::Count9);
-    for (const int n : {-1, 0, 10, 12}) EXPECT_EQ(countSound(n), std::nullopt) << n;
 }
 
 TEST(PlayableWav, PcmWithItsDataWithinTheFile) {
