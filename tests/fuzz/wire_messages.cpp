@@ -9,8 +9,10 @@
 #include "fuzz_check.h"
 #include "wire/messages/friends.h"
 #include "wire/messages/games.h"
+#include "wire/messages/invitations.h"
 #include "wire/messages/join.h"
 #include "wire/messages/peer.h"
+#include "wire/messages/play.h"
 #include "wire/messages/players.h"
 
 using namespace veld::wire;
@@ -58,6 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<NameListStore>(bytes);
     roundTrip<NameListReply>(bytes);
     roundTrip<PeerFrame>(bytes);
+    roundTrip<GameProposal>(bytes);
+    roundTrip<GameAcceptance>(bytes);
+    roundTrip<PairingRequest>(bytes);
+    roundTrip<GameStart>(bytes);
+    roundTrip<GameMove>(bytes);
+    roundTrip<GamePass>(bytes);
+    roundTrip<GameChat>(bytes);
+    roundTrip<ChatPermission>(bytes);
+    roundTrip<GameResult>(bytes);
+    roundTrip<GameClocks>(bytes);
+    roundTrip<GameTitle>(bytes);
+    roundTrip<PictureChosen>(bytes);
+    roundTrip<PlayerPicture>(bytes);
+    roundTrip<PlayerBack>(bytes);
+    roundTrip<GameLogLine>(bytes);
+    roundTrip<GameObservers>(bytes);
+    roundTrip<DeadStoneMark>(bytes);
+    roundTrip<GameChatCleared>(bytes);
+    roundTrip<GameEnded>(bytes);
     roundTrip<PeerNotice>(bytes);
     roundTrip<PeerWarning>(bytes);
     roundTrip<PeerSound>(bytes);

@@ -1,0 +1,213 @@
+// A game in progress: the "PG" commands players send the game server and the "PG" notices it
+// sends players and observers, the clock report that travels with every move, and "G0", the end
+// of a game. Several commands come back as the notice of the same bytes ("PGA" is "PG" "A"), and
+// two letters mean different things by direction: "PGP" (a picture chosen) and "PG" "P" (the
+// picture of a player), "PGT" (the clocks of a game) and "PG" "T" (a player is back).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/points.h"
+
+namespace veld::wire {
+
+// One side's clock after its move: main seconds left and the byo-yomi period in progress (0
+// while main time lasts).
+struct TimeReport {
+    std::uint16_t mainSeconds = 0;
+    std::uint8_t period = 0;
+
+    bool operator==(const TimeReport&) const = default;
+    static constexpr std::size_t kBytes = 3;
+    std::string encode() const;
+    // The first kBytes of bytes; nullopt when fewer.
+    static std::optional<TimeReport> tryDecode(std::string_view bytes);
+};
+
+// The two bytes of a stone: 96 + x (+ 19 for black), 96 + y.
+std::string moveCode(StonePoint stone);
+
+// "PGA" + gid + the stone + the mover's clock; relayed as "PG" "A".
+struct GameMove {
+    std::uint16_t gid = 0;
+    StonePoint stone;
+    TimeReport clock;
+
+    bool operator==(const GameMove&) const = default;
+    std::string encode() const;
+    static std::optional<GameMove> tryDecode(std::string_view message);
+};
+
+// "PGB" + gid + the passing player's uid; relayed as "PG" "B".
+struct GamePass {
+    std::uint16_t gid = 0;
+    std::uint16_t uid = 0;
+
+    bool operator==(const GamePass&) const = default;
+    std::string encode() const;
+    static std::optional<GamePass> tryDecode(std::string_view message);
+};
+
+// "PGH" + gid + L(colour) + the speaker's uid + the line in hex units; relayed as "PG" "H".
+struct GameChat {
+    std::uint16_t gid = 0;
+    std::uint32_t colour = 0;  // 0x00BBGGRR
+    std::uint16_t uid = 0;
+    std::string units;
+
+    bool operator==(const GameChat&) const = default;
+    std::string encode() const;
+    static std::optional<GameChat> tryDecode(std::string_view message);
+};
+
+// "PGF" + gid + W(flag): observers may chat (1) or not (0); relayed as "PG" "F".
+struct ChatPermission {
+    std::uint16_t gid = 0;
+    std::uint16_t flag = 1;
+
+    bool operator==(const ChatPermission&) const = default;
+    std::string encode() const;
+    static std::optional<ChatPermission> tryDecode(std::string_view message);
+};
+
+// "PGR" + gid + the result padded to 7 bytes + the score flag [+ black's and white's counts,
+// each padded to 7, when the result is "E+R"]; the server's "PG" "R" is the short form.
+struct GameResult {
+    static constexpr std::size_t kResultBytes = 7;
+    std::uint16_t gid = 0;
+    std::string result;  // "B+R", "W+T", "B+5.5"... without the padding
+    char scoreFlag = '0';
+    struct Counts {
+        std::string black, white;
+        bool operator==(const Counts&) const = default;
+    };
+    std::optional<Counts> counts;
+
+    bool operator==(const GameResult&) const = default;
+    std::string encode() const;
+    // The counts are read only when both follow whole.
+    static std::optional<GameResult> tryDecode(std::string_view message);
+};
+
+// "PGT" + gid + black's and white's clock reports [+ the seconds left in each side's period and
+// a zero byte]: the clocks of a game adjourned (short form) or paused for an absent player.
+struct GameClocks {
+    std::uint16_t gid = 0;
+    TimeReport black, white;
+    struct PeriodsLeft {
+        std::uint8_t black = 0, white = 0;
+        bool operator==(const PeriodsLeft&) const = default;
+    };
+    std::optional<PeriodsLeft> paused;
+
+    bool operator==(const GameClocks&) const = default;
+    std::string encode() const;
+    static std::optional<GameClocks> tryDecode(std::string_view message);
+};
+
+// "PGM" + gid + W(length) + the title in hex units; relayed as "PG" "M".
+struct GameTitle {
+    std::uint16_t gid = 0;
+    std::string units;
+
+    bool operator==(const GameTitle&) const = default;
+    std::string encode() const;
+    static std::optional<GameTitle> tryDecode(std::string_view message);
+};
+
+// "PGP" + gid + the user's account name + W(picture) to the server: an emoticon chosen.
+struct PictureChosen {
+    std::uint16_t gid = 0;
+    std::string account;
+    std::uint16_t picture = 0;
+
+    bool operator==(const PictureChosen&) const = default;
+    std::string encode() const;
+    static std::optional<PictureChosen> tryDecode(std::string_view message);
+};
+
+// "PG" "P" + gid + uid + W(picture) from the server: the image of a player's row.
+struct PlayerPicture {
+    std::uint16_t gid = 0;
+    std::uint16_t uid = 0;
+    std::uint16_t picture = 0;
+
+    bool operator==(const PlayerPicture&) const = default;
+    std::string encode() const;
+    static std::optional<PlayerPicture> tryDecode(std::string_view message);
+};
+
+// "PG" "T" + gid + uid from the server: the absent player is back, the game goes on.
+struct PlayerBack {
+    std::uint16_t gid = 0;
+    std::uint16_t uid = 0;
+
+    bool operator==(const PlayerBack&) const = default;
+    std::string encode() const;
+    static std::optional<PlayerBack> tryDecode(std::string_view message);
+};
+
+// "PG" "I" + gid + L(colour) + a line of 8-bit text from the server for the game's log.
+struct GameLogLine {
+    std::uint16_t gid = 0;
+    std::uint32_t colour = 0;
+    std::string text;
+
+    bool operator==(const GameLogLine&) const = default;
+    std::string encode() const;
+    static std::optional<GameLogLine> tryDecode(std::string_view message);
+};
+
+// "PG" "Q" + gid + the uids of the game's observers.
+struct GameObservers {
+    std::uint16_t gid = 0;
+    std::vector<std::uint16_t> uids;
+
+    bool operator==(const GameObservers&) const = default;
+    std::string encode() const;
+    // An odd last byte is no uid.
+    static std::optional<GameObservers> tryDecode(std::string_view message);
+};
+
+// "PG" "G" + gid + a point: the dead-stone mark on that point toggles.
+struct DeadStoneMark {
+    std::uint16_t gid = 0;
+    BoardPoint point;
+
+    bool operator==(const DeadStoneMark&) const = default;
+    std::string encode() const;
+    static std::optional<DeadStoneMark> tryDecode(std::string_view message);
+};
+
+// "PG" "X" + gid: the game's chat and log are cleared.
+struct GameChatCleared {
+    std::uint16_t gid = 0;
+
+    bool operator==(const GameChatCleared&) const = default;
+    std::string encode() const;
+    static std::optional<GameChatCleared> tryDecode(std::string_view message);
+};
+
+// "G0" + gid [+ the winner's letter + "1" when the result counts for the winner + "1" when it
+// counts for the loser]: a game or a teaching room has ended, with a decided result or without.
+struct GameEnded {
+    std::uint16_t gid = 0;
+    struct Decided {
+        char winner = 'B';  // "B" black; anything else is white
+        bool countsForWinner = false;
+        bool countsForLoser = false;
+        bool operator==(const Decided&) const = default;
+    };
+    std::optional<Decided> decided;
+
+    bool operator==(const GameEnded&) const = default;
+    std::string encode() const;
+    // decided when anything follows the gid; a flag cut off reads as not counting.
+    static std::optional<GameEnded> tryDecode(std::string_view message);
+};
+
+}  // namespace veld::wire
