@@ -1,5 +1,8 @@
 #include "desktop/study/study_room_page.h"
 
+#include "desktop/study/record_tree_widget.h"
+#include "go/model/tree_layout.h"
+
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -9,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTextEdit>
@@ -105,7 +109,7 @@ StudyRoomPage::StudyRoomPage(Client& client, Shell& shell, Dialogs& dialogs,
 
     rooms_.attachRoom(Room::Study,
                       RoomViews{&board_->image(), textPane_.get(), nullptr, playerPanel_.get(),
-                                moveNumberPort_.get()},
+                                moveNumberPort_.get(), tree_},
                       tabs_.get(), Page::StudyRoom);
     rooms_.addShownListener([this](GoBrowser& window, Room room) {
         if (room != Room::Study) return;
@@ -164,11 +168,27 @@ void StudyRoomPage::buildWidgets() {
     players_->header()->setStretchLastSection(true);
     playerPanel_ = std::make_unique<QtPlayerPanel>(players_);
     rightLayout->addWidget(players_);
-    comments_ = new QTextEdit(right);
+    // The game tree above the comments, the two sharing the height as the user drags.
+    auto* treeAndComments = new QSplitter(Qt::Vertical, right);
+    auto* treeArea = new QScrollArea(treeAndComments);
+    treeArea->setObjectName(QStringLiteral("recordTreeArea"));
+    tree_ = new RecordTreeWidget(treeArea);
+    treeArea->setWidget(tree_);
+    treeArea->setMinimumHeight(RecordTreeWidget::kCell * 3);
+    connect(tree_, &RecordTreeWidget::currentMoved, treeArea, [treeArea](QPoint centre) {
+        treeArea->ensureVisible(centre.x(), centre.y(), 3 * RecordTreeWidget::kCell,
+                                RecordTreeWidget::kCell);
+    });
+    connect(tree_, &RecordTreeWidget::cellClicked, this, &StudyRoomPage::treeClicked);
+    comments_ = new QTextEdit(treeAndComments);
     comments_->setObjectName(QStringLiteral("studyComments"));
     comments_->setAcceptRichText(false);
     textPane_ = std::make_unique<QtTextPane>(comments_);
-    rightLayout->addWidget(comments_, 1);
+    treeAndComments->addWidget(treeArea);
+    treeAndComments->addWidget(comments_);
+    treeAndComments->setStretchFactor(0, 1);
+    treeAndComments->setStretchFactor(1, 1);
+    rightLayout->addWidget(treeAndComments, 1);
 
     right->setMinimumWidth(240);
     splitter->addWidget(left);
@@ -449,6 +469,13 @@ void StudyRoomPage::navigate(NavCommand command) {
     ::veld::navigate(rooms_.shownWindow(Room::Study), command, *this);
 }
 
+void StudyRoomPage::treeClicked(int column, int row) {
+    GoBrowser* shown = rooms_.shownWindow(Room::Study);
+    if (!shown) return;
+    if (const Node* node = RecordTreeLayout(shown->root()).nodeAt(column, row))
+        navigateToNode(shown, *node, *this);
+}
+
 void StudyRoomPage::boardPressed(PixelPoint at, MouseButton button) {
     room_->mouseDown(board_->geometry(), button, at);
 }
@@ -470,6 +497,7 @@ void StudyRoomPage::closeRecord() {
         textPane_->clear();
         moveNumber_->setText(QString());
         players_->clear();
+        tree_->clearTree();
     }
 }
 

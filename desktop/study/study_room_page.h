@@ -31,6 +31,8 @@ class QTextEdit;
 class QTreeWidget;
 
 namespace veld {
+
+class RecordTreeWidget;
 class Client;
 }  // namespace veld
 
@@ -119,6 +121,8 @@ class StudyRoomPage final : public QWidget,
     QWidget* buildNavigation();
     void applySetup();
     void boardPressed(PixelPoint at, MouseButton button);
+    // A click on a node of the game-tree panel.
+    void treeClicked(int column, int row);
     void lookChanged();
     QMenu* numberMenu(const QString& caption, const std::array<int, 7>& values, const QString& unit,
                       QActionGroup*& group, const std::function<void(int)>& choose);
@@ -146,6 +150,7 @@ class StudyRoomPage final : public QWidget,
     BoardWidget* board_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QTextEdit* comments_ = nullptr;
+    RecordTreeWidget* tree_ = nullptr;
     QTreeWidget* players_ = nullptr;
     QPushButton* moveNumber_ = nullptr;
     QMenu* studyMenu_ = nullptr;

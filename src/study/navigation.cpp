@@ -41,6 +41,13 @@ void teachBrocast(const GoBrowser& window, std::string_view command, StudyHooks&
     hooks.sendToServer(text);
 }
 
+void navigateToNode(GoBrowser* window, const Node& node, StudyHooks& hooks) {
+    if (!window) return;
+    if (window->role == Role::Study) window->saveCommentEdit();
+    hooks.stopVoicePlayer();
+    if (window->goToNode(node)) hooks.playVoice(window->current());
+}
+
 void navigate(GoBrowser* window, NavCommand command, StudyHooks& hooks) {
     if (!window) return;
     GoBrowser& w = *window;

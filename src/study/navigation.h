@@ -9,6 +9,7 @@
 namespace veld {
 
 class GoBrowser;
+struct Node;
 class Shell;
 class StudyHooks;
 
@@ -35,6 +36,9 @@ void teachBrocast(const GoBrowser& window, std::string_view command, StudyHooks&
 // Runs the command on the window (nothing when there is none) with its sounds, voice and board
 // command.
 void navigate(GoBrowser* window, NavCommand command, StudyHooks& hooks);
+// Goes to a node of the window's record chosen in the game-tree panel (an edited comment is
+// saved first) and plays its voice; nothing for a node of another record.
+void navigateToNode(GoBrowser* window, const Node& node, StudyHooks& hooks);
 // The same from the record tab of the topic page, which also shows the comment of the node
 // reached in the status line.
 void navigateTopicRecord(GoBrowser* window, NavCommand command, StudyHooks& hooks, Shell& shell);

@@ -33,6 +33,7 @@
 #include "desktop/app/program_location.h"
 #include "desktop/app/qt_dialogs.h"
 #include "desktop/board/board_widget.h"
+#include "desktop/study/record_tree_widget.h"
 #include "desktop/study/study_dialogs.h"
 #include "fakes/fake_ports.h"
 #include "go/model/tree.h"
@@ -558,6 +559,39 @@ TEST_F(StudyRoomTest, TheRoomsDialogsHaveTheirCaptions) {
     cancelNext<RecordInfoDialog>(title);
     page->files().recordInformation();
     EXPECT_EQ(title, QStringLiteral("Game Record Title"));
+}
+
+}  // namespace
+}  // namespace veld::desktop
+
+namespace veld::desktop {
+namespace {
+
+TEST_F(StudyRoomTest, TheTreePanelFollowsTheRecordAndAClickGoesToTheNode) {
+    open({QString::fromStdString(
+        write("branches.sgf", "(;SZ[9];B[ee](;W[cc];B[gg])(;W[gc]C[the other];B[cg]))").string())});
+    auto* tree = page->findChild<RecordTreeWidget*>(QStringLiteral("recordTree"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    EXPECT_EQ(tree->nodeCount(), 6);
+    GoBrowser& window = shown();
+
+    // The ring follows the keys: the main line runs along the first row.
+    clickNav(QStringLiteral("最後一手"));
+    EXPECT_EQ(tree->currentCentre(), RecordTreeWidget::centreOf(3, 0));
+
+    // A click on the second variation's last move goes there along its line.
+    QTest::mouseClick(tree, Qt::LeftButton, {}, RecordTreeWidget::centreOf(3, 1));
+    EXPECT_EQ(window.current().x, 3);
+    EXPECT_EQ(window.current().y, 7);
+    EXPECT_EQ(window.board().colourAt(7, 3), kWhite);
+    EXPECT_EQ(window.board().colourAt(3, 3), kEmpty);
+    EXPECT_EQ(tree->currentCentre(), RecordTreeWidget::centreOf(3, 1));
+
+    // A stone played on the board grows the tree.
+    clickPoint(5, 8);
+    EXPECT_EQ(tree->nodeCount(), 7);
+    EXPECT_EQ(tree->currentCentre(), RecordTreeWidget::centreOf(4, 1));
 }
 
 }  // namespace

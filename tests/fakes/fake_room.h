@@ -125,6 +125,18 @@ class FakeGameClocks : public GameClockHooks {
     int refreshes = 0;
 };
 
+class FakeRecordTree : public RecordTreeView {
+  public:
+    void showTree(const Node& root, const Node& current) override {
+        shownRoot = &root;
+        shownCurrent = &current;
+        ++shows;
+    }
+    const Node* shownRoot = nullptr;
+    const Node* shownCurrent = nullptr;
+    int shows = 0;
+};
+
 // Every control of one room.
 struct FakeRoom {
     FakeBoardView board;
@@ -133,8 +145,9 @@ struct FakeRoom {
     FakePlayerPanel players;
     FakeMoveNumberButton moveNumber;
     FakeRoomTabs tabs;
+    FakeRecordTree tree;
 
-    RoomViews views() { return {&board, &textPane, &chatInput, &players, &moveNumber}; }
+    RoomViews views() { return {&board, &textPane, &chatInput, &players, &moveNumber, &tree}; }
 };
 
 }  // namespace veld::testing

@@ -169,3 +169,33 @@ TEST(GoBrowserView, AWindowNotShownDrawsNothing) {
 
 }  // namespace
 }  // namespace veld
+
+namespace veld {
+namespace {
+
+TEST(GoBrowserView, BranchesMarkEachVariationsNextMoveAndTheTreeFollows) {
+    auto w = test::windowWith("(;SZ[5];B[aa](;W[bb];B[dd])(;W[cc])(;W[aa]))");
+    testing::FakeRoom room;
+    test::showIn(*w, room);
+    w->moveBy(1);
+    // Two of the three next moves are on empty points; the third is on black's stone.
+    const std::u16string white(1, kNextWhiteMark);
+    EXPECT_EQ(room.board.labelAt(2, 2), white);
+    EXPECT_EQ(room.board.labelAt(3, 3), white);
+    EXPECT_EQ(room.board.labelAt(1, 1), u"");
+    EXPECT_EQ(room.tree.shownRoot, &w->root());
+    EXPECT_EQ(room.tree.shownCurrent, &w->current());
+
+    // Choosing one takes every mark away; going back brings them again.
+    w->step(+1);
+    EXPECT_EQ(room.board.labels(), "");
+    EXPECT_EQ(room.board.picture(), test::picture(w->board()));
+    EXPECT_EQ(room.tree.shownCurrent, &w->current());
+    w->step(-1);
+    EXPECT_EQ(room.board.labelAt(3, 3), white);
+    w->step(-1);
+    EXPECT_EQ(room.board.labels(), "");
+}
+
+}  // namespace
+}  // namespace veld

@@ -204,6 +204,12 @@ void TGoShow::drawLabel(int x, int y, std::u16string_view label, int colour) {
         canvas_->fillRect({c.x - half, c.y - half, 2 * half, 2 * half}, ink);
         return;
     }
+    if (label[0] == kNextBlackMark || label[0] == kNextWhiteMark) {
+        // A half-size stone of the colour that would play there, on the grid as it is.
+        const Rgb fill = label[0] == kNextBlackMark ? kRgbBlack : kRgbWhite;
+        canvas_->drawCircle(c, std::max(2, r / 2), fill, kRgbBlack, 1);
+        return;
+    }
     PixelRect box = geometry_.pointSquare(x, y);
     if (colour != 0) {
         drawStone(x, y, colour);

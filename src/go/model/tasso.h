@@ -28,6 +28,10 @@ struct Tassox {
 // Markup labels that start with these characters are marks, not text drawn on the point.
 inline constexpr char16_t kTriangleMark = u'\u0001';
 inline constexpr char16_t kSquareMark = u'\u0002';
+// Drawn over an empty point where a variation's next move of black / white is, when the current
+// node has more than one; never kept in a record.
+inline constexpr char16_t kNextBlackMark = u'\u0003';
+inline constexpr char16_t kNextWhiteMark = u'\u0004';
 
 // The text of the first entry whose key equals key (exact, case-sensitive); empty when none.
 std::u16string labelForPoint(const std::vector<Tasso>& list, std::string_view key);

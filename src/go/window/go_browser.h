@@ -171,6 +171,9 @@ class GoBrowser {
     // current line, then forward along the path. Nothing for a path that does not end at this
     // record's root.
     void applyPath(std::span<Node* const> path);
+    // applyPath to a node of this record (the game-tree panel's click). False, with nothing
+    // moved, for a node of another record.
+    bool goToNode(const Node& target);
     // step(-1) / step(+1) until n is current. False, with nothing moved, when n is not an
     // ancestor / not on the first-child line below.
     bool backTo(const Node* n);
@@ -289,6 +292,7 @@ class GoBrowser {
     void enterSibling(Node& sibling);
     void addPlayedMove(int x, int y, int c, std::span<const Tgp> captures);
     void redrawMarkupPoints(const Node& n);
+    void showNextMoves(const Node& n);
     void drawStone(int x, int y, int colour);
     // The board picture drawn again from the board.
     void redrawBoard();

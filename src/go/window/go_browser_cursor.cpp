@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "go/window/go_browser.h"
 #include "go/model/tree.h"
+#include "go/window/go_browser.h"
 
 namespace veld {
 
@@ -168,6 +168,15 @@ void GoBrowser::applyPath(std::span<Node* const> path) {
     }
     showCurrentNode();
     updateToPlay();
+}
+
+bool GoBrowser::goToNode(const Node& target) {
+    const Node* top = &target;
+    while (top->parent) top = top->parent;
+    if (top != root_.get()) return false;
+    // The node is one of the window's own, which the window may change.
+    applyPath(pathToRoot(const_cast<Node&>(target)));
+    return true;
 }
 
 bool GoBrowser::backTo(const Node* n) {

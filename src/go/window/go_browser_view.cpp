@@ -40,6 +40,11 @@ void GoBrowser::redrawMarkupPoints(const Node& n) {
         const BoardPoint p = pointOf(m.key);
         if (board_.isOnBoard(p.x, p.y)) drawStone(p.x, p.y, board_.colourAt(p.x, p.y));
     }
+    if (n.firstChild && n.firstChild->nextSibling) {
+        for (const Node* v = n.firstChild.get(); v; v = v->nextSibling.get())
+            if (hasPoint(*v) && board_.isOnBoard(v->x, v->y))
+                drawStone(v->x, v->y, board_.colourAt(v->x, v->y));
+    }
 }
 
 // The board picture drawn again from the board: the empty board, then every stone.
@@ -75,8 +80,23 @@ void GoBrowser::showCurrentNode() {
                 view.views.board->drawLabel(p.x, p.y, m.text, board_.colourAt(p.x, p.y));
         }
     }
+    showNextMoves(n);
     showLastMoves();
     showMoveNumber();
+}
+
+// Where the current node of a study record branches, the next move of each variation is marked
+// on its empty point, so that the alternatives can be seen before one is chosen.
+void GoBrowser::showNextMoves(const Node& n) {
+    if (!visible() || role != Role::Study || !n.firstChild || !n.firstChild->nextSibling) return;
+    for (const Node* v = n.firstChild.get(); v; v = v->nextSibling.get()) {
+        if (!hasPoint(*v) || !board_.isOnBoard(v->x, v->y) ||
+            board_.colourAt(v->x, v->y) != kEmpty ||
+            !labelForPoint(n.markup, pointCode(v->x, v->y)).empty())
+            continue;
+        const char16_t mark = v->colour > 0 ? kNextBlackMark : kNextWhiteMark;
+        view.views.board->drawLabel(v->x, v->y, std::u16string_view(&mark, 1), kEmpty);
+    }
 }
 
 void GoBrowser::showMoveNumber() {
@@ -87,6 +107,7 @@ void GoBrowser::showMoveNumber() {
         if (hasVariations(n)) caption.append(u"-").append(decimal(variationIndex(n)));
         view.views.moveNumber->setCaption(caption);
     }
+    if (view.views.tree) view.views.tree->showTree(*root_, n);
     if (view.showComments && view.views.textPane) view.views.textPane->setText(n.comment);
 }
 

@@ -9,6 +9,8 @@
 
 namespace veld {
 
+struct Node;
+
 // Text colours of the text pane, 0xRRGGBB.
 inline constexpr std::uint32_t kTextBlack = 0x000000;
 inline constexpr std::uint32_t kTextRed = 0xFF0000;
@@ -27,7 +29,8 @@ class BoardView {
     // ignored.
     virtual void drawStone(int x, int y, int colour) = 0;
     // A label over the point: text, or a mark when it starts with U+0001 (triangle) or U+0002
-    // (square). colour is the board's colour at the point, so the label contrasts with the stone
+    // (square), or the mark of a variation's next move when it is U+0003 (black) or U+0004
+    // (white). colour is the board's colour at the point, so the label contrasts with the stone
     // (or sits on the empty board). Move numbers are labels of their decimal digits.
     virtual void drawLabel(int x, int y, std::u16string_view label, int colour) = 0;
     // The last-move cross over the stone of the colour at the point.
@@ -84,6 +87,15 @@ class MoveNumberButton {
     virtual void setCaption(std::u16string_view caption) = 0;
 };
 
+// The panel of the record's whole tree beside the board.
+class RecordTreeView {
+  public:
+    virtual ~RecordTreeView() = default;
+    // The tree below root, with current marked; called whenever the shown window's current node
+    // changes (the tree may have grown or shrunk since the last call).
+    virtual void showTree(const Node& root, const Node& current) = 0;
+};
+
 // The controls of one room. Any of them may be missing (null): a page that shows a record
 // without a text pane or a player list.
 struct RoomViews {
@@ -92,6 +104,7 @@ struct RoomViews {
     ChatInput* chatInput = nullptr;
     PlayerPanel* players = nullptr;
     MoveNumberButton* moveNumber = nullptr;
+    RecordTreeView* tree = nullptr;
 };
 
 // The tab control of a room: one tab per open window, in the order the rooms model keeps. The
