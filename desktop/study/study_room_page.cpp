@@ -172,6 +172,7 @@ void StudyRoomPage::buildWidgets() {
     auto* treeAndComments = new QSplitter(Qt::Vertical, right);
     auto* treeArea = new QScrollArea(treeAndComments);
     treeArea->setObjectName(QStringLiteral("recordTreeArea"));
+    treeArea->setBackgroundRole(QPalette::Base);
     tree_ = new RecordTreeWidget(treeArea);
     treeArea->setWidget(tree_);
     treeArea->setMinimumHeight(RecordTreeWidget::kCell * 3);
