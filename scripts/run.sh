@@ -24,8 +24,13 @@ if [[ -f "$pid_file" ]] && kill -0 "$(cat "$pid_file")" 2>/dev/null; then
     echo "Using the local veld-server already running (pid $(cat "$pid_file"))."
 else
     log="$data/server.log"
+    # A player to play at once: GNU Go, when it is installed (Debian puts it in /usr/games).
+    bot=()
+    gnugo=$(command -v gnugo || true)
+    [[ -z "$gnugo" && -x /usr/games/gnugo ]] && gnugo=/usr/games/gnugo
+    [[ -n "$gnugo" ]] && bot=(--bot "電腦棋手=$gnugo --mode gtp --level 1")
     nohup "$server" --data "$data" --community-port "$community_port" \
-        --game-ports "$game_port" --server-name "Veld 本機" >"$log" 2>&1 &
+        --game-ports "$game_port" --server-name "Veld 本機" "${bot[@]}" >"$log" 2>&1 &
     echo $! >"$pid_file"
     for _ in $(seq 50); do
         grep -q "game server 1 listening" "$log" 2>/dev/null && break

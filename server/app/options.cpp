@@ -6,6 +6,7 @@
 #include <map>
 
 #include "protocol/codepage.h"
+#include "server/auth/account_names.h"
 
 namespace veld::server {
 
@@ -106,6 +107,13 @@ struct Parser {
                                    : number<int>(value.substr(eq + 1), 0, 13);
             if (!level || eq == 0) return fail("--grant: NAME=LEVEL with a level 0 to 13");
             c.grants.push_back({wideToBig5(utf8ToWide(value.substr(0, eq))), *level});
+        } else if (option == "--bot") {
+            const std::size_t eq = value.find('=');
+            if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size())
+                return fail("--bot: NAME=COMMAND, the command of a Go engine speaking GTP");
+            const std::string name = wideToBig5(utf8ToWide(value.substr(0, eq)));
+            if (!isRegistrableName(name)) return fail("--bot: not a name an account may have");
+            c.bots.push_back({name, std::string(value.substr(eq + 1))});
         } else if (option == "--rank") {
             const std::size_t eq = value.rfind('=');
             const auto code = eq == std::string_view::npos
@@ -203,6 +211,7 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--new-account-privilege", true},
         {"--grant", true},
         {"--rank", true},
+        {"--bot", true},
         {"--max-connections-per-address", true},
         {"--max-connections", true},
         {"--connections-per-second", true},
@@ -293,6 +302,8 @@ printed line shows the real one.
   --rank NAME=CODE            set an existing account's rank code at start-up, 0-255:
                               26 is 1d, 25 1k, 50 unrated; 100 more marks an established
                               rank (repeatable)
+  --bot NAME=COMMAND          keep a player NAME on line, played by a Go engine speaking GTP,
+                              e.g. --bot 'gnugo=gnugo --mode gtp --level 1' (repeatable)
   --max-connections-per-address N
                               connections one address may hold per server (default 32)
   --max-connections N         connections each server holds at most (default 4096)

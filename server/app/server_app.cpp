@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "server/auth/login_registry.h"
+#include "server/bot/bot_player.h"
 #include "server/community/community_service.h"
 #include "server/community/server_list.h"
 #include "server/game/game_service.h"
@@ -23,7 +24,8 @@ namespace {
 // One server on its own thread. Members are destroyed in reverse order: the transport (and the
 // connections it holds) before the service their handlers refer to, the io_context last.
 struct Unit {
-    Unit(asio::thread_pool& workers, asio::thread_pool& storage) : scheduler(io, workers, storage) {}
+    Unit(asio::thread_pool& workers, asio::thread_pool& storage)
+        : scheduler(io, workers, storage) {}
 
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
@@ -101,6 +103,28 @@ bool applyRanks(Storage& storage, const std::vector<RankSetting>& ranks, std::st
     return true;
 }
 
+// A bot's account exists (made when missing, with a password hash no password matches: nobody
+// logs in as a bot) and is logged in from the address its connection will come from.
+bool prepareBots(Storage& storage, LoginRegistry& registry, const std::vector<BotSetting>& bots,
+                 const std::string& address, std::string& error) {
+    for (const BotSetting& bot : bots) {
+        if (!storage.findAccount(bot.name)) {
+            Account account;
+            account.name = bot.name;
+            account.passwordHash = "-";
+            if (!storage.createAccount(account)) {
+                error = "--bot: cannot create the account " + bot.name;
+                return false;
+            }
+        }
+        if (!registry.tryAdd(bot.name, address)) {
+            error = "--bot: " + bot.name + " is named twice";
+            return false;
+        }
+    }
+    return true;
+}
+
 // Memory freed when connections close is given back to the system now and then: after a flood
 // of connections the allocator would otherwise keep it for good.
 void giveMemoryBack(Scheduler& scheduler) {
@@ -118,11 +142,13 @@ struct ServerApp::Impl {
     asio::thread_pool workers;
     // One thread runs every call of the store, in the order the servers make them.
     asio::thread_pool storageThread{1};
-    std::list<Unit> units;  // game servers first, the community server last
+    std::list<Unit> units;                         // game servers first, the community server last
+    std::vector<std::shared_ptr<BotPlayer>> bots;  // on the first game server's thread
     bool stopped = false;
 
     explicit Impl(unsigned hashThreads)
-        : workers(hashThreads != 0 ? hashThreads : std::max(1u, std::thread::hardware_concurrency())) {}
+        : workers(hashThreads != 0 ? hashThreads
+                                   : std::max(1u, std::thread::hardware_concurrency())) {}
 
     bool listen(Unit& unit, const ServerConfig& config, std::uint16_t port, std::string& error) {
         unit.tcp = std::make_unique<TcpServer>(unit.io, *unit.service, config.transport);
@@ -139,7 +165,9 @@ struct ServerApp::Impl {
         for (Unit& unit : units) {
             std::promise<void> done;
             if (unit.thread.joinable()) quiet.push_back(done.get_future());
-            asio::post(unit.io, [&unit, done = std::move(done)]() mutable {
+            asio::post(unit.io, [this, &unit, done = std::move(done)]() mutable {
+                if (&unit == &units.front())
+                    for (const auto& bot : bots) bot->stop();
                 if (unit.tcp) unit.tcp->stop();
                 unit.scheduler.stop();
                 done.set_value();
@@ -216,6 +244,24 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
     app->endpoints_.push_back(endpointText(unit.tcp->localEndpoint()));
     app->endpoints_.insert(app->endpoints_.end(), gameEndpoints.begin(), gameEndpoints.end());
 
+    if (!config.bots.empty()) {
+        // Bots connect to the first game server the way a client on this machine would.
+        std::error_code ec;
+        auto address = asio::ip::make_address(config.listenAddress, ec);
+        if (ec || address.is_unspecified()) address = asio::ip::make_address_v4("127.0.0.1");
+        if (config.gameServers.empty() || !address.is_v4()) {
+            error = "--bot: bots need a game server on an IPv4 address";
+            return nullptr;
+        }
+        if (!prepareBots(*in.storage, in.registry, config.bots, address.to_string(), error))
+            return nullptr;
+        for (const BotSetting& bot : config.bots) {
+            in.bots.push_back(std::make_shared<BotPlayer>(
+                in.units.front().io, bot,
+                asio::ip::tcp::endpoint(address, app->gamePorts_.front())));
+            in.bots.back()->start();
+        }
+    }
     giveMemoryBack(unit.scheduler);
     for (Unit& u : in.units) u.run();
     return app;

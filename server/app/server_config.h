@@ -27,6 +27,12 @@ struct Grant {
     int privilege = 0;
 };
 
+// A player the server keeps on line, played by a Go engine (a command line speaking GTP).
+struct BotSetting {
+    std::string name;  // code page 950; the account is created when missing
+    std::string command;
+};
+
 // A rank code (0-255; above 100 an established rank) given to an existing account at start-up.
 struct RankSetting {
     std::string name;  // code page 950
@@ -47,6 +53,8 @@ struct ServerConfig {
     std::vector<GameServerSettings> gameServers;
     std::vector<Grant> grants;
     std::vector<RankSetting> ranks;
+    // Bots join the first game server.
+    std::vector<BotSetting> bots;
 
     CommunityPolicy community;
     GamePolicy game;

@@ -1,0 +1,76 @@
+// A player kept on line by the server itself and played by a Go engine, so that a lone user
+// always has an opponent. The bot is an ordinary client of its game server: it joins over TCP
+// like anyone, answers a game request with terms, accepts proposals on the board sizes it plays,
+// and plays each of its games with an engine process of its own. Everything runs on the game
+// server's io_context; nothing waits for the engine.
+#pragma once
+
+#include <asio.hpp>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "protocol/frame.h"
+#include "server/app/server_config.h"
+#include "server/bot/gtp_engine.h"
+#include "wire/messages/invitations.h"
+
+namespace veld::server {
+
+class BotPlayer : public std::enable_shared_from_this<BotPlayer> {
+  public:
+    // Games the bot plays at once; further proposals are declined.
+    static constexpr std::size_t kMaxGames = 4;
+    // The terms the bot proposes when asked for a game: a friendly 19 x 19 even game, 10 minutes
+    // and 3 x 30 seconds, komi 6.5, the asker black.
+    static wire::Terms proposedTerms(std::uint16_t asker, std::uint16_t bot);
+
+    // The server must already hold a live login of the account from `address` (the address the
+    // game server will see for this connection).
+    BotPlayer(asio::io_context& io, BotSetting setting, asio::ip::tcp::endpoint server);
+    void start();
+    void stop();
+
+  private:
+    struct Game {
+        std::uint16_t gid = 0;
+        wire::Terms terms;
+        int colour = 0;  // the bot's: 1 black, -1 white
+        int toPlay = 1;
+        std::shared_ptr<GtpEngine> engine;
+        // The bot's clock by its own count; the server keeps the one that counts.
+        int mainLeft = 0, period = 0, periodLeft = 0;
+        std::chrono::steady_clock::time_point askedAt;
+    };
+
+    void connect();
+    void readFrames();
+    void send(std::string_view message);
+    void onMessage(std::string_view message);
+    void onPeer(std::string_view message);
+    void onGameStart(std::string_view message);
+    void onPlay(std::string_view message);
+    void startEngine(Game& game);
+    void engineMove(std::uint16_t gid);
+    void played(std::uint16_t gid, std::optional<std::string> answer);
+    void resign(Game& game);
+    void endGame(std::uint16_t gid);
+    void spendClock(Game& game);
+    std::chrono::milliseconds moveTime(const Game& game) const;
+
+    asio::io_context& io_;
+    BotSetting settings_;
+    asio::ip::tcp::endpoint server_;
+    asio::ip::tcp::socket socket_;
+    asio::steady_timer retry_;
+    std::array<char, 4096> readBuffer_{};
+    std::string received_;
+    std::deque<std::string> writes_;
+    std::uint16_t uid_ = 0;
+    std::map<std::uint16_t, Game> games_;
+    bool stopped_ = false;
+};
+
+}  // namespace veld::server
