@@ -199,10 +199,8 @@ void GamePlay::resign() {
 bool GamePlay::sendChat(std::u16string_view text) {
     GoBrowser* w = shownGame();
     if (!w || w->role == Role::Finished || text.empty()) return false;
-    if (text == texts_.uiText(text::kEditList)) {
-        if (controls_) controls_->openPhraseEditor();
-        return false;
-    }
+    // "編輯" alone is the command of the phrase list, never a line of chat.
+    if (text == texts_.uiText(text::kEditList)) return false;
     const OwnRecord& me = client_.myRecord();
     if (me.privilege <= kMutedPrivilege) return false;
     if (matchesWordList(text, texts_.forbiddenWords())) {

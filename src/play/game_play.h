@@ -52,8 +52,6 @@ class GameRoomControls {
     virtual void setNavigationVisible(bool visible) = 0;
     // The check mark of "允許發言" in the chat menu.
     virtual void checkChatAllowed(bool checked) = 0;
-    // "編輯" typed alone in the chat box: the editor of the user's stock phrases.
-    virtual void openPhraseEditor() = 0;
     // The menu of a game window at the pixel of the board picture, its information lines first.
     virtual void showGameMenu(GoBrowser& window, PixelPoint at,
                               std::span<const std::u16string> information) = 0;

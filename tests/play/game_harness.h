@@ -29,13 +29,11 @@ class FakeGameControls : public GameRoomControls {
     void setButtonEnabled(PlayButton button, bool enabled) override { buttons[button] = enabled; }
     void setNavigationVisible(bool visible) override { navigation = visible; }
     void checkChatAllowed(bool checked) override { chatAllowed = checked; }
-    void openPhraseEditor() override { ++phraseEditors; }
     void showGameMenu(GoBrowser&, PixelPoint, std::span<const std::u16string>) override {}
 
     std::map<PlayButton, bool> buttons;
     bool navigation = false;
     bool chatAllowed = false;
-    int phraseEditors = 0;
 };
 
 struct GameHarness : LobbyHarness {
@@ -95,6 +93,8 @@ struct GameHarness : LobbyHarness {
         }
         return out;
     }
+
+    static std::vector<std::string> only(std::string message) { return {std::move(message)}; }
 
     std::vector<std::u16string> log() const {
         std::vector<std::u16string> lines;

@@ -12,10 +12,6 @@ namespace {
 
 using testing::GameHarness;
 
-std::vector<std::string> only(std::string message) {
-    return {std::move(message)};
-}
-
 struct GameMessagesTest : ::testing::Test, GameHarness {
     // A game on 10 minutes + 3 x 30 s with the user black.
     void startAsBlack() {
@@ -181,7 +177,6 @@ TEST_F(GameMessagesTest, ChatGoesOutUnlessMutedOrRude) {
     net.clearSent();
 
     EXPECT_FALSE(play.sendChat(row(text::kEditList)));
-    EXPECT_EQ(controls.phraseEditors, 1);
     ASSERT_FALSE(TextTable::builtIn().forbiddenWords().empty());
     const std::u16string rude = u"oh " + TextTable::builtIn().forbiddenWords().back();
     EXPECT_FALSE(play.sendChat(rude));
