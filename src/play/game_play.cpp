@@ -5,6 +5,7 @@
 
 #include "client/client.h"
 #include "go/model/tree.h"
+#include "play/valid_game.h"
 #include "protocol/codepage.h"
 #include "protocol/rank_code.h"
 #include "protocol/search.h"
@@ -161,8 +162,8 @@ char GamePlay::scoreFlag(const GoBrowser& window) const {
     const UserRef white = client_.players().findUserByuid(window.online.whiteUid);
     if (!black || !white) return '0';
     if (window.boardSize() != 19 || window.info.handicap > 0 || window.info.freeGame == 1 ||
-        black->rankValue == -5 || white->rankValue == -5 ||
-        std::abs(black->rankValue - white->rankValue) > 2)
+        black->rankValue == kUnratedRankValue || white->rankValue == kUnratedRankValue ||
+        std::abs(black->rankValue - white->rankValue) > kMaxRatedRankGap)
         return '0';
     const bool b = isEstablished(black->rankCode), w = isEstablished(white->rankCode);
     return b && w ? '1' : b ? 'W' : w ? 'B' : '0';

@@ -103,6 +103,32 @@ TEST_F(GameMessagesTest, ResigningAfterYesSendsTheOwnLoss) {
     EXPECT_EQ(sent(), only(loss.encode()));
 }
 
+TEST_F(GameMessagesTest, TheScoreFlagOfALongEnoughGameFollowsTheRanks) {
+    struct Case {
+        int size, handicap;
+        bool blackEstablished, whiteEstablished;
+        char flag;
+    };
+    const Case cases[] = {
+        {19, 0, true, true, '1'},   {19, 0, true, false, 'W'}, {19, 0, false, true, 'B'},
+        {19, 0, false, false, '0'}, {13, 0, true, true, '0'},  {19, 2, true, true, '0'},
+    };
+    for (const Case& c : cases) {
+        client.players().findUserByuid(kMe)->rankCode = c.blackEstablished ? 126 : 26;
+        client.players().findUserByuid(kKim)->rankCode = c.whiteEstablished ? 126 : 26;
+        wire::Terms t = terms(kMe, kKim);
+        t.size = c.size;
+        t.handicap = c.handicap;
+        start(t);
+        GoBrowser& w = *client.rooms().windowAt(Room::Game, games() - 1);
+        for (int i = 0; i < 40; ++i) w.playMove(1 + i % 10, 5 + i / 10, i % 2 ? kWhite : kBlack);
+        dialogs.answers = {true};
+        play.resign();
+        ASSERT_FALSE(sent().empty());
+        EXPECT_EQ(sent().back().back(), c.flag) << c.size << " " << c.handicap;
+    }
+}
+
 TEST_F(GameMessagesTest, TheUsersLastSecondClaimsTheLossEveryTickUntilTheResult) {
     wire::Terms t = terms(kMe, kKim);
     t.mainMinutes = 0;
