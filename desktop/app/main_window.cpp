@@ -23,7 +23,9 @@
 #include "desktop/app/text.h"
 #include "desktop/app/topics_page.h"
 #include "desktop/lobby/lobby_page.h"
+#include "desktop/play/game_room_page.h"
 #include "desktop/study/study_room_page.h"
+#include "play/game_play.h"
 #include "protocol/language.h"
 #include "study/navigation.h"
 
@@ -95,6 +97,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     soundPlayer_ = std::make_unique<QtSoundPlayer>();
     client_->sounds().attachPlayer(*soundPlayer_, programFolder_ / "wave");
     lifecycle_ = std::make_unique<AppLifecycle>(*client_, *dialogs_, *shell_);
+    gamePlay_ = std::make_unique<GamePlay>(*client_, *dialogs_, *shell_);
 
     buildMenus();
     buildPages();
@@ -149,7 +152,8 @@ void MainWindow::buildPages() {
     lobby_->setObjectName(QStringLiteral("lobbyPage"));
     setupMenu_->addMenu(lobby_->playWishMenu());
     addPage(Page::Lobby, lobby_, QStringLiteral("聚弈廳"));
-    addPage(Page::GameRoom, emptyPage(QStringLiteral("gameRoomPage")), QStringLiteral("對局室"));
+    gameRoom_ = new GameRoomPage(*client_, *gamePlay_);
+    addPage(Page::GameRoom, gameRoom_, QStringLiteral("對局室"));
     addPage(Page::ObservationRoom, emptyPage(QStringLiteral("observationRoomPage")),
             QStringLiteral("觀戰室"));
     study_ = new StudyRoomPage(*client_, *shell_, *dialogs_, programFolder_,
@@ -163,6 +167,7 @@ void MainWindow::buildPages() {
     addPage(Page::StudyRoom, study_, QStringLiteral("研究室"));
     lifecycle_->setRoomPageListener([this](Page page) {
         if (page == Page::StudyRoom) study_->pageShown();
+        if (page == Page::GameRoom) gameRoom_->pageShown();
     });
 
     topics_ = new TopicsPage;

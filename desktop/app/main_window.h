@@ -16,6 +16,7 @@ class QCloseEvent;
 namespace veld {
 class AppLifecycle;
 class Client;
+class GamePlay;
 class SettingsStore;
 class SoundEffects;
 }  // namespace veld
@@ -24,6 +25,7 @@ namespace veld::desktop {
 
 class EditorPage;
 class EventPage;
+class GameRoomPage;
 class LobbyPage;
 class QtDialogs;
 class QtNet;
@@ -54,6 +56,7 @@ class MainWindow final : public QMainWindow {
     QListWidget* serverList() const { return parts_.serverList; }
     LobbyPage* lobbyPage() const { return lobby_; }
     StudyRoomPage* studyRoom() const { return study_; }
+    GameRoomPage* gameRoom() const { return gameRoom_; }
     EditorPage* editorPage() const { return editor_; }
     SoundEffects& sounds();
     const std::filesystem::path& programFolder() const { return programFolder_; }
@@ -85,9 +88,11 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<QtShell> shell_;
     std::unique_ptr<Client> client_;
     std::unique_ptr<AppLifecycle> lifecycle_;
+    std::unique_ptr<GamePlay> gamePlay_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;
+    GameRoomPage* gameRoom_ = nullptr;
     EditorPage* editor_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* codePagesMenu_ = nullptr;

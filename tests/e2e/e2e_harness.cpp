@@ -14,6 +14,7 @@ const std::u16string& row(int k) {
 Player::Player(headless::EventLoop& loop, std::uint16_t communityPort) : net(loop.io()) {
     settings.values["comhost"] = "127.0.0.1";
     settings.values["comport"] = std::to_string(communityPort);
+    client.rooms().attachRoom(Room::Game, gameRoom.views(), &gameRoom.tabs, std::nullopt);
     events_.setFrameObserver(
         [this](Link link, std::string_view frame) { frames_.emplace_back(link, frame); });
 }

@@ -15,10 +15,12 @@
 
 #include "client/client.h"
 #include "fakes/fake_ports.h"
+#include "fakes/fake_room.h"
 #include "headless/client_events.h"
 #include "headless/event_loop.h"
 #include "headless/server_process.h"
 #include "headless/tcp_net.h"
+#include "play/game_play.h"
 
 namespace veld::e2e {
 
@@ -63,6 +65,9 @@ class Player {
     testing::FakeShell shell;
     testing::FakeSettingsStore settings;
     Client client{net, dialogs, shell, settings};
+    // The user's games, on a recording game room.
+    testing::FakeRoom gameRoom;
+    GamePlay play{client, dialogs, shell};
 
   private:
     std::vector<std::pair<Link, std::string>> frames_;

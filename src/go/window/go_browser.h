@@ -87,6 +87,10 @@ struct OnlineState {
     Phase phase = Phase::None;
     std::int32_t passCount = 0;       // consecutive passes of a game
     GameClockHooks* clock = nullptr;  // the game clocks
+    // The players of a game by uid: black, white, the user's own side and the other side.
+    std::uint16_t blackUid = 0, whiteUid = 0, localUid = 0, opponentUid = 0;
+    bool chatOpen = true;   // observers may chat
+    bool hideChat = false;  // the user hides the game's chat
 };
 
 // Automatic replay: left clicks are ignored while it is on.

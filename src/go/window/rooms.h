@@ -38,7 +38,8 @@ enum class TabKind {
     other,
 };
 
-// Tab images: the user may act, or waits.
+// Tab images: the game has ended, the user may act, or waits.
+inline constexpr int kTabIconEnded = 1;
 inline constexpr int kTabIconActive = 3;
 inline constexpr int kTabIconWaiting = 4;
 // Images of the black and white rows of a room's player list.

@@ -1,0 +1,93 @@
+// The game room "對局室": the user's games on tabs over one board picture, the player panel with
+// names, ranks, captured stones and both clocks, the game's chat and its input, the play bar
+// ("虛手", "打掛", "投降", "點空", "復原", "表情", "關閉") and the emoticon grid. The core
+// (GamePlay) keeps the games; the page shows the window the rooms model shows here.
+#pragma once
+
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "go/drawing/board_look.h"
+#include "go/window/rooms.h"
+#include "play/game_play.h"
+
+class QAction;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+class QTextEdit;
+class QTreeWidget;
+
+namespace veld {
+class Client;
+}  // namespace veld
+
+namespace veld::desktop {
+
+class BoardWidget;
+class QtGamePlayers;
+class QtLineChatInput;
+class QtRoomTabs;
+class QtTextPane;
+
+class GameRoomPage final : public QWidget, private GameRoomControls {
+    Q_OBJECT
+  public:
+    // Attaches the game room to the rooms model and the page's controls to `play`. The page's
+    // controls must outlive play's use of them: play goes first.
+    GameRoomPage(Client& client, GamePlay& play, QWidget* parent = nullptr);
+    ~GameRoomPage() override;
+
+    // The page came to the front: its shown window becomes current.
+    void pageShown();
+
+    BoardWidget* board() const { return board_; }
+    QTabBar* tabBar() const { return tabBar_; }
+    QTreeWidget* playerList() const { return players_; }
+    QTextEdit* chatPane() const { return chat_; }
+    QLineEdit* chatInput() const { return input_; }
+    QPushButton* button(PlayButton b) const { return buttons_.at(b); }
+    QWidget* emoticonGrid() const { return emoticons_; }
+    QAction* allowChatAction() const { return allowChat_; }
+
+  private:
+    // GameRoomControls
+    void setButtonEnabled(PlayButton button, bool enabled) override;
+    void setNavigationVisible(bool visible) override;
+    void checkChatAllowed(bool checked) override;
+    void showGameMenu(GoBrowser& window, PixelPoint at,
+                      std::span<const std::u16string> information) override;
+
+    void buildWidgets();
+    QWidget* buildPlayBar();
+    QWidget* buildNavigation();
+    QWidget* buildEmoticons();
+    void sendChat();
+    void closeGame();
+    // The stones each player has captured, in the player panel.
+    void showCaptures();
+    void lookChanged();
+
+    Client& client_;
+    GamePlay& play_;
+    Rooms& rooms_;
+    BoardPictures pictures_;
+    BoardLook look_;
+
+    BoardWidget* board_ = nullptr;
+    QTabBar* tabBar_ = nullptr;
+    QTreeWidget* players_ = nullptr;
+    QTextEdit* chat_ = nullptr;
+    QLineEdit* input_ = nullptr;
+    QWidget* navigation_ = nullptr;
+    QWidget* emoticons_ = nullptr;
+    QAction* allowChat_ = nullptr;
+    std::map<PlayButton, QPushButton*> buttons_;
+    std::unique_ptr<QtTextPane> textPane_;
+    std::unique_ptr<QtGamePlayers> playerPanel_;
+    std::unique_ptr<QtLineChatInput> chatInputPort_;
+    std::unique_ptr<QtRoomTabs> tabs_;
+};
+
+}  // namespace veld::desktop

@@ -1,0 +1,297 @@
+#include "play/game_play.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "client/client.h"
+#include "go/model/tree.h"
+#include "play/valid_game.h"
+#include "protocol/codepage.h"
+#include "protocol/rank_code.h"
+#include "protocol/search.h"
+#include "protocol/text_ids.h"
+#include "protocol/wire.h"
+#include "wire/messages/play.h"
+
+namespace veld {
+
+namespace {
+
+// Results need at least this many moves to count for the players' ranks.
+constexpr int kMovesForScore = 40;
+// The four beeps that go with the warning about a blocked word.
+constexpr int kSwearingBeeps = 4;
+
+bool fairCoin() {
+    static std::mt19937 engine{std::random_device{}()};
+    return std::bernoulli_distribution(0.5)(engine);
+}
+
+std::uint16_t gidOf(const GoBrowser& window) {
+    return bytesToWord(window.online.gameId);
+}
+
+}  // namespace
+
+GamePlay::GamePlay(Client& client, Dialogs& dialogs, Shell& shell)
+    : client_(client),
+      dialogs_(dialogs),
+      shell_(shell),
+      rooms_(client.rooms()),
+      texts_(client.texts()),
+      mouse_(*this, *this, *this),
+      coinToss_(fairCoin) {
+    Dispatcher& dispatcher = client.dispatcher();
+    dispatcher.add("G9", [this](std::string_view frame, Link) { processG9(frame); });
+    dispatcher.add("PG", [this](std::string_view frame, Link) { processPG(frame); });
+    dispatcher.add("PC", [this](std::string_view frame, Link) { processPC(frame); });
+    // Accepted, and of no consequence to the client.
+    dispatcher.add("GA", [](std::string_view, Link) {});
+    client.events().tick.subscribe([this] { tick(); });
+    rooms_.addShownListener([this](GoBrowser& window, Room room) {
+        if (room != Room::Game || !clockOf(window)) return;
+        enterState(window, window.role);
+        if (window.role != Role::Finished) enterStatex(window, window.online.phase);
+        clockOf(window)->showClock(0);
+    });
+}
+
+GamePlay::~GamePlay() = default;
+
+void GamePlay::attach(GameRoomControls* controls, ClockPanel* clocks) {
+    controls_ = controls;
+    clockPanel_ = clocks;
+}
+
+GameClock* GamePlay::clockOf(const GoBrowser& window) const {
+    const auto found = clocks_.find(&window);
+    return found == clocks_.end() ? nullptr : found->second.get();
+}
+
+GoBrowser* GamePlay::findGame(std::uint16_t gid, bool endedToo) const {
+    const std::string id = wordToBytes(gid);
+    for (const Room room : {Room::Game, Room::Observation}) {
+        for (int i = 0; i < rooms_.windowCount(room); ++i) {
+            GoBrowser* w = rooms_.windowAt(room, i);
+            if (w->online.gameId == id && (endedToo || w->role != Role::Finished)) return w;
+        }
+    }
+    return nullptr;
+}
+
+GoBrowser* GamePlay::shownGame() const {
+    GoBrowser* w = rooms_.shownWindow(Room::Game);
+    return w && clockOf(*w) ? w : nullptr;
+}
+
+std::u16string GamePlay::nameOf(const GoBrowser& window, int colour) const {
+    return colour > 0 ? window.info.blackName : window.info.whiteName;
+}
+
+void GamePlay::setButton(PlayButton button, bool enabled) {
+    if (controls_) controls_->setButtonEnabled(button, enabled);
+}
+
+// ----- states -----
+
+void GamePlay::enterState(GoBrowser& window, Role role) {
+    window.role = role;
+    // An ended game is no longer the user's to play, shown or not.
+    if (role == Role::Finished) {
+        rooms_.updateTabicon(window, kTabIconEnded);
+        window.online.mayAct = false;
+    }
+    if (!window.view.isShown || rooms_.findTabIndex(window, Room::Game) < 0) return;
+    if (role == Role::Finished) {
+        if (controls_) controls_->setNavigationVisible(true);
+        for (const PlayButton b : {PlayButton::Pass, PlayButton::Adjourn, PlayButton::Resign,
+                                   PlayButton::Count, PlayButton::Undo, PlayButton::Emoticon})
+            setButton(b, false);
+        setButton(PlayButton::Close, true);
+    } else if (role == Role::Playing) {
+        setButton(PlayButton::Close, false);
+        setButton(PlayButton::Adjourn, true);
+        setButton(PlayButton::Resign, true);
+        setButton(PlayButton::Count, false);
+        setButton(PlayButton::Undo, false);
+        if (controls_) controls_->setNavigationVisible(false);
+        setButton(PlayButton::Pass, window.online.mayAct);
+        setButton(PlayButton::Emoticon, true);
+    }
+}
+
+void GamePlay::enterStatex(GoBrowser& window, Phase phase) {
+    window.online.phase = phase;
+    if (window.role == Role::Finished || !window.view.isShown) return;
+    if (phase == Phase::Playing && controls_) controls_->setNavigationVisible(false);
+}
+
+// ----- the clock's second -----
+
+void GamePlay::tick() {
+    for (int i = 0; i < rooms_.windowCount(Room::Game); ++i) {
+        GoBrowser& w = *rooms_.windowAt(Room::Game, i);
+        GameClock* clock = clockOf(w);
+        if (!clock || w.role == Role::Finished || w.online.roomLetter == "T") continue;
+        const int side = w.online.mayAct ? w.toPlay : -w.toPlay;
+        clock->clockTick(side);
+        if (w.online.phase == Phase::TimedOut) timeout(w, clock->timedOut());
+        clock->showClock(side);
+    }
+}
+
+void GamePlay::timeout(GoBrowser& window, int colour) {
+    sendResult(window, colour == kBlack ? "W+T" : "B+T");
+}
+
+void GamePlay::sendResult(GoBrowser& window, std::string_view result) {
+    window.info.setResultCode(std::string(result), texts_);
+    wire::GameResult message;
+    message.gid = gidOf(window);
+    message.result = std::string(result);
+    message.scoreFlag = scoreFlag(window);
+    client_.sendToServer(message.encode());
+}
+
+// "X" for a short game; "0" for a game that cannot count (small board, handicap, friendly, an
+// unrated player, ranks too far apart); else by who has an established rank: both "1", only black
+// "W", only white "B", neither "0".
+char GamePlay::scoreFlag(const GoBrowser& window) const {
+    if (mainLineLength(window.root()) < kMovesForScore) return 'X';
+    const UserRef black = client_.players().findUserByuid(window.online.blackUid);
+    const UserRef white = client_.players().findUserByuid(window.online.whiteUid);
+    if (!black || !white) return '0';
+    if (window.boardSize() != 19 || window.info.handicap > 0 || window.info.freeGame == 1 ||
+        black->rankValue == kUnratedRankValue || white->rankValue == kUnratedRankValue ||
+        std::abs(black->rankValue - white->rankValue) > kMaxRatedRankGap)
+        return '0';
+    const bool b = isEstablished(black->rankCode), w = isEstablished(white->rankCode);
+    return b && w ? '1' : b ? 'W' : w ? 'B' : '0';
+}
+
+// ----- the user's commands -----
+
+void GamePlay::mouseDown(const BoardGeometry& geometry, MouseButton button, PixelPoint at) {
+    mouse_.mouseDown(rooms_.shownWindow(Room::Game), Room::Game, geometry, button, at);
+}
+
+void GamePlay::pass() {
+    GoBrowser* w = shownGame();
+    if (!w || w->role != Role::Playing || !w->online.mayAct) return;
+    w->online.mayAct = false;
+    rooms_.updateTabicon(*w, kTabIconWaiting);
+    ++w->online.passCount;
+    setButton(PlayButton::Pass, false);
+    // A pass is a move: the period the user was in starts again, as after a stone.
+    clockOf(*w)->restartPeriod(w->toPlay);
+    client_.sendToServer(wire::GamePass{gidOf(*w), w->online.localUid}.encode());
+    if (w->view.views.chatInput) w->view.views.chatInput->focus();
+    w->appendMessage(kTextRed, u"> " + ownName() + texts_.uiText(text::kPasses));
+    if (w->online.passCount >= 3) countingBegins(*w);
+}
+
+void GamePlay::resign() {
+    GoBrowser* w = shownGame();
+    if (!w || w->role == Role::Finished) return;
+    if (!dialogs_.confirm(texts_.uiText(text::kConfirmResign))) return;
+    sendResult(*w, w->toPlay == kBlack ? "W+R" : "B+R");
+}
+
+bool GamePlay::sendChat(std::u16string_view text) {
+    GoBrowser* w = shownGame();
+    if (!w || w->role == Role::Finished || text.empty()) return false;
+    // "編輯" alone is the command of the phrase list, never a line of chat.
+    if (text == texts_.uiText(text::kEditList)) return false;
+    const OwnRecord& me = client_.myRecord();
+    if (me.privilege <= kMutedPrivilege) return false;
+    if (matchesWordList(text, texts_.forbiddenWords())) {
+        for (int i = 0; i < kSwearingBeeps; ++i) shell_.beep();
+        dialogs_.showWarning(big5ToWide(me.rawName) + u"\r\n\r\n" +
+                             texts_.uiText(text::kNoSwearing) + u"\r\n" +
+                             texts_.uiText(text::kReportedToStaff));
+        return false;
+    }
+    wire::GameChat chat;
+    chat.gid = gidOf(*w);
+    chat.uid = w->online.localUid;
+    chat.units = wideToUnits(text);
+    client_.sendToServer(chat.encode());
+    return true;
+}
+
+void GamePlay::allowChat(bool allowed) {
+    GoBrowser* w = shownGame();
+    if (!w || w->role == Role::Finished) return;
+    w->online.chatOpen = allowed;
+    client_.sendToServer(
+        wire::ChatPermission{gidOf(*w), static_cast<std::uint16_t>(allowed ? 1 : 0)}.encode());
+}
+
+void GamePlay::showChat(bool shown) {
+    if (GoBrowser* w = shownGame()) w->online.hideChat = !shown;
+}
+
+bool GamePlay::sendEmoticon(int picture) {
+    GoBrowser* w = shownGame();
+    if (!w || w->role == Role::Finished || picture < 0 || picture > 0xFFFF) return false;
+    wire::PictureChosen chosen;
+    chosen.gid = gidOf(*w);
+    chosen.account = client_.myRecord().rawName;
+    chosen.picture = static_cast<std::uint16_t>(picture);
+    client_.sendToServer(chosen.encode());
+    return true;
+}
+
+bool GamePlay::closeShown() {
+    GoBrowser* w = shownGame();
+    if (!w || w->role != Role::Finished) return false;
+    const int index = rooms_.findTabIndex(*w, Room::Game);
+    const std::unique_ptr<GoBrowser> closed = rooms_.closeTab(*w);
+    clocks_.erase(closed.get());
+    const int count = rooms_.windowCount(Room::Game);
+    if (count > 0) rooms_.selectTab(Room::Game, std::min(index, count - 1));
+    return true;
+}
+
+// ----- the board mouse's hosts -----
+
+void GamePlay::playClickSound() {
+    client_.sounds().play(Sound::Click);
+}
+
+void GamePlay::setTabIcon(GoBrowser& window, int icon) {
+    rooms_.updateTabicon(window, icon);
+}
+
+void GamePlay::showGameMenu(GoBrowser& window, PixelPoint at,
+                            std::span<const std::u16string> information) {
+    if (controls_) controls_->showGameMenu(window, at, information);
+}
+
+ByoYomiTerms GamePlay::byoYomi(const GoBrowser& window) const {
+    const GameClock* clock = clockOf(window);
+    if (!clock) return {};
+    return {clock->periodSeconds(), clock->periodCount()};
+}
+
+std::u16string GamePlay::ownName() const {
+    return big5ToWide(client_.myRecord().name);
+}
+
+void GamePlay::stopCountdown(GoBrowser& window) {
+    if (GameClock* clock = clockOf(window)) clock->startCountdown(0);
+}
+
+void GamePlay::setPassEnabled(GoBrowser& window, bool enabled) {
+    if (window.view.isShown) setButton(PlayButton::Pass, enabled);
+}
+
+void GamePlay::sendToServer(std::string_view text) {
+    client_.sendToServer(text);
+}
+
+void GamePlay::sendToOpponent(const GoBrowser& window, std::string_view body) {
+    client_.ptop(window.online.opponentUid, client_.myRecord().uid, body);
+}
+
+}  // namespace veld
