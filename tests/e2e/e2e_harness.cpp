@@ -70,11 +70,12 @@ bool Player::sawLeaving(std::uint16_t uid) const {
     return false;
 }
 
-void EndToEnd::startServer() {
+void EndToEnd::startServer(const std::vector<std::string>& extra) {
     std::string error;
-    const std::vector<std::string> arguments = {
+    std::vector<std::string> arguments = {
         "--data", data_.path().string(), "--community-port",     "0", "--game-ports",
         "0",      "--server-name",       wideToUtf8(kServerName)};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
     ASSERT_TRUE(server_.start(VELD_SERVER_PROGRAM, arguments, 1, kWait, error)) << error;
 }
 

@@ -77,7 +77,8 @@ class Player {
 class EndToEnd : public ::testing::Test {
   protected:
     // Starts veld-server on the data folder (the same one after a stop); the ports change.
-    void startServer();
+    // With the server's own options after the usual ones (a bot, for example).
+    void startServer(const std::vector<std::string>& extra = {});
     // Sends the signal and waits for the end; the exit status as ServerProcess::stop gives it.
     std::optional<int> stopServer(int signal) { return server_.stop(signal, kWait); }
     bool serverRunning() const { return server_.running(); }
