@@ -16,6 +16,7 @@ class QCloseEvent;
 namespace veld {
 class AppLifecycle;
 class Client;
+class Invitations;
 class SettingsStore;
 class SoundEffects;
 }  // namespace veld
@@ -86,6 +87,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<Client> client_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
+    std::unique_ptr<Invitations> invitations_;
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;
     EditorPage* editor_ = nullptr;
