@@ -19,6 +19,7 @@
 #include "headless/event_loop.h"
 #include "headless/server_process.h"
 #include "headless/tcp_net.h"
+#include "play/invitations.h"
 
 namespace veld::e2e {
 
@@ -63,6 +64,7 @@ class Player {
     testing::FakeShell shell;
     testing::FakeSettingsStore settings;
     Client client{net, dialogs, shell, settings};
+    Invitations invitations{client, dialogs, shell};
 
   private:
     std::vector<std::pair<Link, std::string>> frames_;
