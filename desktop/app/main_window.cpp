@@ -26,6 +26,7 @@
 #include "desktop/play/game_room_page.h"
 #include "desktop/study/study_room_page.h"
 #include "play/game_play.h"
+#include "play/invitations.h"
 #include "protocol/language.h"
 #include "study/navigation.h"
 
@@ -152,6 +153,13 @@ void MainWindow::buildPages() {
     lobby_->setObjectName(QStringLiteral("lobbyPage"));
     setupMenu_->addMenu(lobby_->playWishMenu());
     addPage(Page::Lobby, lobby_, QStringLiteral("聚弈廳"));
+    invitations_ = std::make_unique<Invitations>(*client_, *dialogs_, *shell_);
+    connect(lobby_, &LobbyPage::playerDoubleClicked, this,
+            [this] { invitations_->playerDoubleClicked(); });
+    connect(lobby_, &LobbyPage::gameRequested, this,
+            [this] { invitations_->gameRequestCommand(); });
+    connect(lobby_, &LobbyPage::pairingRequested, this,
+            [this](bool rated) { invitations_->pairingCommand(rated); });
     gameRoom_ = new GameRoomPage(*client_, *gamePlay_);
     addPage(Page::GameRoom, gameRoom_, QStringLiteral("對局室"));
     addPage(Page::ObservationRoom, emptyPage(QStringLiteral("observationRoomPage")),

@@ -17,6 +17,7 @@ namespace veld {
 class AppLifecycle;
 class Client;
 class GamePlay;
+class Invitations;
 class SettingsStore;
 class SoundEffects;
 }  // namespace veld
@@ -90,6 +91,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<GamePlay> gamePlay_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
+    std::unique_ptr<Invitations> invitations_;
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;
     GameRoomPage* gameRoom_ = nullptr;

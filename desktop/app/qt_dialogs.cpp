@@ -6,6 +6,8 @@
 
 #include "desktop/app/login_dialog.h"
 #include "desktop/app/text.h"
+#include "desktop/play/invite_game_dialog.h"
+#include "desktop/play/received_invitation_dialog.h"
 
 namespace veld::desktop {
 
@@ -56,6 +58,16 @@ bool QtDialogs::showPasswordChange(PasswordDialogModel& model) {
     if (dialog.exec() != QDialog::Accepted) return false;
     dialog.store(model);
     return true;
+}
+
+bool QtDialogs::showInvitation(InviteGameDialogModel& model) {
+    InviteGameDialog dialog(model, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+InvitationAnswer QtDialogs::showReceivedInvitation(ReceivedInvitationModel& model) {
+    ReceivedInvitationDialog dialog(model, parent_);
+    return dialog.run();
 }
 
 }  // namespace veld::desktop

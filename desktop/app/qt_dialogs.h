@@ -20,6 +20,8 @@ class QtDialogs final : public Dialogs {
     void showMessage(std::u16string_view text) override;
     bool showLogin(LoginDialogModel& model) override;
     bool showPasswordChange(PasswordDialogModel& model) override;
+    bool showInvitation(InviteGameDialogModel& model) override;
+    InvitationAnswer showReceivedInvitation(ReceivedInvitationModel& model) override;
 
   private:
     QPointer<QWidget> parent_;

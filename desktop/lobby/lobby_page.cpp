@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/client.h"
@@ -90,9 +92,14 @@ LobbyPage::LobbyPage(Client& client, QWidget* parent)
     status->addWidget(playerTotal_);
     status->addWidget(gameTotal_, 1);
 
+    auto* tools = new QToolBar(this);
+    tools->setObjectName(QStringLiteral("lobbyToolBar"));
+    buildPairingButton(tools);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(tools);
     layout->addWidget(splitter_, 1);
     layout->addWidget(status);
 
@@ -139,8 +146,14 @@ void LobbyPage::buildPlayerList(QWidget* panel) {
     connect(playerModel_, &QAbstractItemModel::modelReset, this,
             [this] { showSelection(playerView_, client_.players().list().selectedRow()); });
 
+    connect(playerView_, &QAbstractItemView::doubleClicked, this,
+            [this] { emit playerDoubleClicked(); });
+
     playerMenu_ = new QMenu(this);
     playerMenu_->setObjectName(QStringLiteral("playerMenu"));
+    gameRequestAction_ = playerMenu_->addAction(QStringLiteral("邀局"));
+    gameRequestAction_->setObjectName(QStringLiteral("gameRequestAction"));
+    connect(gameRequestAction_, &QAction::triggered, this, [this] { emit gameRequested(); });
     // "觀戰" follows the selected player (enabled while he plays); observing his game is the
     // observation room's, which connects the item.
     observeAction_ = playerMenu_->addAction(QStringLiteral("觀戰"));
@@ -216,6 +229,21 @@ void LobbyPage::buildPlayWishMenu() {
         connect(action, &QAction::triggered, this,
                 [this, marker] { client_.players().choosePlayWish(marker.toStdString()); });
     }
+}
+
+void LobbyPage::buildPairingButton(QToolBar* tools) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pairingMenu"));
+    connect(menu->addAction(QStringLiteral("有效棋局")), &QAction::triggered, this,
+            [this] { emit pairingRequested(true); });
+    connect(menu->addAction(QStringLiteral("無效棋局")), &QAction::triggered, this,
+            [this] { emit pairingRequested(false); });
+    pairingButton_ = new QToolButton(tools);
+    pairingButton_->setObjectName(QStringLiteral("pairingButton"));
+    pairingButton_->setText(QStringLiteral("配對"));
+    pairingButton_->setMenu(menu);
+    pairingButton_->setPopupMode(QToolButton::InstantPopup);
+    tools->addWidget(pairingButton_);
 }
 
 void LobbyPage::showSelection(QTableView* view, int row) {

@@ -14,6 +14,8 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QTableView;
+class QToolBar;
+class QToolButton;
 
 namespace veld {
 class Client;
@@ -50,6 +52,9 @@ class LobbyPage final : public QWidget, public LobbyPort {
     QAction* observeAction() const { return observeAction_; }
     // The game list's popup menu.
     QMenu* gameMenu() const { return gameMenu_; }
+    // The popup's "邀局" and the button "配對" with its menu "有效棋局" / "無效棋局".
+    QAction* gameRequestAction() const { return gameRequestAction_; }
+    QToolButton* pairingButton() const { return pairingButton_; }
     // The menu "對局意願", for the main window's menu bar; each item's data is its marker.
     QMenu* playWishMenu() const { return playWishMenu_; }
     // The two panels of the lobby status bar.
@@ -67,6 +72,14 @@ class LobbyPage final : public QWidget, public LobbyPort {
     std::optional<std::u16string> inputBox(std::u16string_view caption, std::u16string_view prompt,
                                            std::u16string_view initial) override;
 
+  signals:
+    // A double click on a player's row, which the press before it selected.
+    void playerDoubleClicked();
+    // "邀局" of the player list's popup.
+    void gameRequested();
+    // "配對" > "有效棋局" (a rated game) or "無效棋局".
+    void pairingRequested(bool rated);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -74,6 +87,7 @@ class LobbyPage final : public QWidget, public LobbyPort {
     void buildPlayerList(QWidget* panel);
     void buildGameList(QWidget* panel);
     void buildPlayWishMenu();
+    void buildPairingButton(QToolBar* tools);
     // The view's selection follows the core's, without telling the core again.
     void showSelection(QTableView* view, int row);
 
@@ -85,6 +99,8 @@ class LobbyPage final : public QWidget, public LobbyPort {
     GameTableModel* gameModel_ = nullptr;
     QMenu* playerMenu_ = nullptr;
     QAction* observeAction_ = nullptr;
+    QAction* gameRequestAction_ = nullptr;
+    QToolButton* pairingButton_ = nullptr;
     QMenu* gameMenu_ = nullptr;
     QMenu* playWishMenu_ = nullptr;
     QActionGroup* playWishGroup_ = nullptr;

@@ -117,6 +117,10 @@ class Client {
     // The event list of the page "事件": a row stamped with the time of day; the page is shown with
     // its new-event picture.
     EventLog& eventLog() { return eventLog_; }
+    // Set while one of the modal dialogs that must not stack is up (the received invitation):
+    // proposals arriving meanwhile are ignored.
+    bool dialogBusy() const { return dialogBusy_; }
+    void setDialogBusy(bool busy) { dialogBusy_ = busy; }
     void addEvent(std::u16string from, std::u16string rank, std::u16string message,
                   std::u16string event);
 
@@ -149,6 +153,7 @@ class Client {
     Games games_;
     Friends friends_;
     PeerMessages peerMessages_;
+    bool dialogBusy_ = false;
 };
 
 }  // namespace veld

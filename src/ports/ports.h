@@ -61,6 +61,20 @@ struct PasswordDialogModel {
     std::u16string newPasswordAgain;
 };
 
+// The two dialogs of agreeing on a game; their models live with the play library.
+class InviteGameDialogModel;
+struct ReceivedInvitationModel;
+
+// How the received-invitation dialog was left.
+enum class InvitationAnswer {
+    Accept,         // "接受"
+    Decline,        // "拒絕"
+    RefuseContact,  // "拒絕往來"
+    Modify,         // "修改": answer with other terms
+    Timeout,        // the dialog closed itself
+    Closed,         // closed by its window box
+};
+
 // Modal boxes. Each call returns when the user has closed the box; socket events may be
 // delivered to the core while a box is open.
 class Dialogs {
@@ -79,6 +93,14 @@ class Dialogs {
     virtual bool showLogin(LoginDialogModel& model) = 0;
     // The modal password-change dialog "改變密碼". False for Cancel.
     virtual bool showPasswordChange(PasswordDialogModel& model) = 0;
+    // The modal invitation dialog "對局邀請" (stays on top): the user's changes go through the
+    // model's change rules. False for Cancel. A program without a screen cancels.
+    virtual bool showInvitation(InviteGameDialogModel&) { return false; }
+    // The modal received-invitation dialog (stays on top), which closes itself as the model's
+    // countdown says. A program without a screen answers as a user who closes it.
+    virtual InvitationAnswer showReceivedInvitation(ReceivedInvitationModel&) {
+        return InvitationAnswer::Closed;
+    }
 };
 
 // Pages of the main window that the core brings forward, shows, hides or fills.

@@ -21,6 +21,7 @@
 #include "headless/server_process.h"
 #include "headless/tcp_net.h"
 #include "play/game_play.h"
+#include "play/invitations.h"
 
 namespace veld::e2e {
 
@@ -68,6 +69,7 @@ class Player {
     // The user's games, on a recording game room.
     testing::FakeRoom gameRoom;
     GamePlay play{client, dialogs, shell};
+    Invitations invitations{client, dialogs, shell};
 
   private:
     std::vector<std::pair<Link, std::string>> frames_;

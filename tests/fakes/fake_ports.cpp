@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "play/invitation_dialogs.h"
 #include "protocol/codepage.h"
 
 namespace veld::testing {
@@ -55,6 +56,16 @@ bool FakeDialogs::showPasswordChange(PasswordDialogModel& model) {
     if (!answer) return false;
     model = *answer;
     return true;
+}
+
+bool FakeDialogs::showInvitation(InviteGameDialogModel& model) {
+    open(Kind::Invitation, u"對局邀請");
+    return invitationUser && invitationUser(model);
+}
+
+InvitationAnswer FakeDialogs::showReceivedInvitation(ReceivedInvitationModel& model) {
+    open(Kind::ReceivedInvitation, model.caption);
+    return receivedInvitationUser ? receivedInvitationUser(model) : InvitationAnswer::Timeout;
 }
 
 void FakeDialogs::open(Kind kind, std::u16string_view text) {

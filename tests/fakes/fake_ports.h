@@ -42,8 +42,18 @@ class FakeNet : public Net {
 
 class FakeDialogs : public Dialogs {
   public:
-    // Login and PasswordChange boxes carry the dialog's caption as their text.
-    enum class Kind { Warning, Information, Confirmation, Message, Login, PasswordChange };
+    // Login, PasswordChange and Invitation boxes carry the dialog's caption as their text, a
+    // ReceivedInvitation the caption its model gives.
+    enum class Kind {
+        Warning,
+        Information,
+        Confirmation,
+        Message,
+        Login,
+        PasswordChange,
+        Invitation,
+        ReceivedInvitation,
+    };
     struct Box {
         Kind kind;
         std::u16string text;
@@ -55,6 +65,8 @@ class FakeDialogs : public Dialogs {
     void showMessage(std::u16string_view text) override { open(Kind::Message, text); }
     bool showLogin(LoginDialogModel& model) override;
     bool showPasswordChange(PasswordDialogModel& model) override;
+    bool showInvitation(InviteGameDialogModel& model) override;
+    InvitationAnswer showReceivedInvitation(ReceivedInvitationModel& model) override;
 
     std::vector<Box> boxes;
     // Answers of the confirmation boxes, in order. A confirmation with none left fails the test
@@ -67,6 +79,12 @@ class FakeDialogs : public Dialogs {
     // The same for the password-change dialog.
     std::deque<std::optional<PasswordDialogModel>> passwordAnswers;
     std::vector<PasswordDialogModel> passwordShown;
+    // The invitation dialog: the user's part, given the model as shown (it may change it as the
+    // user would) and answering OK (true) or Cancel. Without one, the dialog is cancelled.
+    std::function<bool(InviteGameDialogModel&)> invitationUser;
+    // The received-invitation dialog: the answer, given the model as shown. Without one, the
+    // dialog times out.
+    std::function<InvitationAnswer(ReceivedInvitationModel&)> receivedInvitationUser;
     // Runs while a box is "open" (once per box), e.g. to deliver more socket bytes.
     std::function<void(const Box&)> whileOpen;
 
