@@ -158,6 +158,7 @@ void MainWindow::buildPages() {
             [this] { invitations_->playerDoubleClicked(); });
     connect(lobby_, &LobbyPage::gameRequested, this,
             [this] { invitations_->gameRequestCommand(); });
+    parts_.commands[Command::Pairing] = lobby_->pairingAction();
     connect(lobby_, &LobbyPage::pairingRequested, this,
             [this](bool rated) { invitations_->pairingCommand(rated); });
     gameRoom_ = new GameRoomPage(*client_, *gamePlay_);

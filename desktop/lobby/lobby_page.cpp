@@ -238,10 +238,12 @@ void LobbyPage::buildPairingButton(QToolBar* tools) {
             [this] { emit pairingRequested(true); });
     connect(menu->addAction(QStringLiteral("無效棋局")), &QAction::triggered, this,
             [this] { emit pairingRequested(false); });
+    // The button shows an action, which the core turns off while a request waits.
+    pairingAction_ = new QAction(QStringLiteral("配對"), this);
+    pairingAction_->setMenu(menu);
     pairingButton_ = new QToolButton(tools);
     pairingButton_->setObjectName(QStringLiteral("pairingButton"));
-    pairingButton_->setText(QStringLiteral("配對"));
-    pairingButton_->setMenu(menu);
+    pairingButton_->setDefaultAction(pairingAction_);
     pairingButton_->setPopupMode(QToolButton::InstantPopup);
     tools->addWidget(pairingButton_);
 }

@@ -55,6 +55,7 @@ class LobbyPage final : public QWidget, public LobbyPort {
     // The popup's "邀局" and the button "配對" with its menu "有效棋局" / "無效棋局".
     QAction* gameRequestAction() const { return gameRequestAction_; }
     QToolButton* pairingButton() const { return pairingButton_; }
+    QAction* pairingAction() const { return pairingAction_; }
     // The menu "對局意願", for the main window's menu bar; each item's data is its marker.
     QMenu* playWishMenu() const { return playWishMenu_; }
     // The two panels of the lobby status bar.
@@ -101,6 +102,7 @@ class LobbyPage final : public QWidget, public LobbyPort {
     QAction* observeAction_ = nullptr;
     QAction* gameRequestAction_ = nullptr;
     QToolButton* pairingButton_ = nullptr;
+    QAction* pairingAction_ = nullptr;
     QMenu* gameMenu_ = nullptr;
     QMenu* playWishMenu_ = nullptr;
     QActionGroup* playWishGroup_ = nullptr;

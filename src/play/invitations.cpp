@@ -54,6 +54,9 @@ Invitations::Invitations(Client& client, Dialogs& dialogs, Shell& shell, CoinTos
     PeerMessages& peers = client_.peerMessages();
     peers.route(wire::GameRequest::kCode, [this](const PeerMessage& m) { processFG(m); });
     peers.route(wire::GameProposal::kCode, [this](const PeerMessage& m) { processGF(m); });
+    // A new server has no request of the user's waiting.
+    client_.events().joinedServer.subscribe(
+        [this] { shell_.setCommandEnabled(Command::Pairing, true); });
 }
 
 Invitations::CoinToss Invitations::fairCoin() {
@@ -121,6 +124,8 @@ void Invitations::gameRequestCommand() {
 void Invitations::pairingCommand(bool rated) {
     client_.sounds().play(Sound::Click);
     client_.sendToServer(wire::PairingRequest{rated}.encode());
+    // Until the user is idle again ("PC" "2" "N"): one request waits at a time.
+    shell_.setCommandEnabled(Command::Pairing, false);
 }
 
 void Invitations::processFG(const PeerMessage& m) {

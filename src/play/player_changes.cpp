@@ -62,6 +62,7 @@ void GamePlay::processPC(std::string_view frame) {
             if (data.empty()) return;
             user->playStatus = std::string(1, data[0]);
             user->playStatusText = translateplayStatus(user->playStatus, texts_);
+            if (uid == me.uid && data[0] == 'N') shell_.setCommandEnabled(Command::Pairing, true);
             break;
         case '3':
             if (data.empty()) return;

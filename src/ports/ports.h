@@ -134,6 +134,7 @@ enum class Command {
     SetupMenu,   // the menu "設定"
     KeysMenu,    // the menu "快速鍵"
     HelpMenu,    // the menu "說明"
+    Pairing,     // the lobby's "配對": off while the user waits for a partner
 };
 
 // One item of the game-server list view (an icon view above the lobby).

@@ -187,7 +187,8 @@ TEST_F(InvitationDialogsTest, LobbyCommandsReachTheInvitations) {
     EXPECT_EQ(net.sent(Link::Game), toKim("FG"));
 
     net.clearSent();
-    QMenu* pairing = page->pairingButton()->menu();
+    QMenu* pairing = page->pairingAction()->menu();
+    ASSERT_NE(pairing, nullptr);
     ASSERT_EQ(pairing->actions().size(), 2);
     EXPECT_EQ(page->pairingButton()->text(), QStringLiteral("配對"));
     pairing->actions()[0]->trigger();

@@ -646,6 +646,8 @@ TEST_F(InvitationsTest, PairingAsksTheServerWithAClick) {
     invitations.pairingCommand(false);
     EXPECT_EQ(net.sent(Link::Game), packFrame("GPV") + packFrame("GPX"));
     EXPECT_EQ(sounds(), (std::vector<std::string>{"click.wav", "click.wav"}));
+    // A request waits for its game: "配對" is off until the user is idle again.
+    EXPECT_FALSE(shell.commandEnabled[Command::Pairing]);
 }
 
 }  // namespace

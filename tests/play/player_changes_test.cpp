@@ -46,6 +46,11 @@ TEST_F(PlayerChangesTest, RankStatusAndWillingnessChange) {
     change('2', kKim, "P");
     EXPECT_EQ(kim().playStatus, "P");
     EXPECT_EQ(kim().playStatusText, row(text::kStatusPlaying));
+    // Another player idle again changes nothing of the user's; the user idle again may pair.
+    change('2', kKim, "N");
+    EXPECT_FALSE(shell.commandEnabled.contains(Command::Pairing));
+    change('2', kMe, "N");
+    EXPECT_TRUE(shell.commandEnabled[Command::Pairing]);
     change('3', kKim, "X");
     EXPECT_EQ(kim().playWish, "X");
     // Cut short, or for nobody known: nothing.
