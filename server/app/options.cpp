@@ -162,6 +162,10 @@ struct Parser {
             const auto n = number<int>(value, 1, 1000000000);
             if (!n) return fail("--joins-per-address: joins per minute, from 1");
             c.game.joinsPerAddressPerMinute = *n;
+        } else if (option == "--lag-allowance") {
+            const auto n = number<int>(value, 0, 60000);
+            if (!n) return fail("--lag-allowance: milliseconds, 0 to 60000");
+            c.game.clockLag = std::chrono::milliseconds(*n);
         } else if (option == "--hash-threads") {
             const auto n = number<unsigned>(value, 1, 1024);
             if (!n) return fail("--hash-threads: 1 to 1024");
@@ -223,6 +227,7 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--hash-threads", true},
         {"--pending-registrations", true},
         {"--joins-per-address", true},
+        {"--lag-allowance", true},
     };
     return options;
 }
@@ -321,6 +326,9 @@ printed line shows the real one.
                               (default 4; logins beyond are answered "try later")
   --joins-per-address N       game-server joins one address may make per minute (default 60;
                               an account may make 6)
+  --lag-allowance MS          how long past zero a player's clock runs before the server
+                              ends his game on time, for the way of his move over the
+                              network (default 3000 milliseconds)
   --hash-threads N            threads that check and hash passwords (default: one per
                               processor)
   --password-hash-cost COST   interactive (default) or minimal. NOT FOR PRODUCTION:

@@ -23,6 +23,9 @@ struct GamePolicy {
     // login is still open waits this long for it to end (a client moving to another server
     // closes the old connection first, and that server may learn of it a moment later).
     std::chrono::milliseconds joinWait{std::chrono::seconds(2)};
+    // What a player's clock is granted beyond zero for the way of his move over the network:
+    // the server ends a game on time only this long after the clock ran out by its count.
+    std::chrono::milliseconds clockLag{std::chrono::seconds(3)};
 };
 
 struct GameConfig {

@@ -26,7 +26,8 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       roster_(config_.policy.maxPlayers),
       lobby_(roster_),
       joining_(table_, roster_, lobby_, registry, store_, scheduler, config_.policy),
-      relay_(table_, roster_, lobby_),
+      relay_(table_, roster_, lobby_, proposals_),
+      matches_(table_, roster_, lobby_, proposals_, scheduler, config_.policy),
       playerChanges_(table_, roster_, store_) {}
 
 std::shared_ptr<ConnectionHandler> GameService::open(std::shared_ptr<ClientLink> link) {

@@ -1,9 +1,10 @@
 // A game server: the connections of its players and the subsystems that serve them. Each
 // subsystem registers the codes it handles and owns its state: the roster of joined players,
 // joining and leaving (with the join allowances), the lobby (the running games and their
-// announcements), the relay of peer messages and broadcasts, and the changes of a player's
-// record. GameService only puts them together and hands each connection's frames to the table.
-// The subsystems reach the store through one StorageQueue, never from the server's thread.
+// announcements), the relay of peer messages and broadcasts, the games played and refereed,
+// and the changes of a player's record. GameService only puts them together and hands each
+// connection's frames to the table. The subsystems reach the store through one StorageQueue,
+// never from the server's thread.
 #pragma once
 
 #include <memory>
@@ -15,7 +16,9 @@
 #include "server/game/game_session.h"
 #include "server/game/joining.h"
 #include "server/game/lobby.h"
+#include "server/game/matches.h"
 #include "server/game/player_changes.h"
+#include "server/game/proposals.h"
 #include "server/game/relay.h"
 #include "server/game/roster.h"
 #include "server/store/storage_queue.h"
@@ -35,7 +38,10 @@ class GameService final : public Service {
 
     // From GameSession: one frame, and the end of the connection.
     DispatchOutcome dispatch(GameSession& session, std::string_view frame);
-    void closed(GameSession& session) { joining_.leave(session); }
+    void closed(GameSession& session) {
+        matches_.leave(session);
+        joining_.leave(session);
+    }
 
   private:
     Scheduler& scheduler_;
@@ -45,7 +51,9 @@ class GameService final : public Service {
     Roster roster_;
     Lobby lobby_;
     Joining joining_;
+    Proposals proposals_;
     Relay relay_;
+    Matches matches_;
     PlayerChanges playerChanges_;
 };
 

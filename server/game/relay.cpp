@@ -18,6 +18,7 @@
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "wire/messages/invitations.h"
 #include "wire/messages/peer.h"
 
 namespace veld::server {
@@ -66,8 +67,9 @@ bool isOwnUid(const GameSession& session, std::string_view field) {
 
 }  // namespace
 
-Relay::Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby)
-    : roster_(roster), lobby_(lobby) {
+Relay::Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby,
+             Proposals& proposals)
+    : roster_(roster), lobby_(lobby), proposals_(proposals) {
     table.add("PP", Binding::Bound, wire::PeerFrame::kHeaderBytes + 2,
               [this](GameSession& s, std::string_view f) { onPeer(s, f); });
     table.add("BB", Binding::Bound, 8,
@@ -98,8 +100,11 @@ void Relay::onPeer(GameSession& session, std::string_view frame) const {
     if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(peer)) return;
     if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege)
         return logEvent("privileged message refused", session.address(), "PP " + std::string(sub));
-    // The bytes as they came.
-    if (GameSession* addressee = roster_.find(peer.addressee)) addressee->offer(frame.substr(2));
+    // The bytes as they came. A whole proposal the addressee was given may be accepted.
+    GameSession* addressee = roster_.find(peer.addressee);
+    if (!addressee || !addressee->offer(frame.substr(2))) return;
+    if (sub == wire::GameProposal::kCode && peer.body().size() == wire::GameProposal::kBodyBytes)
+        proposals_.remember(peer.sender, peer.addressee, peer.body());
 }
 
 void Relay::onBroadcast(GameSession& session, std::string_view frame) const {

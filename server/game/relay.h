@@ -6,6 +6,7 @@
 
 #include "server/core/dispatch_table.h"
 #include "server/game/lobby.h"
+#include "server/game/proposals.h"
 #include "server/game/roster.h"
 #include "wire/messages/peer.h"
 
@@ -14,7 +15,8 @@ namespace veld::server {
 class Relay {
   public:
     // Registers "PP" and "BB".
-    Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby);
+    Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby,
+          Proposals& proposals);
 
   private:
     void onPeer(GameSession& session, std::string_view frame) const;
@@ -23,6 +25,7 @@ class Relay {
 
     const Roster& roster_;
     const Lobby& lobby_;
+    Proposals& proposals_;
 };
 
 }  // namespace veld::server

@@ -1,17 +1,14 @@
 #include "play/valid_game.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "protocol/rank_code.h"
 
 namespace veld {
 
 bool isavalidgame(const Tuser& black, const Tuser& white, int handicap, int size) {
-    if (size != 19 || handicap != 0) return false;
-    if (black.rankValue == kUnratedRankValue || white.rankValue == kUnratedRankValue) return false;
-    if (!isEstablished(black.rankCode) && !isEstablished(white.rankCode)) return false;
-    return std::abs(black.rankValue - white.rankValue) <= kMaxRatedRankGap;
+    return isValidGame({black.rankValue, isEstablished(black.rankCode)},
+                       {white.rankValue, isEstablished(white.rankCode)}, handicap, size);
 }
 
 int levelDifference(int a, int b) {

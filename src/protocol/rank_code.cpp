@@ -54,6 +54,17 @@ bool isStronger(std::uint8_t a, std::uint8_t b) {
     return rankCodeToValue(a) > rankCodeToValue(b);
 }
 
+RankStanding rankStanding(std::uint8_t code) {
+    return {rankCodeToValue(code), isEstablished(code)};
+}
+
+bool isValidGame(RankStanding black, RankStanding white, int handicap, int size) {
+    if (size != 19 || handicap != 0) return false;
+    if (black.value == kUnratedRankValue || white.value == kUnratedRankValue) return false;
+    if (!black.established && !white.established) return false;
+    return std::abs(black.value - white.value) <= kMaxRatedRankGap;
+}
+
 std::uint8_t rankTextToCode(std::string_view text, bool established) {
     if (text == "NR") text = "31k";
     int v = 26;

@@ -23,6 +23,21 @@ std::string rankCodeToLabel(std::uint8_t code);
 int rankCodeToValue(std::uint8_t code);
 bool isEstablished(std::uint8_t code);
 bool isStronger(std::uint8_t a, std::uint8_t b);
+
+// The weakest rank value: a player without a rank, never rated.
+inline constexpr int kUnratedRankValue = -5;
+// Ranks this far apart, or closer, may play a rated game.
+inline constexpr int kMaxRatedRankGap = 2;
+
+// What the rated-game rule reads of a player's rank.
+struct RankStanding {
+    int value = 0;
+    bool established = false;
+};
+RankStanding rankStanding(std::uint8_t code);
+// A 19 x 19 even game between two rated players at most kMaxRatedRankGap apart, at least one of
+// them with an established rank: a game whose result may count for the players' ranks.
+bool isValidGame(RankStanding black, RankStanding white, int handicap, int size);
 // The code of a rank text such as "3d", "12k" or "NR" (read as "31k"); a text of at most one
 // character, or one with an unknown last letter, gives 26 ("1d"); a number that is not all
 // digits counts as 1.

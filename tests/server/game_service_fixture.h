@@ -115,6 +115,9 @@ class ManualScheduler final : public Scheduler {
         clock_ += by;
         run();
     }
+    // Moves the clock without running what became due: a frame that arrives before a timer of
+    // the same moment has run.
+    void advanceWithoutRunning(std::chrono::milliseconds by) { clock_ += by; }
     std::size_t waiting() const { return timers_.size(); }
 
   private:
@@ -134,7 +137,9 @@ class ManualScheduler final : public Scheduler {
     std::deque<std::pair<Task, Task>> jobs_;
 };
 
-class GameServiceFixture : public ::testing::Test {
+// Over the scheduler the test needs: time standing still, or moved by hand.
+template <class TestScheduler>
+class BasicGameServiceFixture : public ::testing::Test {
   protected:
     struct Joined {
         std::shared_ptr<RecordingLink> link;
@@ -142,11 +147,12 @@ class GameServiceFixture : public ::testing::Test {
         std::uint16_t uid = 0;
     };
 
-    GameServiceFixture() {
+    explicit BasicGameServiceFixture(GameConfig config = {}) {
         std::string error;
         storage_ = SqliteStorage::open(":memory:", error);
         if (!storage_) throw std::runtime_error(error);
-        service_ = std::make_unique<GameService>(*storage_, registry_, scheduler_, GameConfig{});
+        service_ =
+            std::make_unique<GameService>(*storage_, registry_, scheduler_, std::move(config));
     }
 
     // Creates the account when it is new (`adjust` may change it first), logs it in from its
@@ -174,12 +180,14 @@ class GameServiceFixture : public ::testing::Test {
     }
 
     InMemoryLoginRegistry registry_;
-    StillScheduler scheduler_;
+    TestScheduler scheduler_;
     std::unique_ptr<SqliteStorage> storage_;
     std::unique_ptr<GameService> service_;
 
   private:
     int addresses_ = 0;
 };
+
+using GameServiceFixture = BasicGameServiceFixture<StillScheduler>;
 
 }  // namespace veld::server::testing

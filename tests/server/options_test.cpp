@@ -52,7 +52,9 @@ TEST(CommandLine, ReadsEveryOption) {
                            "--pending-registrations",
                            "8",
                            "--connections-per-second",
-                           "100"},
+                           "100",
+                           "--lag-allowance",
+                           "250"},
                           error);
     ASSERT_TRUE(cl) << error;
     const ServerConfig& c = cl->config;
@@ -86,6 +88,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c.community.maxPendingRegistrations, 8u);
     EXPECT_EQ(c.transport.connectionsPerSecondPerAddress, 100);
     EXPECT_EQ(c.transport.connectionBurst, 100);
+    EXPECT_EQ(c.game.clockLag, std::chrono::milliseconds(250));
 }
 
 TEST(CommandLine, RefusesWhatCannotBeUsed) {
@@ -106,6 +109,7 @@ TEST(CommandLine, RefusesWhatCannotBeUsed) {
         {"--data", "d", "--community-port", "1", "--registrations-per-address", "0"},
         {"--data", "d", "--community-port", "1", "--hash-threads", "0"},
         {"--data", "d", "--community-port", "1", "--database", "main.db"},
+        {"--data", "d", "--community-port", "1", "--lag-allowance", "-1"},
     };
     for (const auto& args : bad) {
         std::string error;

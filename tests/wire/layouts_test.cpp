@@ -80,6 +80,8 @@ TEST(MessageLayouts, EachEncodesItsLayoutAndDecodesBack) {
          reencoded<ObservePermission>()},
         {"VV", RankChanged{0x0102, 0x7E}.encode(), "VV\x01\x02\x7E", reencoded<RankChanged>()},
         {"PC3", PlayWishChange{0x0102, 'X'}.encode(), "PC3\x01\x02X", reencoded<PlayWishChange>()},
+        {"PC2", PlayStatusChange{0x0102, 'P'}.encode(), "PC2\x01\x02P",
+         reencoded<PlayStatusChange>()},
         {"GK title", GameTitleChanged{0x0102, 'S', "final"}.encode(), "GK\x01\x02Sfinal",
          reencoded<GameTitleChanged>()},
         {"GK refresh", GameTitleChanged{7, 'Q', ""}.encode(), "GK\x00\x07Q"s,
@@ -128,6 +130,8 @@ TEST(MessageLayouts, ShortOrForeignMessagesDecodeToNothing) {
         {"PC3 without the marker", "PC3\x01\x02", decodes<PlayWishChange>()},
         {"PC3 with more", "PC3\x01\x02XX", decodes<PlayWishChange>()},
         {"PC of another sub-code", "PC1\x01\x02X", decodes<PlayWishChange>()},
+        {"PC2 without the status", "PC2\x01\x02", decodes<PlayStatusChange>()},
+        {"PC2 of another sub-code", "PC3\x01\x02N", decodes<PlayStatusChange>()},
         {"GK without a whole gid", "GK\x01", decodes<GameTitleChanged>()},
     };
     for (const Refused& c : cases) EXPECT_FALSE(c.decodes(c.bytes)) << c.name;

@@ -155,4 +155,19 @@ std::optional<PlayWishChange> PlayWishChange::tryDecode(std::string_view message
     return r;
 }
 
+std::string PlayStatusChange::encode() const {
+    return "PC2" + wordToBytes(uid) + status;
+}
+
+std::optional<PlayStatusChange> PlayStatusChange::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "PC");
+    if (!body || message.size() != kBytes) return std::nullopt;
+    FieldReader in(*body);
+    if (in.letter() != '2') return std::nullopt;
+    PlayStatusChange r;
+    r.uid = in.word();
+    r.status = in.letter();
+    return r;
+}
+
 }  // namespace veld::wire

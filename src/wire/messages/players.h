@@ -95,4 +95,17 @@ struct PlayWishChange {
     static std::optional<PlayWishChange> tryDecode(std::string_view message);
 };
 
+// "PC2" + uid + status letter: what a player is doing now ('N' idle, 'P' playing, ...), for
+// the changes a game's start does not carry (6 bytes).
+struct PlayStatusChange {
+    std::uint16_t uid = 0;
+    char status = 'N';
+
+    bool operator==(const PlayStatusChange&) const = default;
+    static constexpr std::size_t kBytes = 6;
+    std::string encode() const;
+    // nullopt unless a "PC" "2" of exactly kBytes.
+    static std::optional<PlayStatusChange> tryDecode(std::string_view message);
+};
+
 }  // namespace veld::wire
