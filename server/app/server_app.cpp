@@ -113,12 +113,15 @@ bool prepareBots(Storage& storage, LoginRegistry& registry, const std::vector<Bo
             account.name = bot.name;
             account.passwordHash = "-";
             if (!storage.createAccount(account)) {
-                error = "--bot: cannot create the account " + bot.name;
+                error = "--bot: cannot create the account ";
+                error += bot.name;
                 return false;
             }
         }
         if (!registry.tryAdd(bot.name, address)) {
-            error = "--bot: " + bot.name + " is named twice";
+            error = "--bot: ";
+            error += bot.name;
+            error += " is named twice";
             return false;
         }
     }

@@ -201,13 +201,21 @@ void BotPlayer::startEngine(Game& game) {
     const wire::Terms& t = game.terms;
     GtpEngine& engine = *game.engine;
     const auto ignore = [](std::optional<std::string>) {};
-    engine.send("boardsize " + std::to_string(t.size), kSetupTime, ignore);
-    engine.send("komi " + std::to_string(t.komiDigit) + ".5", kSetupTime, ignore);
+    std::string size = "boardsize ";
+    size += std::to_string(t.size);
+    engine.send(size, kSetupTime, ignore);
+    std::string komi = "komi ";
+    komi += std::to_string(t.komiDigit);
+    komi += ".5";
+    engine.send(komi, kSetupTime, ignore);
     engine.send("clear_board", kSetupTime, ignore);
     const auto stones = windowHandicapPoints(t.handicap, t.size);
     if (!stones.empty()) {
         std::string command = "set_free_handicap";
-        for (const Tgp& p : stones) command += " " + gtpVertex(p.x, p.y, t.size);
+        for (const Tgp& p : stones) {
+            command += ' ';
+            command += gtpVertex(p.x, p.y, t.size);
+        }
         engine.send(command, kSetupTime, ignore);
     }
     if (game.toPlay == game.colour) engineMove(game.gid);

@@ -20,9 +20,7 @@ struct Play : EndToEnd {
     }
 };
 
-// Needs the server's side of playing a game: "G1" accepted into "G9", moves, chat and results
-// refereed and relayed.
-TEST_F(Play, DISABLED_AShortGameFromTheProposalToTheResignation) {
+TEST_F(Play, AShortGameFromTheProposalToTheResignation) {
     Player alice(loop_, communityPort()), bob(loop_, communityPort());
     ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
     ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
