@@ -103,6 +103,9 @@ bool applyRanks(Storage& storage, const std::vector<RankSetting>& ranks, std::st
     return true;
 }
 
+// No argon2id hash looks like this, so no password matches it.
+constexpr char kNoPassword = '-';
+
 // A bot's account exists (made when missing, with a password hash no password matches: nobody
 // logs in as a bot) and is logged in from the address its connection will come from.
 bool prepareBots(Storage& storage, LoginRegistry& registry, const std::vector<BotSetting>& bots,
@@ -111,7 +114,7 @@ bool prepareBots(Storage& storage, LoginRegistry& registry, const std::vector<Bo
         if (!storage.findAccount(bot.name)) {
             Account account;
             account.name = bot.name;
-            account.passwordHash = "-";
+            account.passwordHash.push_back(kNoPassword);
             if (!storage.createAccount(account)) {
                 error = "--bot: cannot create the account ";
                 error += bot.name;
