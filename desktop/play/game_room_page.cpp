@@ -166,8 +166,12 @@ void GameRoomPage::buildWidgets() {
                                QStringLiteral("提子"), QStringLiteral("時間")});
     players_->setRootIsDecorated(false);
     players_->setFixedHeight(players_->fontMetrics().height() * 6);
-    players_->setColumnWidth(kNameColumn, 120);
-    players_->header()->setStretchLastSection(true);
+    // Every column in view at any width: the name takes what the rank, the captures and the
+    // clock leave.
+    players_->header()->setStretchLastSection(false);
+    players_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    players_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    players_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     playerPanel_ = std::make_unique<QtGamePlayers>(players_);
     rightLayout->addWidget(players_);
 
