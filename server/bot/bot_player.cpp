@@ -31,21 +31,6 @@ std::string lower(std::string s) {
 
 }  // namespace
 
-wire::Terms BotPlayer::proposedTerms(std::uint16_t asker, std::uint16_t bot) {
-    wire::Terms t;
-    t.blackUid = asker;
-    t.whiteUid = bot;
-    t.size = 19;
-    t.komiDigit = 6;
-    t.mainMinutes = 10;
-    t.periods = 3;
-    t.periodSeconds = 30;
-    t.handicap = 0;
-    t.kind = 'R';
-    t.publicGame = true;
-    return t;
-}
-
 BotPlayer::BotPlayer(asio::io_context& io, BotSetting setting, asio::ip::tcp::endpoint server)
     : io_(io), settings_(std::move(setting)), server_(server), socket_(io), retry_(io) {}
 
@@ -153,8 +138,10 @@ void BotPlayer::onPeer(std::string_view message) {
     const auto answer = [&](std::string content) {
         send(wire::PeerFrame{peer->sender, uid_, std::move(content)}.encode());
     };
+    // Asked for a game: the server's own terms, the asker black.
     if (peer->subCode() == wire::GameRequest::kCode) {
-        answer(wire::GameProposal{proposedTerms(peer->sender, uid_), wire::kFriendlyGame}.encode());
+        answer(wire::GameProposal{wire::serverChosenTerms(peer->sender, uid_), wire::kFriendlyGame}
+                   .encode());
         return;
     }
     if (peer->subCode() != wire::GameProposal::kCode) return;

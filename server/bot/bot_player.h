@@ -23,9 +23,6 @@ class BotPlayer : public std::enable_shared_from_this<BotPlayer> {
   public:
     // Games the bot plays at once; further proposals are declined.
     static constexpr std::size_t kMaxGames = 4;
-    // The terms the bot proposes when asked for a game: a friendly 19 x 19 even game, 10 minutes
-    // and 3 x 30 seconds, komi 6.5, the asker black.
-    static wire::Terms proposedTerms(std::uint16_t asker, std::uint16_t bot);
 
     // The server must already hold a live login of the account from `address` (the address the
     // game server will see for this connection).

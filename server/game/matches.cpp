@@ -21,23 +21,6 @@ constexpr std::size_t kAcceptanceBytes = 2 + wire::GameProposal::kBodyBytes;
 // "PG", the sub-letter and the gid: every command of a game carries them.
 constexpr std::size_t kPlayHeaderBytes = 5;
 
-// The terms of a paired game, but the players: 19 x 19, komi 6.5, 10 minutes and 3 periods of
-// 30 seconds, even, public.
-wire::Terms pairedTerms(std::uint16_t black, std::uint16_t white) {
-    wire::Terms t;
-    t.blackUid = black;
-    t.whiteUid = white;
-    t.size = 19;
-    t.komiDigit = 6;
-    t.mainMinutes = 10;
-    t.periods = 3;
-    t.periodSeconds = 30;
-    t.handicap = 0;
-    t.kind = 'R';
-    t.publicGame = true;
-    return t;
-}
-
 int sideIndex(int colour) {
     return colour == kBlack ? 0 : 1;
 }
@@ -120,7 +103,7 @@ void Matches::onPairing(GameSession& session, std::string_view message) {
         difference == 0 ? std::bernoulli_distribution(0.5)(coin_) : difference < 0;
     GameSession& black = iAmBlack ? session : partner;
     GameSession& white = iAmBlack ? partner : session;
-    const wire::Terms terms = pairedTerms(black.player()->uid, white.player()->uid);
+    const wire::Terms terms = wire::serverChosenTerms(black.player()->uid, white.player()->uid);
     const bool rated =
         request->rated && isValidGame(rankStanding(rankCodeOf(black)),
                                       rankStanding(rankCodeOf(white)), terms.handicap, terms.size);

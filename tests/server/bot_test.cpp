@@ -47,7 +47,7 @@ TEST(Bot, AnswersRequestsAndProposalsAndCannotBeLoggedInto) {
     EXPECT_EQ(answer->sender, bot);
     const auto proposal = wire::GameProposal::tryDecode(answer->content);
     ASSERT_TRUE(proposal);
-    EXPECT_EQ(proposal->terms, BotPlayer::proposedTerms(alice.uid, bot));
+    EXPECT_EQ(proposal->terms, wire::serverChosenTerms(alice.uid, bot));
 
     // A board it does not play is refused with a notice.
     wire::Terms t = proposal->terms;

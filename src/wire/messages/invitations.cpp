@@ -11,6 +11,14 @@ namespace {
 constexpr std::array<char, 4> kKinds{'D', 'B', 'R', 'T'};
 }
 
+Terms serverChosenTerms(std::uint16_t blackUid, std::uint16_t whiteUid) {
+    Terms t;
+    t.blackUid = blackUid;
+    t.whiteUid = whiteUid;
+    t.mainMinutes = 10;
+    return t;
+}
+
 char kindLetter(int kindBits) {
     return kKinds[static_cast<std::size_t>(kindBits & 3)];
 }

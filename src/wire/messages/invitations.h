@@ -30,6 +30,10 @@ struct Terms {
     static constexpr std::size_t kBytes = 8;
 };
 
+// The terms of a game the server sets up itself (pairing, a bot's answer to a request): 19 x 19,
+// even, komi 6.5, 10 minutes and 3 x 30 seconds, public.
+Terms serverChosenTerms(std::uint16_t blackUid, std::uint16_t whiteUid);
+
 // The kind letter of the two kind bits, and the bits of a letter ("R" for anything unknown).
 char kindLetter(int kindBits);
 int kindBits(char kind);
