@@ -99,7 +99,8 @@ TEST(GoBrowserView, AppendMessageGoesToThePaneTheChatTextAndTheComment) {
     w->appendMessage(kTextRed, u"> game resumed");
     ASSERT_EQ(room.textPane.lines.size(), 1u);
     EXPECT_EQ(room.textPane.lines[0].colour, kTextRed);
-    EXPECT_EQ(room.chatInput.clears, 1);
+    // What the user is typing stays in the input.
+    EXPECT_EQ(room.chatInput.clears, 0);
     EXPECT_EQ(w->view.chatText, u"> game resumed\r\n");
     EXPECT_EQ(w->current().comment, u"> game resumed\r\n");
 

@@ -186,10 +186,9 @@ void GoBrowser::saveCommentEdit() {
 
 void GoBrowser::appendMessage(std::uint32_t colour, std::u16string_view text) {
     if (view.isShown) {
-        if (view.views.chatInput) {
-            view.views.chatInput->focus();
-            view.views.chatInput->clear();
-        }
+        // The input keeps what the user is typing: a line that arrives meanwhile must not take
+        // it away.
+        if (view.views.chatInput) view.views.chatInput->focus();
         if (view.views.textPane) view.views.textPane->appendLine(text, colour);
     }
     current_->comment.append(text).append(u"\r\n");
