@@ -43,58 +43,51 @@ void BotPlayer::stop() {
     retry_.cancel();
     asio::error_code ignored;
     socket_.close(ignored);
+    dropGames();
+}
+
+void BotPlayer::dropGames() {
     for (auto& [gid, game] : games_)
         if (game.engine) game.engine->stop();
     games_.clear();
 }
 
+// Lost or refused: the games are the server's to end; the bot comes back after a while.
+void BotPlayer::retryLater() {
+    asio::error_code ignored;
+    socket_.close(ignored);
+    dropGames();
+    retry_.expires_after(kRetry);
+    retry_.async_wait([self = shared_from_this()](const asio::error_code& e) {
+        if (!e) self->connect();
+    });
+}
+
 void BotPlayer::connect() {
     if (stopped_) return;
-    received_.clear();
+    context_ = std::make_shared<ConnectionContext>();
     writes_.clear();
     uid_ = 0;
     socket_.async_connect(server_, [self = shared_from_this()](const asio::error_code& e) {
         if (self->stopped_) return;
-        if (e) {
-            self->retry_.expires_after(kRetry);
-            self->retry_.async_wait([self](const asio::error_code& w) {
-                if (!w) self->connect();
-            });
-            return;
-        }
+        if (e) return self->retryLater();
         self->send(wire::JoinRequest{self->settings_.name, 1028, 'A'}.encode());
         self->readFrames();
     });
 }
 
 void BotPlayer::readFrames() {
-    socket_.async_read_some(asio::buffer(readBuffer_),
-                            [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
-                                if (self->stopped_) return;
-                                if (e) {
-                                    // Lost: the games are the server's to end; the bot comes back
-                                    // after a while.
-                                    asio::error_code ignored;
-                                    self->socket_.close(ignored);
-                                    for (auto& [gid, game] : self->games_)
-                                        if (game.engine) game.engine->stop();
-                                    self->games_.clear();
-                                    self->retry_.expires_after(kRetry);
-                                    self->retry_.async_wait([self](const asio::error_code& w) {
-                                        if (!w) self->connect();
-                                    });
-                                    return;
-                                }
-                                self->received_.append(self->readBuffer_.data(), n);
-                                while (self->received_.size() >= 2) {
-                                    const std::size_t length = bytesToWord(self->received_);
-                                    if (self->received_.size() < 2 + length) break;
-                                    const std::string message = self->received_.substr(2, length);
-                                    self->received_.erase(0, 2 + length);
-                                    self->onMessage(message);
-                                }
-                                self->readFrames();
-                            });
+    socket_.async_read_some(
+        asio::buffer(readBuffer_),
+        [self = shared_from_this()](const asio::error_code& e, std::size_t n) {
+            if (self->stopped_) return;
+            if (e) return self->retryLater();
+            const ReadResult read = FrameReader::socketRead(
+                self->context_, std::string_view(self->readBuffer_.data(), n),
+                [&self](std::string_view frame) { self->onMessage(frame.substr(2)); });
+            if (read == ReadResult::Unframeable) return self->retryLater();
+            self->readFrames();
+        });
 }
 
 void BotPlayer::send(std::string_view message) {

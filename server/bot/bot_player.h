@@ -43,6 +43,8 @@ class BotPlayer : public std::enable_shared_from_this<BotPlayer> {
     };
 
     void connect();
+    void retryLater();
+    void dropGames();
     void readFrames();
     void send(std::string_view message);
     void onMessage(std::string_view message);
@@ -63,7 +65,7 @@ class BotPlayer : public std::enable_shared_from_this<BotPlayer> {
     asio::ip::tcp::socket socket_;
     asio::steady_timer retry_;
     std::array<char, 4096> readBuffer_{};
-    std::string received_;
+    std::shared_ptr<ConnectionContext> context_;
     std::deque<std::string> writes_;
     std::uint16_t uid_ = 0;
     std::map<std::uint16_t, Game> games_;

@@ -83,10 +83,6 @@ void GtpEngine::stop() {
     for (Pending& p : waiting) p.reply(std::nullopt);
 }
 
-void GtpEngine::fail() {
-    stop();
-}
-
 void GtpEngine::send(std::string command, std::chrono::milliseconds timeout, Reply reply) {
     if (!alive()) {
         asio::post(socket_.get_executor(), [reply = std::move(reply)] { reply(std::nullopt); });
@@ -103,14 +99,14 @@ void GtpEngine::next() {
     timer_.expires_after(queue_.front().timeout);
     timer_.async_wait([self = weak_from_this()](const asio::error_code& e) {
         const auto engine = self.lock();
-        if (!e && engine && engine->busy_) engine->fail();
+        if (!e && engine && engine->busy_) engine->stop();
     });
     asio::async_write(socket_, asio::buffer(output_),
                       [self = weak_from_this()](const asio::error_code& e, std::size_t) {
                           const auto engine = self.lock();
                           if (!engine) return;
                           if (e) {
-                              engine->fail();
+                              engine->stop();
                               return;
                           }
                           engine->readAnswer();
@@ -125,7 +121,7 @@ void GtpEngine::readAnswer() {
             const auto engine = self.lock();
             if (!engine || !engine->busy_) return;
             if (e) {
-                engine->fail();
+                engine->stop();
                 return;
             }
             std::string answer(

@@ -48,7 +48,6 @@ class GtpEngine : public std::enable_shared_from_this<GtpEngine> {
     GtpEngine(asio::io_context& io, int fd, pid_t pid);
     void next();
     void readAnswer();
-    void fail();
 
     asio::local::stream_protocol::socket socket_;
     asio::steady_timer timer_;
