@@ -39,6 +39,11 @@ std::u16string trimSpacesW(std::u16string_view w) {
     return std::u16string(w.substr(first, last - first + 1));
 }
 
+std::string trimRight(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
 std::string padRight(std::string_view s, std::size_t n) {
     std::string out(s.substr(0, n));
     out.resize(n, ' ');

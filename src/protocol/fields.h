@@ -14,6 +14,8 @@ std::u16string flattenLines(std::u16string_view w);
 // w without U+0020 at its end and its start; other white space stays.
 std::u16string trimSpacesW(std::u16string_view w);
 
+// s without the spaces at its end.
+std::string trimRight(std::string_view s);
 // Exactly n bytes: the first n bytes of s, or s followed by spaces.
 std::string padRight(std::string_view s, std::size_t n);
 // Exactly n bytes: the first n bytes of s (a longer s loses its end), or s preceded by '0's.

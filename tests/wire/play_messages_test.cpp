@@ -4,6 +4,7 @@
 
 #include "protocol/wire.h"
 #include "wire/messages/invitations.h"
+#include "wire/messages/judgement.h"
 #include "wire/messages/play.h"
 
 namespace veld::wire {
@@ -155,6 +156,46 @@ TEST(PlayMessages, ShortOrForeignMessagesReadAsNothing) {
     EXPECT_FALSE(PictureChosen::tryDecode("PGP\x00\x09"s));
     EXPECT_FALSE(GameEnded::tryDecode("G0\x00"s));
     EXPECT_FALSE(GameObservers::tryDecode("PG"s));
+}
+
+TEST(EndingMessages, CountingSignalsResumeAndJudgement) {
+    const CountingSignal accepted{'D', 9};
+    EXPECT_EQ(accepted.encode(), "PGD\x00\x09"s);
+    EXPECT_EQ(CountingSignal::tryDecode(accepted.encode()), accepted);
+    EXPECT_FALSE(CountingSignal::tryDecode("PGA\x00\x09"s));  // a move, not a signal
+    EXPECT_FALSE(CountingSignal::tryDecode("PGD\x00"s));
+
+    EXPECT_EQ(ResumeRequest{0x01020304}.encode(), "GJ\x01\x02\x03\x04"s);
+    EXPECT_EQ(ResumeRequest::tryDecode("GJ\x01\x02\x03\x04"s), ResumeRequest{0x01020304});
+    EXPECT_FALSE(ResumeRequest::tryDecode("GJ\x01\x02\x03"s));
+
+    EXPECT_EQ(JudgementListRequest{}.encode(), "JXP\0\0\0\0"s);
+    JudgementEntry entry{7, 0x0102, {}};
+    entry.texts[0] = "kim";
+    entry.texts[1] = "3d";
+    entry.texts[2] = "B+3.5";
+    entry.texts[3] = "lee li";  // a space inside a text would split it
+    const JudgementList list{{entry, JudgementEntry{8, 9, {}}}};
+    const std::string bytes = list.encode();
+    EXPECT_EQ(bytes.substr(0, 4), "JXJO"s);
+    const auto back = JudgementList::tryDecode(bytes);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->entries.size(), 2u);
+    EXPECT_EQ(back->entries[0].texts[3], "lee_li");
+    EXPECT_EQ(back->entries[0].texts[2], "B+3.5");
+    EXPECT_EQ(back->entries[1], (JudgementEntry{8, 9, {}}));
+    // A record cut short ends the list; the whole ones before it stay.
+    EXPECT_EQ(JudgementList::tryDecode(bytes.substr(0, bytes.size() - 3))->entries.size(), 1u);
+
+    const JudgementChanged changed{0x0102, entry.texts};
+    EXPECT_EQ(JudgementChanged::tryDecode(changed.encode())->texts[2], "B+3.5");
+    EXPECT_FALSE(JudgementChanged::tryDecode("JO\x00\x00\x01\x02NA NA "s));
+
+    const JudgementAction verdict{'C', 7, "W+12.5"};
+    EXPECT_EQ(verdict.encode(), "JXC\x00\x00\x00\x07W+12.5 "s);
+    EXPECT_EQ(JudgementAction::tryDecode(verdict.encode()), verdict);
+    EXPECT_FALSE(JudgementAction::tryDecode("JXD\x00\x00\x00\x07W+12.5 "s));
+    EXPECT_FALSE(JudgementAction::tryDecode("JXA\x00\x00\x00\x07W+1"s));
 }
 
 }  // namespace

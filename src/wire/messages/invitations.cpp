@@ -121,4 +121,17 @@ std::optional<GameStart> GameStart::tryDecode(std::string_view message) {
     return s;
 }
 
+std::string ResumeRequest::encode() const {
+    return "GJ" + longToBytes(key);
+}
+
+std::optional<ResumeRequest> ResumeRequest::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "GJ");
+    if (!body) return std::nullopt;
+    FieldReader in(*body);
+    ResumeRequest r{in.longWord()};
+    if (!in.ok()) return std::nullopt;
+    return r;
+}
+
 }  // namespace veld::wire

@@ -108,4 +108,14 @@ struct GameStart {
     static std::optional<GameStart> tryDecode(std::string_view message);
 };
 
+// "GJ" + L(key): resume the adjourned game whose record has this key.
+struct ResumeRequest {
+    std::uint32_t key = 0;
+
+    bool operator==(const ResumeRequest&) const = default;
+    std::string encode() const;
+    // nullopt unless a "GJ" with the whole key; bytes after it are not read.
+    static std::optional<ResumeRequest> tryDecode(std::string_view message);
+};
+
 }  // namespace veld::wire

@@ -1,5 +1,6 @@
 #include "wire/messages/play.h"
 
+#include "protocol/fields.h"
 #include "protocol/wire.h"
 #include "wire/field_reader.h"
 
@@ -19,18 +20,6 @@ std::string playHead(char letter, std::uint16_t gid) {
     m += letter;
     m += wordToBytes(gid);
     return m;
-}
-
-std::string padded(std::string_view text, std::size_t width) {
-    std::string r(text.substr(0, width));
-    r.resize(width, ' ');
-    return r;
-}
-
-std::string trimmedRight(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view()
-                                                     : text.substr(0, end + 1));
 }
 
 StonePoint stoneOfCode(std::uint8_t first, std::uint8_t second) {
@@ -130,8 +119,8 @@ std::optional<ChatPermission> ChatPermission::tryDecode(std::string_view message
 }
 
 std::string GameResult::encode() const {
-    std::string m = playHead('R', gid) + padded(result, kResultBytes) + scoreFlag;
-    if (counts) m += padded(counts->black, kResultBytes) + padded(counts->white, kResultBytes);
+    std::string m = playHead('R', gid) + padRight(result, kResultBytes) + scoreFlag;
+    if (counts) m += padRight(counts->black, kResultBytes) + padRight(counts->white, kResultBytes);
     return m;
 }
 
@@ -141,13 +130,13 @@ std::optional<GameResult> GameResult::tryDecode(std::string_view message) {
     FieldReader in(*b);
     GameResult r;
     r.gid = in.word();
-    r.result = trimmedRight(in.bytes(kResultBytes));
+    r.result = trimRight(in.bytes(kResultBytes));
     r.scoreFlag = in.letter();
     if (!in.ok()) return std::nullopt;
     if (in.left() >= 2 * kResultBytes) {
         Counts c;
-        c.black = trimmedRight(in.bytes(kResultBytes));
-        c.white = trimmedRight(in.bytes(kResultBytes));
+        c.black = trimRight(in.bytes(kResultBytes));
+        c.white = trimRight(in.bytes(kResultBytes));
         r.counts = c;
     }
     return r;
@@ -296,6 +285,20 @@ std::optional<DeadStoneMark> DeadStoneMark::tryDecode(std::string_view message) 
     d.point = {first - 96, second - 96};
     if (d.point.x >= 20 && d.point.x - 19 <= 19) d.point.x -= 19;
     return d;
+}
+
+std::string CountingSignal::encode() const {
+    return playHead(letter, gid);
+}
+
+std::optional<CountingSignal> CountingSignal::tryDecode(std::string_view content) {
+    const auto body = bodyOf(content, "PG");
+    if (!body || body->empty() || kLetters.find((*body)[0]) == std::string_view::npos)
+        return std::nullopt;
+    FieldReader in(body->substr(1));
+    CountingSignal c{(*body)[0], in.word()};
+    if (!in.ok()) return std::nullopt;
+    return c;
 }
 
 std::string GameChatCleared::encode() const {

@@ -183,6 +183,21 @@ struct DeadStoneMark {
     static std::optional<DeadStoneMark> tryDecode(std::string_view message);
 };
 
+// Peer "PG" + a letter + gid between the two players of a game, settling a count or an
+// adjournment: "C" the counter has marked the dead stones, "D" the count is accepted, "E" the
+// last dead mark is undone, "F" the count is objected to, "H" an adjournment is asked for, "J"
+// every dead mark is removed. A dead mark itself is DeadStoneMark ("G" + gid + point).
+struct CountingSignal {
+    static constexpr std::string_view kLetters = "CDEFHJ";
+    char letter = 'C';
+    std::uint16_t gid = 0;
+
+    bool operator==(const CountingSignal&) const = default;
+    std::string encode() const;
+    // nullopt unless a "PG" of one of kLetters with the gid; bytes after it are not read.
+    static std::optional<CountingSignal> tryDecode(std::string_view content);
+};
+
 // "PG" "X" + gid: the game's chat and log are cleared.
 struct GameChatCleared {
     std::uint16_t gid = 0;
