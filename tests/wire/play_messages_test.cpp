@@ -158,6 +158,33 @@ TEST(PlayMessages, ShortOrForeignMessagesReadAsNothing) {
     EXPECT_FALSE(GameObservers::tryDecode("PG"s));
 }
 
+TEST(PlayMessages, PositionForAnObserverAndForAPlayerBack) {
+    GamePosition observed;
+    observed.gid = 9;
+    observed.size = 19;
+    observed.komiDigit = 5;
+    observed.black = {600, 0};
+    observed.white = {0, 3};
+    observed.periodSeconds = 30;
+    observed.periods = 5;
+    observed.chatOpen = 0;
+    observed.stones = {{{4, 4}, true}, {{16, 16}, false}};
+    const std::string bytes = observed.encode();
+    // The moves start at frame position 26 (the message at 3).
+    ASSERT_EQ(bytes.size(), 23u + 4u);
+    EXPECT_EQ(bytes.substr(0, 3), "OXR");
+    EXPECT_EQ(GamePosition::tryDecode(bytes + "\x01"s), observed);
+
+    GamePosition back = observed;
+    back.chatOpen = 1;
+    back.resume = GamePosition::Resume{0, 17, 1};
+    const std::string again = back.encode();
+    EXPECT_EQ(again.substr(0, 2), "OY");
+    EXPECT_EQ(again.size(), 24u + 4u);  // moves from frame position 27
+    EXPECT_EQ(GamePosition::tryDecode(again), back);
+    EXPECT_FALSE(GamePosition::tryDecode(again.substr(0, 20)));
+}
+
 TEST(EndingMessages, CountingSignalsResumeAndJudgement) {
     const CountingSignal accepted{'D', 9};
     EXPECT_EQ(accepted.encode(), "PGD\x00\x09"s);

@@ -59,8 +59,8 @@ std::size_t JudgementList::recordBytes(const JudgementEntry& entry) {
 std::string JudgementList::encode() const {
     std::string m = "JX";
     for (const JudgementEntry& e : entries) {
-        const std::string record = longToBytes(e.id) + longToBytes(e.key) +
-                                   encodeJudgementTexts(e.texts);
+        const std::string record =
+            longToBytes(e.id) + longToBytes(e.key) + encodeJudgementTexts(e.texts);
         m += "JO";
         m += wordToBytes(static_cast<std::uint16_t>(record.size()));
         m += record;

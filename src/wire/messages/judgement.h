@@ -17,7 +17,13 @@ inline constexpr std::size_t kJudgementTexts = 15;
 using JudgementTexts = std::array<std::string, kJudgementTexts>;
 
 // The persons of an entry, by the index of their first text divided by 3.
-enum class JudgementPerson : std::uint8_t { Black = 0, White = 1, Verdict = 2, Judge = 3, Objector = 4 };
+enum class JudgementPerson : std::uint8_t {
+    Black = 0,
+    White = 1,
+    Verdict = 2,
+    Judge = 3,
+    Objector = 4
+};
 inline constexpr std::size_t textOf(JudgementPerson p, std::size_t field) {
     return 3 * static_cast<std::size_t>(p) + field;
 }

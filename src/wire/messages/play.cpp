@@ -287,6 +287,60 @@ std::optional<DeadStoneMark> DeadStoneMark::tryDecode(std::string_view message) 
     return d;
 }
 
+std::string GamePosition::encode() const {
+    std::string m = resume ? "OY" : "OX";
+    m += kind;
+    m += wordToBytes(gid);
+    m += wordToBytes(size);
+    m += wordToBytes(komiDigit);
+    m += wordToBytes(handicap);
+    m += black.encode();
+    m += white.encode();
+    m += wordToBytes(periodSeconds);
+    m += wordToBytes(periods);
+    if (resume) {
+        m += static_cast<char>(resume->blackPeriodLeft);
+        m += static_cast<char>(resume->whitePeriodLeft);
+        m += static_cast<char>(resume->passCount);
+    } else {
+        m += wordToBytes(chatOpen);
+    }
+    for (const StonePoint& stone : stones) m += moveCode(stone);
+    return m;
+}
+
+std::optional<GamePosition> GamePosition::tryDecode(std::string_view message) {
+    if (!message.starts_with("OX") && !message.starts_with("OY")) return std::nullopt;
+    FieldReader in(message.substr(2));
+    GamePosition p;
+    p.kind = in.letter();
+    p.gid = in.word();
+    p.size = in.word();
+    p.komiDigit = in.word();
+    p.handicap = in.word();
+    const auto black = TimeReport::tryDecode(in.bytes(TimeReport::kBytes));
+    const auto white = TimeReport::tryDecode(in.bytes(TimeReport::kBytes));
+    p.periodSeconds = in.word();
+    p.periods = in.word();
+    if (message[1] == 'Y') {
+        Resume r;
+        r.blackPeriodLeft = in.byte();
+        r.whitePeriodLeft = in.byte();
+        r.passCount = in.byte();
+        p.resume = r;
+    } else {
+        p.chatOpen = in.word();
+    }
+    if (!in.ok() || !black || !white) return std::nullopt;
+    p.black = *black;
+    p.white = *white;
+    while (in.left() >= 2) {
+        const std::uint8_t first = in.byte();
+        p.stones.push_back(stoneOfCode(first, in.byte()));
+    }
+    return p;
+}
+
 std::string CountingSignal::encode() const {
     return playHead(letter, gid);
 }

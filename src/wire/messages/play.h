@@ -183,6 +183,34 @@ struct DeadStoneMark {
     static std::optional<DeadStoneMark> tryDecode(std::string_view message);
 };
 
+// "OX" (to an observer) or "OY" (to a player back in his paused game) + the kind letter + gid
+// + W(size) + W(komi digit) + W(handicap) + both clocks + W(period seconds) + W(periods)
+// [+ W(chat open) for "OX" | + black's and white's seconds left in the period and the passes in
+// a row for "OY"] + the stones played, one move code each. Passes are not in the list: each
+// code carries its colour, so the stones replay in order without them.
+struct GamePosition {
+    char kind = 'R';
+    std::uint16_t gid = 0;
+    std::uint16_t size = 19;
+    std::uint16_t komiDigit = 0;
+    std::uint16_t handicap = 0;
+    TimeReport black, white;
+    std::uint16_t periodSeconds = 0;
+    std::uint16_t periods = 0;
+    std::uint16_t chatOpen = 1;  // "OX" only
+    struct Resume {
+        std::uint8_t blackPeriodLeft = 0, whitePeriodLeft = 0, passCount = 0;
+        bool operator==(const Resume&) const = default;
+    };
+    std::optional<Resume> resume;  // present: "OY"; absent: "OX"
+    std::vector<StonePoint> stones;
+
+    bool operator==(const GamePosition&) const = default;
+    std::string encode() const;
+    // nullopt unless an "OX" or "OY" with its whole head; a last odd byte is no move.
+    static std::optional<GamePosition> tryDecode(std::string_view message);
+};
+
 // Peer "PG" + a letter + gid between the two players of a game, settling a count or an
 // adjournment: "C" the counter has marked the dead stones, "D" the count is accepted, "E" the
 // last dead mark is undone, "F" the count is objected to, "H" an adjournment is asked for, "J"
