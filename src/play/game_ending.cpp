@@ -102,7 +102,7 @@ void GamePlay::processG0(std::string_view frame) {
         };
         if (isMe(game->black) || isMe(game->white)) client_.setRecordsStale(true);
         if (ended->decided) countResult(*game, *ended->decided);
-        game->playStatus = "X";
+        game->playStatus = std::string("X");
         games.removegame(game);
     }
     const std::string id = wordToBytes(ended->gid);
