@@ -18,13 +18,14 @@ std::uint32_t paneColour(std::uint32_t wire) {
     return ((wire & 0xFF) << 16) | (wire & 0xFF00) | ((wire >> 16) & 0xFF);
 }
 
-// A stone of the game stands on the point, marked dead or not.
-bool standsOn(const GoBrowser& window, int x, int y) {
-    if (window.board().colourAt(x, y) != kEmpty) return true;
+// The point is on the board and free in the game's position: no stone there, marked dead or not.
+bool isFree(const GoBrowser& window, int x, int y) {
+    const int n = window.boardSize();
+    if (x < 1 || y < 1 || x > n || y > n || window.board().colourAt(x, y) != kEmpty) return false;
     for (const Tcapture& dead : window.deadGroups())
         for (const Tgp& p : dead.stones)
-            if (p.x == x && p.y == y) return true;
-    return false;
+            if (p.x == x && p.y == y) return false;
+    return true;
 }
 
 }  // namespace
@@ -120,8 +121,9 @@ bool GamePlay::processPlayAt(GoBrowser& window, int x, int y, int colour, int ma
     if (window.role == Role::Playing &&
         (counting == Phase::MarkingDead || counting == Phase::AwaitingCount ||
          counting == Phase::ConfirmingCount)) {
-        // The board lacks the stones marked dead: a move is judged on the board as played.
-        if (standsOn(window, x, y)) return false;
+        // A stone played while counting: the count is given up and the game goes on. The board
+        // lacks the stones marked dead, so the point is judged on the board as played.
+        if (!isFree(window, x, y)) return false;
         countAbandoned(window);
     }
     if (window.online.passCount > 0) {

@@ -3,6 +3,7 @@
 // user back in his paused game, the server's result and the end of a game in the lobby.
 #include <gtest/gtest.h>
 
+#include "go/model/tree.h"
 #include "play/game_harness.h"
 #include "protocol/codepage.h"
 #include "protocol/text_ids.h"
@@ -388,6 +389,30 @@ TEST_F(EndOfGameTest, TheResultIsToldLoggedWithWhatItCountsForAndEndsTheWindow) 
         EXPECT_EQ(sounds(), std::vector<std::string>{"16.wav"});
         recorder.clear();
     }
+}
+
+TEST_F(EndOfGameTest, AStoneWhileCountingGivesTheCountUp) {
+    start(terms(kMe, kKim));
+    game()->playMove(3, 3, kWhite);
+    play.pass();
+    receive(Link::Game, wire::GamePass{kGid, kKim}.encode());
+    play.pass();
+    receive(Link::Game,
+            wire::PeerFrame{kMe, kKim, wire::DeadStoneMark{kGid, {3, 3}}.encode()}.encode());
+    ASSERT_EQ(game()->deadGroups().size(), 1u);
+    // Onto the stone marked dead: no move.
+    moveFromServer(3, 3, false);
+    EXPECT_EQ(mainLineLength(game()->root()), 1);
+    EXPECT_EQ(game()->deadGroups().size(), 1u);
+    EXPECT_EQ(game()->online.phase, Phase::AwaitingCount);
+
+    moveFromServer(5, 5, false);
+    EXPECT_TRUE(game()->deadGroups().empty());
+    EXPECT_EQ(game()->board().colourAt(3, 3), kWhite);
+    EXPECT_EQ(game()->board().colourAt(5, 5), kWhite);
+    EXPECT_EQ(game()->online.phase, Phase::Playing);
+    EXPECT_TRUE(game()->online.mayAct);
+    EXPECT_EQ(game()->online.passCount, 0);
 }
 
 TEST(GameOver, G0CountsTheResultForThePlayersAndSavesAndEndsTheGame) {
