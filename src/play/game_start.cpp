@@ -105,6 +105,9 @@ void GamePlay::processG9(std::string_view frame) {
     opened.moveBy(999);
     // Going through the record sets the colour of the next stone; in a game it is the user's.
     opened.toPlay = ownColour;
+    // A resumed record says who moves next: the side that did not make its last move.
+    if (const int last = opened.current().colour; last != 0)
+        opened.online.mayAct = last != ownColour;
     clockOf(opened)->showClock(0);
 }
 

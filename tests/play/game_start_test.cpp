@@ -93,6 +93,13 @@ TEST_F(GameStartTest, AResumedGameOpensAtItsLastMove) {
     EXPECT_EQ(w.info.blackName, u"abc");
     EXPECT_EQ(w.toPlay, kBlack);
     EXPECT_TRUE(w.online.mayAct);
+
+    // Adjourned after black's move: white moves first when it resumes.
+    start(terms(kMe, kKim), "(;SZ[19]PB[x]PW[y];B[pd];W[dp];B[dd])");
+    ASSERT_EQ(games(), 2);
+    GoBrowser& resumed = *client.rooms().windowAt(Room::Game, 1);
+    EXPECT_FALSE(resumed.online.mayAct);
+    EXPECT_EQ(resumed.toPlay, kBlack);
 }
 
 TEST_F(GameStartTest, NoWindowForWhatIsNoGameOfTheUsers) {
