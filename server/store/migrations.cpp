@@ -46,7 +46,38 @@ constexpr std::string_view kVersion2 = R"sql(
 ALTER TABLE accounts ADD COLUMN play_wish TEXT NOT NULL DEFAULT 'O';
 )sql";
 
-constexpr std::array<std::string_view, 2> kMigrations{kVersion1, kVersion2};
+// Version 3: the record of every game that ended, and the judgement list of disputed counts.
+// A record's key is its row id; an adjourned record keeps the clocks it stopped at.
+constexpr std::string_view kVersion3 = R"sql(
+CREATE TABLE game_records (
+    key          INTEGER PRIMARY KEY,
+    number       INTEGER NOT NULL,
+    black_id     INTEGER NOT NULL REFERENCES accounts(id),
+    white_id     INTEGER NOT NULL REFERENCES accounts(id),
+    black_name   BLOB    NOT NULL,
+    white_name   BLOB    NOT NULL,
+    black_rank   INTEGER NOT NULL,
+    white_rank   INTEGER NOT NULL,
+    result       TEXT    NOT NULL,
+    score_flag   TEXT    NOT NULL,
+    terms        BLOB    NOT NULL,
+    game_type    INTEGER NOT NULL,
+    record       BLOB    NOT NULL,
+    clocks       BLOB    NOT NULL,
+    resumed_from INTEGER NOT NULL DEFAULT 0,
+    resumed      INTEGER NOT NULL DEFAULT 0,
+    ended_at     INTEGER NOT NULL
+);
+CREATE INDEX game_records_black ON game_records(black_id);
+CREATE INDEX game_records_white ON game_records(white_id);
+CREATE TABLE judgements (
+    id         INTEGER PRIMARY KEY,
+    record_key INTEGER NOT NULL UNIQUE REFERENCES game_records(key),
+    texts      BLOB    NOT NULL
+);
+)sql";
+
+constexpr std::array<std::string_view, 3> kMigrations{kVersion1, kVersion2, kVersion3};
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "protocol/rank_code.h"
 #include "server/store/migrations.h"
 
 namespace veld::server {
@@ -34,7 +36,8 @@ class Statement {
         return *this;
     }
     Statement& bindText(int i, std::string_view v) {
-        if (stmt_) sqlite3_bind_text64(stmt_, i, nonNull(v), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (stmt_)
+            sqlite3_bind_text64(stmt_, i, nonNull(v), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
@@ -82,6 +85,39 @@ Account readAccount(Statement& s) {
     a.homeTopicId = static_cast<std::uint32_t>(s.integer(14));
     a.playWish = s.letter(15, 'O');
     return a;
+}
+
+// The texts of a judgement entry as stored: each with its 2-byte length in front.
+std::string packTexts(const std::array<std::string, kJudgementTextCount>& texts) {
+    std::string out;
+    for (const std::string& t : texts) {
+        const std::size_t n = std::min<std::size_t>(t.size(), 0xFFFF);
+        out += static_cast<char>(n >> 8);
+        out += static_cast<char>(n & 0xFF);
+        out.append(t, 0, n);
+    }
+    return out;
+}
+
+std::array<std::string, kJudgementTextCount> unpackTexts(std::string_view packed) {
+    std::array<std::string, kJudgementTextCount> texts;
+    std::size_t at = 0;
+    for (std::string& t : texts) {
+        if (packed.size() - at < 2) break;
+        const std::size_t n = (static_cast<std::uint8_t>(packed[at]) << 8) |
+                              static_cast<std::uint8_t>(packed[at + 1]);
+        at += 2;
+        t = std::string(packed.substr(at, n));
+        at = std::min(packed.size(), at + n);
+    }
+    return texts;
+}
+
+// The winner's letter of a decided result ("B+..." or "W+..." other than an adjournment);
+// 0 for any other.
+char winnerOf(std::string_view result) {
+    if (result.size() < 3 || result[1] != '+' || result[2] == 'S') return 0;
+    return result[0] == 'B' || result[0] == 'W' ? result[0] : 0;
 }
 
 void logError(sqlite3* db, const char* what) {
@@ -307,6 +343,227 @@ bool SqliteStorage::setNameList(std::int64_t accountId, NameList which, std::str
     if (s.run()) return true;
     logError(db_, "store name list");
     return false;
+}
+
+Standing afterResult(Standing standing, bool won) {
+    // Established amateur rank codes run from 101 (25k) to 133 (8d); 26k and the rest stay.
+    constexpr int kLowestMovable = 101, kHighestReachable = 133;
+    constexpr int kIndexLimit = 6;
+    const int code = standing.rankCode;
+    const bool movable = code >= kLowestMovable && code <= kHighestReachable;
+    if (won) {
+        ++standing.wins;
+        if (++standing.promotionIndex <= kIndexLimit) return standing;
+        if (code == kHighestReachable) {
+            standing.promotionIndex = kIndexLimit;
+            return standing;
+        }
+        standing.promotionIndex = 0;
+        if (movable) ++standing.rankCode;
+    } else {
+        ++standing.losses;
+        if (--standing.promotionIndex >= -kIndexLimit) return standing;
+        standing.promotionIndex = 0;
+        if (movable && code > kLowestMovable) --standing.rankCode;
+    }
+    return standing;
+}
+
+std::optional<Standing> SqliteStorage::readStanding(std::int64_t accountId) {
+    Statement s(db_, "SELECT wins, losses, promotion_index, rank_code FROM accounts WHERE id = ?1");
+    s.bind(1, accountId);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return Standing{static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1)),
+                    static_cast<int>(s.integer(2)), static_cast<int>(s.integer(3))};
+}
+
+std::optional<Standing> SqliteStorage::applyResult(std::int64_t accountId, bool won) {
+    const auto before = readStanding(accountId);
+    if (!before) return std::nullopt;
+    const Standing after = afterResult(*before, won);
+    Statement s(db_,
+                "UPDATE accounts SET wins = ?2, losses = ?3, promotion_index = ?4, "
+                "rank_code = ?5 WHERE id = ?1");
+    s.bind(1, accountId)
+        .bind(2, after.wins)
+        .bind(3, after.losses)
+        .bind(4, after.promotionIndex)
+        .bind(5, after.rankCode);
+    if (!s.run()) return std::nullopt;
+    return after;
+}
+
+std::optional<StoredGame> SqliteStorage::applyGameResult(std::int64_t blackId, std::int64_t whiteId,
+                                                         std::string_view result, bool forWinner,
+                                                         bool forLoser) {
+    const char winner = winnerOf(result);
+    StoredGame stored;
+    for (const bool black : {true, false}) {
+        const std::int64_t id = black ? blackId : whiteId;
+        const bool won = winner == (black ? 'B' : 'W');
+        const bool counts = winner != 0 && (won ? forWinner : forLoser);
+        const auto standing = counts ? applyResult(id, won) : readStanding(id);
+        if (!standing) return std::nullopt;
+        (black ? stored.black : stored.white) = *standing;
+    }
+    return stored;
+}
+
+std::optional<StoredGame> SqliteStorage::storeFinishedGame(const FinishedGame& game) {
+    std::lock_guard lock(mutex_);
+    if (!exec("BEGIN IMMEDIATE")) return std::nullopt;
+    const auto fail = [this](const char* what) -> std::optional<StoredGame> {
+        logError(db_, what);
+        exec("ROLLBACK");
+        return std::nullopt;
+    };
+    Statement insert(db_,
+                     "INSERT INTO game_records (number, black_id, white_id, black_name, "
+                     "white_name, black_rank, white_rank, result, score_flag, terms, game_type, "
+                     "record, clocks, resumed_from, ended_at) VALUES "
+                     "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+    insert.bind(1, game.number)
+        .bind(2, game.blackId)
+        .bind(3, game.whiteId)
+        .bindBlob(4, game.blackName)
+        .bindBlob(5, game.whiteName)
+        .bind(6, game.blackRank)
+        .bind(7, game.whiteRank)
+        .bindText(8, game.result)
+        .bindText(9, std::string(1, game.scoreFlag))
+        .bindBlob(10, game.terms)
+        .bind(11, game.gameType)
+        .bindBlob(12, game.record)
+        .bindBlob(13, game.clocks)
+        .bind(14, game.resumedFrom)
+        .bind(15, game.endedAt);
+    if (!insert.run()) return fail("store game record");
+    const auto key = static_cast<std::uint32_t>(sqlite3_last_insert_rowid(db_));
+    if (game.resumedFrom != 0) {
+        Statement mark(db_, "UPDATE game_records SET resumed = 1 WHERE key = ?1");
+        mark.bind(1, game.resumedFrom);
+        if (mark.step() != SQLITE_DONE) return fail("mark record resumed");
+    }
+    if (game.counts) {
+        std::array<std::string, kJudgementTextCount> texts;
+        texts[0] = game.blackName;
+        texts[1] = rankCodeToText(static_cast<std::uint8_t>(game.blackRank));
+        texts[2] = (*game.counts)[0];
+        texts[3] = game.whiteName;
+        texts[4] = rankCodeToText(static_cast<std::uint8_t>(game.whiteRank));
+        texts[5] = (*game.counts)[1];
+        Statement judgement(db_, "INSERT INTO judgements (record_key, texts) VALUES (?1, ?2)");
+        judgement.bind(1, key).bindBlob(2, packTexts(texts));
+        if (!judgement.run()) return fail("add judgement entry");
+    }
+    auto stored = applyGameResult(game.blackId, game.whiteId, game.result, game.countsForWinner,
+                                  game.countsForLoser);
+    if (!stored) return fail("apply game result");
+    if (!exec("COMMIT")) return fail("commit game record");
+    stored->key = key;
+    return stored;
+}
+
+std::optional<FinishedGame> SqliteStorage::gameRecord(std::uint32_t key) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "SELECT number, black_id, white_id, black_name, white_name, black_rank, "
+                "white_rank, result, score_flag, terms, game_type, record, clocks, "
+                "resumed_from, resumed, ended_at FROM game_records WHERE key = ?1");
+    s.bind(1, key);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    FinishedGame g;
+    g.number = static_cast<std::uint16_t>(s.integer(0));
+    g.blackId = s.integer(1);
+    g.whiteId = s.integer(2);
+    g.blackName = s.bytes(3);
+    g.whiteName = s.bytes(4);
+    g.blackRank = static_cast<int>(s.integer(5));
+    g.whiteRank = static_cast<int>(s.integer(6));
+    g.result = s.bytes(7);
+    g.scoreFlag = s.letter(8, '0');
+    g.terms = s.bytes(9);
+    g.gameType = static_cast<std::uint16_t>(s.integer(10));
+    g.record = s.bytes(11);
+    g.clocks = s.bytes(12);
+    g.resumedFrom = static_cast<std::uint32_t>(s.integer(13));
+    g.resumed = s.integer(14) != 0;
+    g.endedAt = s.integer(15);
+    return g;
+}
+
+bool SqliteStorage::markResumed(std::uint32_t key) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "UPDATE game_records SET resumed = 1 WHERE key = ?1 AND resumed = 0 AND "
+                "substr(result, 2, 2) = '+S'");
+    s.bind(1, key);
+    return s.run();
+}
+
+std::vector<JudgementRow> SqliteStorage::judgements() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT id, record_key, texts FROM judgements ORDER BY id");
+    std::vector<JudgementRow> rows;
+    while (s.step() == SQLITE_ROW)
+        rows.push_back(JudgementRow{static_cast<std::uint32_t>(s.integer(0)),
+                                    static_cast<std::uint32_t>(s.integer(1)),
+                                    unpackTexts(s.bytes(2))});
+    return rows;
+}
+
+std::optional<JudgementRow> SqliteStorage::judgementUnlocked(std::uint32_t id) {
+    Statement s(db_, "SELECT id, record_key, texts FROM judgements WHERE id = ?1");
+    s.bind(1, id);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return JudgementRow{static_cast<std::uint32_t>(s.integer(0)),
+                        static_cast<std::uint32_t>(s.integer(1)), unpackTexts(s.bytes(2))};
+}
+
+std::optional<JudgementRow> SqliteStorage::judgement(std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    return judgementUnlocked(id);
+}
+
+std::optional<JudgementOutcome> SqliteStorage::setJudgementPerson(std::uint32_t id,
+                                                                  JudgementPersonIndex person,
+                                                                  std::string_view name,
+                                                                  std::string_view rank,
+                                                                  std::string_view result) {
+    std::lock_guard lock(mutex_);
+    if (!exec("BEGIN IMMEDIATE")) return std::nullopt;
+    const auto fail = [this](const char* what) -> std::optional<JudgementOutcome> {
+        logError(db_, what);
+        exec("ROLLBACK");
+        return std::nullopt;
+    };
+    auto row = judgementUnlocked(id);
+    if (!row) {
+        exec("ROLLBACK");
+        return std::nullopt;
+    }
+    const auto first = static_cast<std::size_t>(3 * static_cast<int>(person));
+    row->texts[first] = std::string(name);
+    row->texts[first + 1] = std::string(rank);
+    row->texts[first + 2] = std::string(result);
+    Statement update(db_, "UPDATE judgements SET texts = ?2 WHERE id = ?1");
+    update.bind(1, id).bindBlob(2, packTexts(row->texts));
+    if (!update.run()) return fail("fill judgement");
+    JudgementOutcome outcome{*row, std::nullopt};
+    if (person == JudgementPersonIndex::Verdict) {
+        Statement settle(db_,
+                         "UPDATE game_records SET result = ?2 WHERE key = ?1 "
+                         "RETURNING black_id, white_id");
+        settle.bind(1, row->key).bindText(2, result);
+        if (settle.step() != SQLITE_ROW) return fail("settle judged game");
+        const std::int64_t blackId = settle.integer(0), whiteId = settle.integer(1);
+        if (settle.step() != SQLITE_DONE) return fail("settle judged game");
+        outcome.settled = applyGameResult(blackId, whiteId, result, true, true);
+        if (!outcome.settled) return fail("apply judged result");
+        outcome.settled->key = row->key;
+    }
+    if (!exec("COMMIT")) return fail("commit judgement");
+    return outcome;
 }
 
 }  // namespace veld::server

@@ -36,12 +36,31 @@ class SqliteStorage final : public Storage {
     bool setPlayWish(std::int64_t accountId, char playWish) override;
     std::string nameList(std::int64_t accountId, NameList which) override;
     bool setNameList(std::int64_t accountId, NameList which, std::string_view units) override;
+    std::optional<StoredGame> storeFinishedGame(const FinishedGame& game) override;
+    std::optional<FinishedGame> gameRecord(std::uint32_t key) override;
+    bool markResumed(std::uint32_t key) override;
+    std::vector<JudgementRow> judgements() override;
+    std::optional<JudgementRow> judgement(std::uint32_t id) override;
+    std::optional<JudgementOutcome> setJudgementPerson(std::uint32_t id,
+                                                       JudgementPersonIndex person,
+                                                       std::string_view name, std::string_view rank,
+                                                       std::string_view result) override;
 
   private:
     explicit SqliteStorage(sqlite3* db) : db_(db) {}
     bool migrate(std::string& error);
     bool exec(const char* sql);
     int versionUnlocked();
+    // Inside a transaction: the account's standing, changed by one result; nullopt when the
+    // account is missing or the write failed.
+    std::optional<Standing> applyResult(std::int64_t accountId, bool won);
+    // Inside a transaction: the standings after `result` ("B+..." or "W+...") counted as the
+    // flags say; a standing that does not count is read unchanged.
+    std::optional<StoredGame> applyGameResult(std::int64_t blackId, std::int64_t whiteId,
+                                              std::string_view result, bool forWinner,
+                                              bool forLoser);
+    std::optional<Standing> readStanding(std::int64_t accountId);
+    std::optional<JudgementRow> judgementUnlocked(std::uint32_t id);
 
     std::mutex mutex_;
     sqlite3* db_;

@@ -5,6 +5,7 @@
 // thread only (StorageQueue); start-up and tests call it directly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,75 @@ struct Account {
 
 enum class NameList { Friends = 1, Blocked = 2 };
 
+// A player's results as a game end changes them.
+struct Standing {
+    int wins = 0;
+    int losses = 0;
+    int promotionIndex = 0;
+    int rankCode = kUnratedRankCode;
+    bool operator==(const Standing&) const = default;
+};
+
+// A game as it ended, for its record and its players' statistics.
+struct FinishedGame {
+    std::uint16_t number = 0;
+    std::int64_t blackId = 0, whiteId = 0;
+    // Code-page-950 bytes without padding.
+    std::string blackName, whiteName;
+    // The rank codes the game was played at.
+    int blackRank = kUnratedRankCode, whiteRank = kUnratedRankCode;
+    // "B+R", "W+T", "B+S" (adjourned), "W+6.5", "E+R" (handed to judgement), without padding;
+    // empty for a game ended without a result.
+    std::string result;
+    char scoreFlag = '0';
+    // The 8 bytes of the terms block and the game type.
+    std::string terms;
+    std::uint16_t gameType = 0;
+    // The record's SGF text.
+    std::string record;
+    // An adjourned game's clocks: black's and white's 3-byte time reports.
+    std::string clocks;
+    // Whether the result counts for the winner's and for the loser's statistics.
+    bool countsForWinner = false, countsForLoser = false;
+    // "E+R": black's and white's count, which the judgement entry shows.
+    std::optional<std::array<std::string, 2>> counts;
+    // The key of the adjourned record this game continued; 0 for none.
+    std::uint32_t resumedFrom = 0;
+    // When the game ended, seconds since 1970 (filled in on reading; the writer passes it).
+    std::int64_t endedAt = 0;
+    // Read back only: the record was resumed already.
+    bool resumed = false;
+};
+
+// What storing an end gave: the record's key and both players' standings after it.
+struct StoredGame {
+    std::uint32_t key = 0;
+    Standing black, white;
+};
+
+// The persons of a judgement entry, each with a name, a rank and a result: texts 3p, 3p + 1,
+// 3p + 2.
+enum class JudgementPersonIndex : int {
+    Black = 0,
+    White = 1,
+    Verdict = 2,
+    Judge = 3,
+    Objector = 4
+};
+inline constexpr std::size_t kJudgementTextCount = 15;
+
+struct JudgementRow {
+    std::uint32_t id = 0;
+    std::uint32_t key = 0;  // the record's key
+    std::array<std::string, kJudgementTextCount> texts;
+};
+
+// A judgement filled in, and for a verdict the game it settled.
+struct JudgementOutcome {
+    JudgementRow row;
+    std::optional<StoredGame> settled;
+};
+
 class Storage {
   public:
     virtual ~Storage() = default;
@@ -76,6 +146,35 @@ class Storage {
     // nothing was stored.
     virtual std::string nameList(std::int64_t accountId, NameList which) = 0;
     virtual bool setNameList(std::int64_t accountId, NameList which, std::string_view units) = 0;
+
+    // Stores the record of a game that ended and applies its result to both players' standings
+    // (afterResult) in one transaction; a game continuing an adjourned one marks that one
+    // resumed. With counts ("E+R") a judgement entry for the record is added. nullopt when the
+    // write failed: nothing is stored then.
+    virtual std::optional<StoredGame> storeFinishedGame(const FinishedGame& game) = 0;
+    // The record with this key; nullopt when there is none.
+    virtual std::optional<FinishedGame> gameRecord(std::uint32_t key) = 0;
+    // Marks an adjourned record as resumed; false when it is not an adjourned record or was
+    // resumed already.
+    virtual bool markResumed(std::uint32_t key) = 0;
+
+    // The judgement entries, oldest first.
+    virtual std::vector<JudgementRow> judgements() = 0;
+    virtual std::optional<JudgementRow> judgement(std::uint32_t id) = 0;
+    // Fills one person's name, rank and result. A verdict also gives the game's record that
+    // result and applies it to both players' standings as a counted result of both. nullopt
+    // when the entry is missing or the write failed: nothing changes then.
+    virtual std::optional<JudgementOutcome> setJudgementPerson(std::uint32_t id,
+                                                               JudgementPersonIndex person,
+                                                               std::string_view name,
+                                                               std::string_view rank,
+                                                               std::string_view result) = 0;
 };
+
+// A player's standing after a result that counts for him: a win adds to the wins and to the
+// promotion index, a loss to the losses and takes one from the index. An index beyond 6 (or
+// -6) starts again at 0, and an established amateur rank moves one step with it: up to 8d at
+// most (an 8d stays at 6), down to 25k at least. Other ranks keep their code.
+Standing afterResult(Standing standing, bool won);
 
 }  // namespace veld::server

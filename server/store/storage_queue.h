@@ -19,7 +19,8 @@ namespace veld::server {
 
 class StorageQueue {
   public:
-    StorageQueue(Storage& storage, Scheduler& scheduler) : storage_(storage), scheduler_(scheduler) {}
+    StorageQueue(Storage& storage, Scheduler& scheduler)
+        : storage_(storage), scheduler_(scheduler) {}
 
     // Runs `work(storage)` off the io thread, then `done(result)` on it (`done()` for work that
     // returns nothing). `done` is dropped when the server stops first.
