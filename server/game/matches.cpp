@@ -28,10 +28,12 @@ std::uint8_t rankCodeOf(const GameSession& session) {
 }  // namespace
 
 Matches::Matches(DispatchTable<GameSession>& table, Roster& roster, Lobby& lobby,
-                 Proposals& proposals, Scheduler& scheduler, const GamePolicy& policy)
+                 Proposals& proposals, StorageQueue& store, Scheduler& scheduler,
+                 const GamePolicy& policy)
     : roster_(roster),
       lobby_(lobby),
       proposals_(proposals),
+      store_(store),
       scheduler_(scheduler),
       policy_(policy) {
     // The shortest "G1" is the teaching room's, the terms alone.
@@ -43,6 +45,8 @@ Matches::Matches(DispatchTable<GameSession>& table, Roster& roster, Lobby& lobby
               [this](GameSession& s, std::string_view f) { onPlay(s, f.substr(2)); });
     table.add("G0", Binding::Bound, 2 + 4,
               [this](GameSession& s, std::string_view f) { onStop(s, f.substr(2)); });
+    table.add("GJ", Binding::Bound, 2 + 6,
+              [this](GameSession& s, std::string_view f) { onResume(s, f.substr(2)); });
 }
 
 Matches::~Matches() {
@@ -109,9 +113,21 @@ void Matches::onPairing(GameSession& session, std::string_view message) {
 
 void Matches::start(GameSession& black, GameSession& white, const wire::Terms& terms,
                     std::uint16_t gameType) {
+    const auto gid =
+        open(black, white, terms,
+             Match(terms, gameType, rankStanding(rankCodeOf(black)),
+                   rankStanding(rankCodeOf(white)), scheduler_.now(), policy_.clockLag));
+    if (!gid) return;
+    Game& game = games_.at(*gid);
+    tellPlayers(game, wire::GameStart{game.number, *gid, terms, {}, gameType}.encode());
+    launch(*gid, game);
+}
+
+std::optional<std::uint16_t> Matches::open(GameSession& black, GameSession& white,
+                                           const wire::Terms& terms, Match match) {
     const auto termsByte = static_cast<std::uint8_t>(wire::encodeTerms(terms)[7]);
     GameEntry* entry = lobby_.games().start(terms.blackUid, terms.whiteUid, termsByte);
-    if (!entry) return;
+    if (!entry) return std::nullopt;
     const auto seat = [](GameSession& session) {
         Seat s;
         s.session = &session;
@@ -120,24 +136,23 @@ void Matches::start(GameSession& black, GameSession& white, const wire::Terms& t
         s.rankCode = rankCodeOf(session);
         return s;
     };
-    const auto [it, added] = games_.try_emplace(
-        entry->gid, Game{Match(terms, gameType, rankStanding(rankCodeOf(black)),
-                               rankStanding(rankCodeOf(white)), scheduler_.now(), policy_.clockLag),
-                         entry->number,
-                         {seat(black), seat(white)},
-                         std::nullopt,
-                         {},
-                         kEmpty,
-                         0,
-                         {}});
-    Game& game = it->second;
-    const std::string startMessage =
-        wire::GameStart{entry->number, entry->gid, terms, {}, gameType}.encode();
-    tellPlayers(game, startMessage);
+    games_.try_emplace(entry->gid, Game{std::move(match),
+                                        entry->number,
+                                        {seat(black), seat(white)},
+                                        std::nullopt,
+                                        {},
+                                        kEmpty,
+                                        0,
+                                        0,
+                                        {}});
     black.player()->playStatus = 'P';
     white.player()->playStatus = 'P';
-    lobby_.announceGame(*entry);
-    arm(entry->gid, game);
+    return entry->gid;
+}
+
+void Matches::launch(std::uint16_t gid, Game& game) {
+    lobby_.announceGame(*lobby_.games().find(gid));
+    arm(gid, game);
 }
 
 Matches::Game* Matches::playedBy(const GameSession& session, std::uint16_t gid) {

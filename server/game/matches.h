@@ -29,6 +29,7 @@
 #include "server/game/match.h"
 #include "server/game/proposals.h"
 #include "server/game/roster.h"
+#include "server/store/storage_queue.h"
 #include "wire/messages/play.h"
 
 namespace veld::server {
@@ -38,9 +39,9 @@ inline constexpr std::size_t kMaxGamesPerPlayer = 10;
 
 class Matches {
   public:
-    // Registers "G1", "GP", "PG", "G0".
+    // Registers "G1", "GP", "PG", "G0", "GJ".
     Matches(DispatchTable<GameSession>& table, Roster& roster, Lobby& lobby, Proposals& proposals,
-            Scheduler& scheduler, const GamePolicy& policy);
+            StorageQueue& store, Scheduler& scheduler, const GamePolicy& policy);
     ~Matches();
     Matches(const Matches&) = delete;
     Matches& operator=(const Matches&) = delete;
@@ -78,6 +79,8 @@ class Matches {
         TimePoint countStageSince;
         // The colour that asked the other for an adjournment; 0 for none.
         int adjournmentAskedBy = 0;
+        // The adjourned record this game continues; 0 for none.
+        std::uint32_t resumedFrom = 0;
         Scheduler::TimerId timer = 0;
         TimePoint timerAt;
     };
@@ -99,6 +102,12 @@ class Matches {
     std::size_t gamesOf(const GameSession& session) const;
     void start(GameSession& black, GameSession& white, const wire::Terms& terms,
                std::uint16_t gameType);
+    // Registers a game between the two (the terms with their uids); its gid, nullopt when no
+    // gid is free. Its players are told with "G9", then launch() tells everybody with "G1"
+    // and starts its timer.
+    std::optional<std::uint16_t> open(GameSession& black, GameSession& white,
+                                      const wire::Terms& terms, Match match);
+    void launch(std::uint16_t gid, Game& game);
     // The running game `gid` when `session` is one of its players (and not away).
     Game* playedBy(const GameSession& session, std::uint16_t gid);
     static std::size_t seatOf(int colour) { return colour == kBlack ? 0 : 1; }
@@ -111,6 +120,12 @@ class Matches {
     void arm(std::uint16_t gid, Game& game);
     std::optional<TimePoint> nextDeadline(const Game& game) const;
     void onTimer(std::uint16_t gid);
+
+    // matches_resuming.cpp: "GJ", an adjourned game played on.
+    void onResume(GameSession& session, std::string_view message);
+    void resume(GameSession& session, const FinishedGame& record, std::uint32_t key);
+    // The record can be resumed by `session` now: its colour in it; 0 when not.
+    int resumableBy(const GameSession& session, const FinishedGame& record) const;
 
     // matches_ending.cpp: results, counts, adjournment, the players' absence and every end.
     void onResult(GameSession& session, const wire::GameResult& claim);
@@ -127,6 +142,9 @@ class Matches {
     // The one way a game ends: it is taken off the running games at once, stored, and only
     // then announced.
     void finish(std::uint16_t gid, Ending ending);
+    // The standings a stored end gave go to the players' records on line; "VV" tells everybody
+    // of a rank that changed.
+    void updateStandings(const std::array<std::int64_t, 2>& accountIds, const StoredGame& stored);
     void announce(std::uint16_t gid, const std::array<std::int64_t, 2>& accountIds,
                   const Ending& ending);
     GameSession* onLine(std::int64_t accountId) const;
@@ -134,6 +152,7 @@ class Matches {
     Roster& roster_;
     Lobby& lobby_;
     Proposals& proposals_;
+    StorageQueue& store_;
     Scheduler& scheduler_;
     const GamePolicy& policy_;
     std::map<std::uint16_t, Game> games_;

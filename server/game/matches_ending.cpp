@@ -20,6 +20,7 @@
 // when he does not, or when he leaves the same game a second time. The server ends all of
 // these itself; a claim that comes after it is ignored.
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "server/game/game_record.h"
 #include "server/game/matches.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/players.h"
@@ -45,6 +47,20 @@ bool isMargin(std::string_view rest) {
 
 char letterOf(int colour) {
     return colour == kBlack ? 'B' : 'W';
+}
+
+bool isAdjournment(std::string_view result) {
+    return result == "B+S" || result == "W+S";
+}
+
+// A result with a winner and a loser, and for whom it counts; nullopt for none, an
+// adjournment and judgement.
+std::optional<wire::GameEnded::Decided> decidedOf(const std::string& result, char flag) {
+    if (result.empty() || result[0] == 'E' || isAdjournment(result)) return std::nullopt;
+    const char winner = result[0];
+    const char loser = winner == 'B' ? 'W' : 'B';
+    return wire::GameEnded::Decided{winner, flag == '1' || flag == winner,
+                                    flag == '1' || flag == loser};
 }
 
 }  // namespace
@@ -256,7 +272,65 @@ void Matches::finish(std::uint16_t gid, Ending ending) {
     Game& game = node.mapped();
     if (game.timer) scheduler_.cancel(game.timer);
     lobby_.games().end(gid);
-    announce(gid, {game.seats[0].accountId, game.seats[1].accountId}, ending);
+    const Match& match = game.match;
+    const Seat &black = game.seats[0], &white = game.seats[1];
+    FinishedGame record;
+    record.number = game.number;
+    record.blackId = black.accountId;
+    record.whiteId = white.accountId;
+    record.blackName = black.name;
+    record.whiteName = white.name;
+    record.blackRank = black.rankCode;
+    record.whiteRank = white.rankCode;
+    record.result = ending.result;
+    record.scoreFlag = ending.scoreFlag;
+    record.terms = wire::encodeTerms(match.terms());
+    record.gameType = match.gameType();
+    record.endedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    record.record = gameRecordText(match, {black.name, white.name, black.rankCode, white.rankCode},
+                                   ending.result, record.endedAt);
+    if (isAdjournment(ending.result))
+        record.clocks = match.report(kBlack).encode() + match.report(kWhite).encode();
+    if (const auto decided = decidedOf(ending.result, ending.scoreFlag)) {
+        record.countsForWinner = decided->countsForWinner;
+        record.countsForLoser = decided->countsForLoser;
+    }
+    record.counts = ending.counts;
+    record.resumedFrom = game.resumedFrom;
+    const std::array accountIds{black.accountId, white.accountId};
+    store_.call([record = std::move(record)](
+                    Storage& storage) { return storage.storeFinishedGame(record); },
+                [this, gid, accountIds, ending](std::optional<StoredGame> stored) {
+                    if (!stored) {
+                        // Nobody is told of a result that was not stored.
+                        logEvent("game end not stored", "", std::to_string(gid));
+                        return announce(gid, accountIds, {});
+                    }
+                    updateStandings(accountIds, *stored);
+                    announce(gid, accountIds, ending);
+                });
+}
+
+void Matches::updateStandings(const std::array<std::int64_t, 2>& accountIds,
+                              const StoredGame& stored) {
+    const std::array standings{stored.black, stored.white};
+    for (std::size_t i = 0; i < 2; ++i) {
+        GameSession* player = onLine(accountIds[i]);
+        if (!player) continue;
+        Account& account = player->player()->account;
+        const Standing& after = standings[i];
+        const bool promoted = account.rankCode != after.rankCode;
+        account.wins = after.wins;
+        account.losses = after.losses;
+        account.promotionIndex = after.promotionIndex;
+        account.rankCode = after.rankCode;
+        if (promoted)
+            roster_.sendToAll(
+                wire::RankChanged{player->player()->uid, static_cast<std::uint8_t>(after.rankCode)}
+                    .encode());
+    }
 }
 
 // "PG" "R" to the players for a result; "G0" to everybody, with the winner for a decided
@@ -264,18 +338,12 @@ void Matches::finish(std::uint16_t gid, Ending ending) {
 void Matches::announce(std::uint16_t gid, const std::array<std::int64_t, 2>& accountIds,
                        const Ending& ending) {
     const std::array players{onLine(accountIds[0]), onLine(accountIds[1])};
-    std::optional<wire::GameEnded::Decided> decided;
     if (!ending.result.empty()) {
         const wire::GameResult result{gid, ending.result, ending.scoreFlag, std::nullopt};
         for (GameSession* player : players)
             if (player) player->send(result.encode());
-        const char winner = ending.result[0];
-        const char loser = winner == 'B' ? 'W' : 'B';
-        const char flag = ending.scoreFlag;
-        if (winner != 'E' && ending.result != "B+S" && ending.result != "W+S")
-            decided = {winner, flag == '1' || flag == winner, flag == '1' || flag == loser};
     }
-    roster_.sendToAll(wire::GameEnded{gid, decided}.encode());
+    roster_.sendToAll(wire::GameEnded{gid, decidedOf(ending.result, ending.scoreFlag)}.encode());
     for (GameSession* player : players) {
         if (!player || gamesOf(*player) > 0) continue;
         player->player()->playStatus = 'N';

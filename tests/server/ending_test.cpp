@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game_service_fixture.h"
+#include "server/game/game_record.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/play.h"
 #include "wire/messages/players.h"
@@ -171,6 +172,85 @@ TEST_F(Ending, AnAcceptedCountIsRecordedWithTheServersMargin) {
     EXPECT_EQ(results(b), std::vector{told(gid, "W+6.5", '0')});
 }
 
+TEST_F(Ending, AnEndIsStoredBeforeItIsAnnouncedWithTheRecordAndBothStandings) {
+    const Joined b = join("black", false, kEstablished(126));
+    const Joined w = join("white", false, kEstablished(126));
+    const Joined c = join("carol");
+    const std::uint16_t gid = counting(b, w);
+    peer(w, b, gid, 'C');
+    peer(b, w, gid, 'D');
+    claim(w, gid, "W+6.5", '1');
+    EXPECT_EQ(results(b), std::vector{told(gid, "W+6.5", '1')});
+    EXPECT_EQ(c.link->with("G0"), std::vector{"G0" + wordToBytes(gid) + "W11"});
+
+    const auto record = storage_->gameRecord(1);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->result, "W+6.5");
+    EXPECT_EQ(record->scoreFlag, '1');
+    EXPECT_EQ(record->blackName, "black");
+    EXPECT_EQ(record->record.rfind("(;UX[1]", 0), 0u) << "the record dialect: it has passes";
+    EXPECT_NE(record->record.find(";B[]"), std::string::npos);
+    EXPECT_NE(record->record.find("RE[W+6.5]"), std::string::npos);
+    const auto moves = recordMoves(record->record);
+    ASSERT_TRUE(moves);
+    EXPECT_EQ(moves->size(), 45u);
+    EXPECT_EQ(storage_->findAccount("white")->wins, 1);
+    EXPECT_EQ(storage_->findAccount("black")->losses, 1);
+    EXPECT_EQ(storage_->findAccount("black")->promotionIndex, -1);
+
+    // The server's copy of the players on line has the standing too: a later joiner sees it.
+    const Joined d = join("dave", true);
+    bool seen = false;
+    for (const std::string& m : d.link->sent) {
+        if (m.rfind("W2", 0) != 0 && m.rfind("W3", 0) != 0) continue;
+        for (std::size_t at = 2; at + wire::PlayerRecord::kListBytes <= m.size();
+             at += wire::PlayerRecord::kListBytes) {
+            const auto p = wire::PlayerRecord::tryDecodeListRecord(
+                m.substr(at, wire::PlayerRecord::kListBytes));
+            if (p && p->uid == w.uid) seen = p->wins == 1 && p->promotion == 101;
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Ending, AnAdjournedGameResumesWithItsClocks) {
+    const Joined b = join("black"), w = join("white"), c = join("carol");
+    std::uint16_t gid = start(b, w);
+    scheduler_.advance(60s);
+    edges(b, w, gid, 21);
+    peer(b, w, gid, 'H');
+    claim(w, gid, "B+S");
+    EXPECT_EQ(results(b), std::vector{told(gid, "B+S", '0')});
+    const auto adjourned = storage_->gameRecord(1);
+    ASSERT_TRUE(adjourned);
+    EXPECT_EQ(adjourned->clocks,
+              (wire::TimeReport{1740, 0}.encode() + wire::TimeReport{1800, 0}.encode()));
+
+    send(c, wire::ResumeRequest{1}.encode());
+    send(b, wire::ResumeRequest{2}.encode());
+    EXPECT_TRUE(b.link->with("G9").size() == 1) << "not his record, or no such record";
+    send(w, wire::ResumeRequest{1}.encode());
+    ASSERT_EQ(b.link->with("G9").size(), 2u);
+    const auto resumed = wire::GameStart::tryDecode(b.link->with("G9").back());
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->terms.mainMinutes, 29) << "black's own main time left";
+    EXPECT_EQ(wire::GameStart::tryDecode(w.link->with("G9").back())->terms.mainMinutes, 30);
+    EXPECT_EQ(recordMoves(resumed->record)->size(), 42u);
+    EXPECT_EQ(c.link->with("G1").size(), 2u);
+    send(w, wire::ResumeRequest{1}.encode());
+    EXPECT_EQ(b.link->with("G9").size(), 2u) << "resumed once";
+
+    gid = resumed->gid;
+    scheduler_.advance(10s);
+    send(b, wire::GameMove{gid, {{10, 10}, true}, {}}.encode());
+    EXPECT_EQ(wire::GameMove::tryDecode(w.link->with("PG").back())->clock.mainSeconds, 1730);
+    claim(b, gid, "W+R");
+    const auto continued = storage_->gameRecord(2);
+    ASSERT_TRUE(continued);
+    EXPECT_EQ(continued->resumedFrom, 1u);
+    EXPECT_EQ(continued->result, "W+R");
+}
+
 TEST_F(Ending, TheServerCountsTheDeadGroupsTheCounterMarked) {
     const Joined b = join("black"), w = join("white");
     const std::uint16_t gid = counting(b, w);
@@ -225,6 +305,14 @@ TEST_F(Ending, AnObjectionSwapsTheCounterAndADisputeGoesToJudgementWithTheServer
     EXPECT_TRUE(b.link->with("G0").empty()) << "the confirmer hands it over, not the counter";
     claim(w, gid, "E+R", '1', GameResult::Counts{"B+1", "W+1"});
     EXPECT_EQ(results(b), std::vector{told(gid, "E+R", '1')});
+    EXPECT_EQ(b.link->with("G0").back(), ended(gid));
+    // The judges see the counts the server made, not the claimed ones: white's of the first
+    // round; black's with white's last line dead, 340 points and 21 stones for black.
+    const auto rows = storage_->judgements();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].texts[2], "B+354.5");
+    EXPECT_EQ(rows[0].texts[5], "W+6.5");
+    EXPECT_EQ(storage_->gameRecord(rows[0].key)->result, "E+R");
 }
 
 TEST_F(Ending, EqualCountsAfterAnObjectionAreTheResult) {
