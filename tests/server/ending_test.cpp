@@ -213,6 +213,20 @@ TEST_F(Ending, AnEndIsStoredBeforeItIsAnnouncedWithTheRecordAndBothStandings) {
     EXPECT_TRUE(seen);
 }
 
+TEST_F(Ending, ARankThatChangesIsAnnouncedToEverybody) {
+    const Joined b = join("black", false, [](Account& a) {
+        a.rankCode = 126;
+        a.promotionIndex = 6;
+    });
+    const Joined w = join("white", false, kEstablished(126));
+    const Joined c = join("carol");
+    const std::uint16_t gid = start(b, w);
+    edges(b, w, gid, 21);
+    claim(w, gid, "B+R", '1');
+    EXPECT_EQ(c.link->with("VV"), (std::vector{wire::RankChanged{b.uid, 127}.encode()}));
+    EXPECT_EQ(storage_->findAccount("black")->rankCode, 127);
+}
+
 TEST_F(Ending, AnAdjournedGameResumesWithItsClocks) {
     const Joined b = join("black"), w = join("white"), c = join("carol");
     std::uint16_t gid = start(b, w);
