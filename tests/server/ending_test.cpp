@@ -158,18 +158,31 @@ TEST_F(Ending, EachReasonIsTakenOnlyFromWhoMayClaimIt) {
     }
 }
 
-TEST_F(Ending, AnAcceptedCountIsRecordedWithTheServersMargin) {
+TEST_F(Ending, AnAgreedCountIsRecordedWithTheServersMarginFromWhoReportsIt) {
+    // In both cases white reports: the counter after the acceptance, the confirmer who
+    // compares two equal counts. Before the last letter nobody may, nor black after it.
+    struct Case {
+        std::string what;
+        // The counting letters in order, true for white's.
+        std::vector<std::pair<bool, char>> signals;
+    };
+    const Case cases[] = {
+        {"accepted", {{true, 'C'}, {false, 'D'}}},
+        {"equal counts after an objection", {{true, 'C'}, {false, 'F'}, {false, 'C'}}},
+    };
     const Joined b = join("black"), w = join("white");
-    const std::uint16_t gid = counting(b, w);
-    // Before the count is accepted nobody may report it.
-    peer(w, b, gid, 'C');
-    claim(w, gid, "W+6.5");
-    EXPECT_TRUE(results(b).empty());
-    peer(b, w, gid, 'D');
-    claim(b, gid, "W+6.5");
-    EXPECT_TRUE(results(b).empty()) << "the counter reports, not the confirmer";
-    claim(w, gid, "W+6.5");
-    EXPECT_EQ(results(b), std::vector{told(gid, "W+6.5", '0')});
+    for (const Case& k : cases) {
+        const std::uint16_t gid = counting(b, w);
+        for (const auto& [white, letter] : k.signals) {
+            claim(w, gid, "W+6.5");
+            white ? peer(w, b, gid, letter) : peer(b, w, gid, letter);
+            claim(b, gid, "W+6.5");
+        }
+        EXPECT_TRUE(results(b).empty()) << k.what;
+        claim(w, gid, "W+6.5");
+        EXPECT_EQ(results(b), std::vector{told(gid, "W+6.5", '0')}) << k.what;
+        b.link->sent.clear();
+    }
 }
 
 TEST_F(Ending, AnEndIsStoredBeforeItIsAnnouncedWithTheRecordAndBothStandings) {
@@ -327,18 +340,6 @@ TEST_F(Ending, AnObjectionSwapsTheCounterAndADisputeGoesToJudgementWithTheServer
     EXPECT_EQ(rows[0].texts[2], "B+354.5");
     EXPECT_EQ(rows[0].texts[5], "W+6.5");
     EXPECT_EQ(storage_->gameRecord(rows[0].key)->result, "E+R");
-}
-
-TEST_F(Ending, EqualCountsAfterAnObjectionAreTheResult) {
-    const Joined b = join("black"), w = join("white");
-    const std::uint16_t gid = counting(b, w);
-    peer(w, b, gid, 'C');
-    peer(b, w, gid, 'F');
-    peer(b, w, gid, 'C');
-    claim(b, gid, "W+6.5");
-    EXPECT_TRUE(results(b).empty()) << "the confirmer compares the counts, not the counter";
-    claim(w, gid, "W+6.5");
-    EXPECT_EQ(results(b), std::vector{told(gid, "W+6.5", '0')});
 }
 
 TEST_F(Ending, AStopNeedsAReasonOrAnAdministrator) {
