@@ -427,6 +427,22 @@ TEST_F(Ending, APlayerWhoNeverComesBackLosesWhenTheServerSays) {
     EXPECT_EQ(results(w), std::vector{told(gid, "W+T", 'X')});
 }
 
+TEST_F(Ending, WhoeverHasToActInACountLosesOnTimeWhenHeDoesNot) {
+    const Joined b = join("black"), w = join("white");
+    // White does not count; then black does not confirm.
+    std::uint16_t gid = counting(b, w);
+    scheduler_.advance(kReturn + kLag - 1s);
+    EXPECT_TRUE(results(b).empty()) << "the clocks stand still while the players count";
+    scheduler_.advance(1s);
+    EXPECT_EQ(results(b), std::vector{told(gid, "B+T", '0')});
+    b.link->sent.clear();
+    gid = counting(b, w);
+    scheduler_.advance(kReturn);
+    peer(w, b, gid, 'C');
+    scheduler_.advance(kReturn + kLag);
+    EXPECT_EQ(results(b), std::vector{told(gid, "W+T", '0')});
+}
+
 TEST_F(Ending, TheWinnerMayClaimOnceTheReturnTimeIsOver) {
     Joined b = join("black");
     const Joined w = join("white");
