@@ -24,9 +24,11 @@
 #include "desktop/app/topics_page.h"
 #include "desktop/lobby/lobby_page.h"
 #include "desktop/play/game_room_page.h"
+#include "desktop/play/judgement_page.h"
 #include "desktop/study/study_room_page.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
+#include "play/judgements.h"
 #include "protocol/language.h"
 #include "study/navigation.h"
 
@@ -99,6 +101,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     client_->sounds().attachPlayer(*soundPlayer_, programFolder_ / "wave");
     lifecycle_ = std::make_unique<AppLifecycle>(*client_, *dialogs_, *shell_);
     gamePlay_ = std::make_unique<GamePlay>(*client_, *dialogs_, *shell_);
+    judgements_ = std::make_unique<Judgements>(*client_, *dialogs_, *shell_);
 
     buildMenus();
     buildPages();
@@ -199,7 +202,7 @@ void MainWindow::buildPages() {
     addPage(Page::Edit, editor_, QStringLiteral("編輯"));
     addPage(Page::Document, emptyPage(QStringLiteral("documentPage")), QString());
     addPage(Page::Vote, emptyPage(QStringLiteral("votePage")), QStringLiteral("投票區"));
-    addPage(Page::Rulings, emptyPage(QStringLiteral("rulingsPage")), QStringLiteral("裁決記錄"));
+    addPage(Page::Rulings, new JudgementPage(*judgements_), QStringLiteral("裁決記錄"));
     addPage(Page::BroadcastAdmin, emptyPage(QStringLiteral("broadcastAdminPage")),
             QStringLiteral("廣播管理"));
 
@@ -256,7 +259,9 @@ void MainWindow::buildMenus() {
     }
     parts_.commands[Command::FileMenu]->setVisible(false);
 
-    addMenu(Command::QueryMenu, QStringLiteral("查詢"));
+    QMenu* query = addMenu(Command::QueryMenu, QStringLiteral("查詢"));
+    connect(query->addAction(QStringLiteral("裁決記錄")), &QAction::triggered, this,
+            [this] { judgements_->openPage(); });
     QMenu* setup = addMenu(Command::SetupMenu, QStringLiteral("設定"));
     setupMenu_ = setup;
     connect(setup->addAction(QStringLiteral("密碼")), &QAction::triggered, this,

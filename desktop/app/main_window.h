@@ -18,6 +18,7 @@ class AppLifecycle;
 class Client;
 class GamePlay;
 class Invitations;
+class Judgements;
 class SettingsStore;
 class SoundEffects;
 }  // namespace veld
@@ -92,6 +93,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<GamePlay> gamePlay_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
     std::unique_ptr<Invitations> invitations_;
+    std::unique_ptr<Judgements> judgements_;
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;
     GameRoomPage* gameRoom_ = nullptr;

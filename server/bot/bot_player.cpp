@@ -132,6 +132,7 @@ void BotPlayer::onPeer(std::string_view message) {
         send(wire::PeerFrame{peer->sender, uid_, std::move(content)}.encode());
     };
     // Asked for a game: the server's own terms, the asker black.
+    if (peer->subCode() == "PG") return onCountingSignal(peer->sender, peer->content);
     if (peer->subCode() == wire::GameRequest::kCode) {
         answer(wire::GameProposal{wire::serverChosenTerms(peer->sender, uid_), wire::kFriendlyGame}
                    .encode());
@@ -169,6 +170,8 @@ void BotPlayer::onGameStart(std::string_view message) {
     // Without main time the game starts in byo-yomi.
     game.period = game.mainLeft > 0 || t.periods == 0 ? 0 : 1;
     game.periodLeft = t.periodSeconds;
+    game.board = Tboard(t.size);
+    for (const Tgp& p : windowHandicapPoints(t.handicap, t.size)) game.board.setColour(p.x, p.y, 1);
     // A resumed game would need its record replayed into the engine; the bot does not resume.
     if (!start->record.empty()) return resign(game);
     startEngine(game);
@@ -268,6 +271,7 @@ void BotPlayer::onPlay(std::string_view message) {
         if (found == games_.end() || !found->second.engine) return;
         Game& game = found->second;
         const int colour = move->stone.black ? 1 : -1;
+        recordMove(game, colour, move->stone.point.x, move->stone.point.y);
         // The server's echo of the bot's own move.
         if (colour == game.colour) return;
         game.toPlay = game.colour;
@@ -278,12 +282,16 @@ void BotPlayer::onPlay(std::string_view message) {
         engineMove(game.gid);
     } else if (const auto pass = wire::GamePass::tryDecode(message)) {
         const auto found = games_.find(pass->gid);
-        if (found == games_.end() || !found->second.engine || pass->uid == uid_) return;
+        if (found == games_.end() || !found->second.engine) return;
         Game& game = found->second;
-        game.toPlay = game.colour;
-        game.engine->send(std::string("play ") + colourWord(-game.colour) + " pass", kSetupTime,
-                          [](std::optional<std::string>) {});
-        engineMove(game.gid);
+        const bool third = ++game.passesInARow == 3;
+        if (pass->uid != uid_) {
+            game.toPlay = game.colour;
+            game.engine->send(std::string("play ") + colourWord(-game.colour) + " pass", kSetupTime,
+                              [](std::optional<std::string>) {});
+        }
+        if (third) return countingBegins(game);
+        if (pass->uid != uid_) engineMove(game.gid);
     } else if (const auto result = wire::GameResult::tryDecode(message)) {
         endGame(result->gid);
     }

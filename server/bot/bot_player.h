@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "go/model/board.h"
 #include "protocol/frame.h"
 #include "server/app/server_config.h"
 #include "server/bot/gtp_engine.h"
@@ -40,6 +41,18 @@ class BotPlayer : public std::enable_shared_from_this<BotPlayer> {
         // The bot's clock by its own count; the server keeps the one that counts.
         int mainLeft = 0, period = 0, periodLeft = 0;
         std::chrono::steady_clock::time_point askedAt;
+        // The position as the server relayed it, and the stones each side lost to captures.
+        Tboard board;
+        int lostBlack = 0, lostWhite = 0;
+        int passesInARow = 0;
+        // Counting after three passes: the bot marks the dead stones and waits for the
+        // opponent's acceptance, or waits for the opponent's marks and answers them.
+        enum class Count { None, Marked, Waiting } count = Count::None;
+        // The groups the counter of this round marked dead, in order.
+        std::vector<std::vector<Tgp>> dead;
+        // Counts made and objections raised by the bot, as a player's client keeps them.
+        int countRounds = 0;
+        std::string ownCount, opponentCount;
     };
 
     void connect();
@@ -58,6 +71,15 @@ class BotPlayer : public std::enable_shared_from_this<BotPlayer> {
     void endGame(std::uint16_t gid);
     void spendClock(Game& game);
     std::chrono::milliseconds moveTime(const Game& game) const;
+    // bot_counting.cpp
+    void recordMove(Game& game, int colour, int x, int y);
+    void countingBegins(Game& game);
+    void onCountingSignal(std::uint16_t opponent, std::string_view content);
+    void markAndCount(std::uint16_t gid);
+    void answerCount(std::uint16_t gid, const std::vector<std::pair<int, int>>& engineDead);
+    void toOpponent(const Game& game, std::string content);
+    static void markGroup(Game& game, int x, int y);
+    static std::string countOf(const Game& game);
 
     asio::io_context& io_;
     BotSetting settings_;

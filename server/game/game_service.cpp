@@ -28,7 +28,8 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       joining_(table_, roster_, lobby_, registry, store_, scheduler, config_.policy),
       relay_(table_, roster_, lobby_, proposals_),
       matches_(table_, roster_, lobby_, proposals_, store_, scheduler, config_.policy),
-      playerChanges_(table_, roster_, store_) {
+      playerChanges_(table_, roster_, store_),
+      judgements_(table_, roster_, store_) {
     relay_.onGameSignal(
         [this](const GameSession& from, const GameSession& to, std::string_view content) {
             matches_.peerRelayed(from, to, content);

@@ -2,7 +2,7 @@
 // subsystem registers the codes it handles and owns its state: the roster of joined players,
 // joining and leaving (with the join allowances), the lobby (the running games and their
 // announcements), the relay of peer messages and broadcasts, the games played and refereed,
-// and the changes of a player's record. GameService only puts them together and hands each
+// the changes of a player's record, and the judgement list. GameService only puts them together and hands each
 // connection's frames to the table. The subsystems reach the store through one StorageQueue,
 // never from the server's thread.
 #pragma once
@@ -15,6 +15,7 @@
 #include "server/game/game_config.h"
 #include "server/game/game_session.h"
 #include "server/game/joining.h"
+#include "server/game/judgements.h"
 #include "server/game/lobby.h"
 #include "server/game/matches.h"
 #include "server/game/player_changes.h"
@@ -55,6 +56,7 @@ class GameService final : public Service {
     Relay relay_;
     Matches matches_;
     PlayerChanges playerChanges_;
+    Judgements judgements_;
 };
 
 }  // namespace veld::server

@@ -142,9 +142,6 @@ class Matches {
     // The one way a game ends: it is taken off the running games at once, stored, and only
     // then announced.
     void finish(std::uint16_t gid, Ending ending);
-    // The standings a stored end gave go to the players' records on line; "VV" tells everybody
-    // of a rank that changed.
-    void updateStandings(const std::array<std::int64_t, 2>& accountIds, const StoredGame& stored);
     void announce(std::uint16_t gid, const std::array<std::int64_t, 2>& accountIds,
                   const Ending& ending);
     GameSession* onLine(std::int64_t accountId) const;

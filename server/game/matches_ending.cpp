@@ -30,6 +30,7 @@
 #include "server/core/server_log.h"
 #include "server/game/game_record.h"
 #include "server/game/matches.h"
+#include "server/game/standings.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/players.h"
 
@@ -308,29 +309,9 @@ void Matches::finish(std::uint16_t gid, Ending ending) {
                         logEvent("game end not stored", "", std::to_string(gid));
                         return announce(gid, accountIds, {});
                     }
-                    updateStandings(accountIds, *stored);
+                    announceStandings(roster_, *stored);
                     announce(gid, accountIds, ending);
                 });
-}
-
-void Matches::updateStandings(const std::array<std::int64_t, 2>& accountIds,
-                              const StoredGame& stored) {
-    const std::array standings{stored.black, stored.white};
-    for (std::size_t i = 0; i < 2; ++i) {
-        GameSession* player = onLine(accountIds[i]);
-        if (!player) continue;
-        Account& account = player->player()->account;
-        const Standing& after = standings[i];
-        const bool promoted = account.rankCode != after.rankCode;
-        account.wins = after.wins;
-        account.losses = after.losses;
-        account.promotionIndex = after.promotionIndex;
-        account.rankCode = after.rankCode;
-        if (promoted)
-            roster_.sendToAll(
-                wire::RankChanged{player->player()->uid, static_cast<std::uint8_t>(after.rankCode)}
-                    .encode());
-    }
 }
 
 // "PG" "R" to the players for a result; "G0" to everybody, with the winner for a decided

@@ -398,6 +398,8 @@ std::optional<StoredGame> SqliteStorage::applyGameResult(std::int64_t blackId, s
                                                          bool forLoser) {
     const char winner = winnerOf(result);
     StoredGame stored;
+    stored.blackId = blackId;
+    stored.whiteId = whiteId;
     for (const bool black : {true, false}) {
         const std::int64_t id = black ? blackId : whiteId;
         const bool won = winner == (black ? 'B' : 'W');

@@ -96,6 +96,7 @@ struct FinishedGame {
 // What storing an end gave: the record's key and both players' standings after it.
 struct StoredGame {
     std::uint32_t key = 0;
+    std::int64_t blackId = 0, whiteId = 0;
     Standing black, white;
 };
 

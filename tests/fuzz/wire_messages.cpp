@@ -11,6 +11,7 @@
 #include "wire/messages/games.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/join.h"
+#include "wire/messages/judgement.h"
 #include "wire/messages/peer.h"
 #include "wire/messages/play.h"
 #include "wire/messages/players.h"
@@ -79,6 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<DeadStoneMark>(bytes);
     roundTrip<GameChatCleared>(bytes);
     roundTrip<GameEnded>(bytes);
+    roundTrip<GamePosition>(bytes);
+    roundTrip<CountingSignal>(bytes);
+    roundTrip<ResumeRequest>(bytes);
+    roundTrip<JudgementListRequest>(bytes);
+    roundTrip<JudgementList>(bytes);
+    roundTrip<JudgementChanged>(bytes);
+    roundTrip<JudgementAction>(bytes);
     roundTrip<PeerNotice>(bytes);
     roundTrip<PeerWarning>(bytes);
     roundTrip<PeerSound>(bytes);

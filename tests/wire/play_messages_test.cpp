@@ -197,6 +197,8 @@ TEST(EndingMessages, CountingSignalsResumeAndJudgement) {
     EXPECT_FALSE(ResumeRequest::tryDecode("GJ\x01\x02\x03"s));
 
     EXPECT_EQ(JudgementListRequest{}.encode(), "JXP\0\0\0\0"s);
+    EXPECT_TRUE(JudgementListRequest::tryDecode(JudgementListRequest{}.encode()));
+    EXPECT_FALSE(JudgementListRequest::tryDecode("JXP\0\0"s));
     JudgementEntry entry{7, 0x0102, {}};
     entry.texts[0] = "kim";
     entry.texts[1] = "3d";

@@ -47,8 +47,7 @@ std::string JudgementListRequest::encode() const {
 }
 
 std::optional<JudgementListRequest> JudgementListRequest::tryDecode(std::string_view message) {
-    const auto body = bodyOf(message, "JXP");
-    if (!body || body->size() < 4) return std::nullopt;
+    if (!message.starts_with("JXP") || message.size() < 3 + 4) return std::nullopt;
     return JudgementListRequest{};
 }
 
