@@ -177,6 +177,8 @@ void MainWindow::buildPages() {
     study_->fillFileMenu(fileMenu_, codePagesMenu_);
     study_->fillSetupMenu(setupMenu_);
     addPage(Page::StudyRoom, study_, QStringLiteral("研究室"));
+    gamePlay_->setGameSaver(
+        [this](GoBrowser& w) { study_->files().autosavegamefile(w, nowDateTime()); });
     lifecycle_->setRoomPageListener([this](Page page) {
         if (page == Page::StudyRoom) study_->pageShown();
         if (page == Page::GameRoom) gameRoom_->pageShown();

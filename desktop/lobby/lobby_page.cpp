@@ -320,9 +320,6 @@ void LobbyPage::setObserveEnabled(bool enabled) {
 // The private chat panel comes with the chat; until then there is nothing to hide.
 void LobbyPage::hidePrivateChat(bool) {}
 
-// The game rooms come with the games; until then a player who left has nothing open here.
-void LobbyPage::closeAllusergames(const Tuser&) {}
-
 bool LobbyPage::showCertificate(const std::vector<std::u16string>& lines) {
     // Frames keep arriving while the dialog is open; a second certificate waits for none.
     if (certificate_->isVisible()) return false;

@@ -68,7 +68,6 @@ class LobbyPage final : public QWidget, public LobbyPort {
     void checkPlayWish(std::string_view marker) override;
     void setObserveEnabled(bool enabled) override;
     void hidePrivateChat(bool clearText) override;
-    void closeAllusergames(const Tuser& user) override;
     bool showCertificate(const std::vector<std::u16string>& lines) override;
     std::optional<std::u16string> inputBox(std::u16string_view caption, std::u16string_view prompt,
                                            std::u16string_view initial) override;

@@ -222,9 +222,12 @@ QWidget* GameRoomPage::buildPlayBar() {
         buttons_[entry.button] = b;
         row->addWidget(b);
     }
-    // "打掛", "點空" and "復原" belong to ending a game; here they only follow the game's state.
     connect(buttons_[PlayButton::Pass], &QPushButton::clicked, this, [this] { play_.pass(); });
+    connect(buttons_[PlayButton::Adjourn], &QPushButton::clicked, this,
+            [this] { play_.adjourn(); });
     connect(buttons_[PlayButton::Resign], &QPushButton::clicked, this, [this] { play_.resign(); });
+    connect(buttons_[PlayButton::Count], &QPushButton::clicked, this, [this] { play_.count(); });
+    connect(buttons_[PlayButton::Undo], &QPushButton::clicked, this, [this] { play_.undo(); });
     connect(buttons_[PlayButton::Emoticon], &QPushButton::clicked, this,
             [this] { emoticons_->setVisible(!emoticons_->isVisible()); });
     connect(buttons_[PlayButton::Close], &QPushButton::clicked, this, &GameRoomPage::closeGame);
@@ -311,6 +314,10 @@ void GameRoomPage::lookChanged() {
 
 void GameRoomPage::setButtonEnabled(PlayButton button, bool enabled) {
     buttons_.at(button)->setEnabled(enabled);
+}
+
+void GameRoomPage::setCountCaption(std::u16string_view caption) {
+    buttons_.at(PlayButton::Count)->setText(qs(caption));
 }
 
 void GameRoomPage::setNavigationVisible(bool visible) {

@@ -54,6 +54,7 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
   private:
     // GameRoomControls
     void setButtonEnabled(PlayButton button, bool enabled) override;
+    void setCountCaption(std::u16string_view caption) override;
     void setNavigationVisible(bool visible) override;
     void checkChatAllowed(bool checked) override;
     void showGameMenu(GoBrowser& window, PixelPoint at,

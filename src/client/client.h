@@ -121,6 +121,10 @@ class Client {
     // proposals arriving meanwhile are ignored.
     bool dialogBusy() const { return dialogBusy_; }
     void setDialogBusy(bool busy) { dialogBusy_ = busy; }
+    // Set when a game of the user's ends: the game-records page then fetches the records again
+    // instead of showing the ones it keeps.
+    bool recordsStale() const { return recordsStale_; }
+    void setRecordsStale(bool stale) { recordsStale_ = stale; }
     void addEvent(std::u16string from, std::u16string rank, std::u16string message,
                   std::u16string event);
 
@@ -154,6 +158,7 @@ class Client {
     Friends friends_;
     PeerMessages peerMessages_;
     bool dialogBusy_ = false;
+    bool recordsStale_ = false;
 };
 
 }  // namespace veld

@@ -10,6 +10,8 @@
 
 namespace veld {
 
+struct Tuser;
+
 // Listeners of one kind of event, told in the order they subscribed. A listener may subscribe
 // others while it is told; those are told from the next event on.
 template <class... Args>
@@ -39,6 +41,8 @@ struct ClientEvents {
     Signal<> joinedServer;
     // The game server was left (or lost).
     Signal<> leftServer;
+    // A player left the game server ("WX"); his record is still on the player list.
+    Signal<const Tuser&> playerLeft;
     // A link went down (closed by the peer, or by us after unrecoverable framing).
     Signal<Link> disconnected;
     // Once a second, from the one timer of the program.

@@ -165,7 +165,8 @@ void Players::processWX(std::string_view frame) {
         if (port_) port_->hidePrivateChat(true);
         chatPartner_.reset();
     }
-    if (port_) port_->closeAllusergames(*user);
+    // The games he plays hear of it while his record is still on the list.
+    client_.events().playerLeft.notify(*user);
     list_.removeUser(user);
     showTotalPlayer();
 }

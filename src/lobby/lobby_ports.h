@@ -23,8 +23,6 @@ class LobbyPort {
     virtual void setObserveEnabled(bool enabled) = 0;
     // Hides the private chat panel, clearing its text first when asked.
     virtual void hidePrivateChat(bool clearText) = 0;
-    // Handles the open games, rooms and observer lists of a player who left.
-    virtual void closeAllusergames(const Tuser& user) = 0;
     // The rank certificate ("證書", on top, read-only lines, "OK"): false without showing it when
     // it is visible already; otherwise shown modally, true once closed.
     virtual bool showCertificate(const std::vector<std::u16string>& lines) = 0;

@@ -47,6 +47,8 @@ class GameClock final : public GameClockHooks {
     void setTimeControl(int mainMinutes, int periodSeconds, int periods);
     // A side's clock from the time report of its move: its period starts in full.
     void setClock(int side, int mainSeconds, int period);
+    // The seconds left in the side's period, as a game paused and resumed kept them.
+    void setPeriodLeft(int side, int seconds) { sideOf(side).periodLeft = seconds; }
     // The side's period, if it is in one, starts again in full.
     void restartPeriod(int side) override;
     // The three bytes of the side's clock that travel with its move.

@@ -18,6 +18,16 @@ std::uint32_t paneColour(std::uint32_t wire) {
     return ((wire & 0xFF) << 16) | (wire & 0xFF00) | ((wire >> 16) & 0xFF);
 }
 
+// The point is on the board and free in the game's position: no stone there, marked dead or not.
+bool isFree(const GoBrowser& window, int x, int y) {
+    const int n = window.boardSize();
+    if (x < 1 || y < 1 || x > n || y > n || window.board().colourAt(x, y) != kEmpty) return false;
+    for (const Tcapture& dead : window.deadGroups())
+        for (const Tgp& p : dead.stones)
+            if (p.x == x && p.y == y) return false;
+    return true;
+}
+
 }  // namespace
 
 void GamePlay::processPG(std::string_view frame) {
@@ -85,7 +95,7 @@ void GamePlay::processPG(std::string_view frame) {
             break;
         case 'R':
             if (const auto result = wire::GameResult::tryDecode(message))
-                if (GoBrowser* w = findGame(result->gid)) gameEnded(*w, result->result);
+                if (GoBrowser* w = findGame(result->gid)) gameEnded(*w, *result);
             break;
         default:
             break;
@@ -107,6 +117,15 @@ void GamePlay::receiveMove(std::string_view message) {
 
 bool GamePlay::processPlayAt(GoBrowser& window, int x, int y, int colour, int mainSeconds,
                              int period) {
+    const Phase counting = window.online.phase;
+    if (window.role == Role::Playing &&
+        (counting == Phase::MarkingDead || counting == Phase::AwaitingCount ||
+         counting == Phase::ConfirmingCount)) {
+        // A stone played while counting: the count is given up and the game goes on. The board
+        // lacks the stones marked dead, so the point is judged on the board as played.
+        if (!isFree(window, x, y)) return false;
+        countAbandoned(window);
+    }
     if (window.online.passCount > 0) {
         window.appendMessage(kTextBlack,
                              u"> " + nameOf(window, colour) + texts_.uiText(text::kPlayResumes));
@@ -148,16 +167,30 @@ void GamePlay::processGP(GoBrowser& window, std::uint16_t uid) {
     if (window.role == Role::Playing) {
         window.online.mayAct = true;
         if (window.view.isShown) setButton(PlayButton::Pass, true);
-        if (window.online.passCount >= 3) countingBegins(window);
+        // A pass that arrives while counting starts no second count.
+        if (window.online.passCount >= 3 && window.online.phase == Phase::Playing)
+            countingBegins(window);
     } else if (window.online.passCount == 3 && window.role == Role::Observing) {
         countingBegins(window);
     }
 }
 
 void GamePlay::countingBegins(GoBrowser& window) {
-    window.appendMessage(kTextBlack, u"");
-    window.appendMessage(kTextBlack, texts_.uiText(text::kWaitingForCount));
-    window.appendMessage(kTextBlack, u"");
+    GameClock* clock = clockOf(window);
+    if (window.role != Role::Playing || !clock) {
+        window.appendMessage(kTextBlack, u"");
+        window.appendMessage(kTextBlack, texts_.uiText(text::kWaitingForCount));
+        window.appendMessage(kTextBlack, u"");
+        return;
+    }
+    // White marks the dead stones and counts first, against the countdown.
+    if (ownColour(window) == kWhite) {
+        enterStatex(window, Phase::MarkingDead);
+        clock->startCountdown(kWhite);
+    } else {
+        enterStatex(window, Phase::AwaitingCount);
+    }
+    countingNotice(window);
 }
 
 void GamePlay::playerBack(GoBrowser& window, std::uint16_t uid) {
@@ -166,6 +199,7 @@ void GamePlay::playerBack(GoBrowser& window, std::uint16_t uid) {
     window.appendMessage(kTextRed, u"> " + client_.clock().timeOfDay() + u" " +
                                        player->displayName + texts_.uiText(text::kPlayerIsBack));
     window.appendMessage(kTextRed, u"> " + texts_.uiText(text::kGameGoesOn));
+    if (GameSession* game = sessionOf(window)) playerRejoined(window, *game, player);
     if (window.role == Role::Playing) {
         stopCountdown(window);
         const int lastColour = window.current().colour;
@@ -191,14 +225,34 @@ void GamePlay::chatLine(std::string_view message) {
                      speaker->displayName + u"> " + transtows(chat->units));
 }
 
-// The result line is logged and the window stays, ended, until the user closes it.
-void GamePlay::gameEnded(GoBrowser& window, std::string_view result) {
-    window.info.setResultCode(std::string(result), texts_);
-    window.appendMessage(
-        kTextRed, resultSentence(window.info.blackName, window.info.whiteName, result, texts_));
-    if (GameClock* clock = clockOf(window)) clock->startCountdown(0);
+// The result is told, logged with whether it counts for the players, and the window stays,
+// ended, until the user closes it.
+void GamePlay::gameEnded(GoBrowser& window, const wire::GameResult& result) {
+    const std::string& code = result.result;
+    const std::u16string sentence =
+        resultSentence(window.info.blackName, window.info.whiteName, code, texts_);
+    const UserRef& me = client_.players().myEntry();
+    const bool players = me && (me->displayName == window.info.blackName ||
+                                me->displayName == window.info.whiteName);
+    if (players) dialogs_.showInformation(sentence);
+    window.appendMessage(kTextRed, sentence);
+    window.info.setResultCode(code, texts_);
+    if (code.size() >= 3 && code[2] == 'S') {
+        window.appendMessage(kTextRed, texts_.uiText(text::kGameAdjourned));
+    } else if (!code.starts_with('E')) {
+        const int counted = result.scoreFlag == '1'   ? text::kResultCountsForBoth
+                            : result.scoreFlag == 'B' ? text::kResultCountsForBlack
+                            : result.scoreFlag == 'W' ? text::kResultCountsForWhite
+                                                      : text::kResultCountsForNeither;
+        window.appendMessage(kTextRed, texts_.uiText(counted));
+    }
+    if (GameSession* game = sessionOf(window)) {
+        game->clock->startCountdown(0);
+        game->countSent = false;
+        game->adjournPending = false;
+    }
     enterState(window, Role::Finished);
-    if (!client_.sounds().isPlaying()) client_.sounds().play(Sound::GameEnd);
+    if (players && !client_.sounds().isPlaying()) client_.sounds().play(Sound::GameEnd);
 }
 
 }  // namespace veld

@@ -27,11 +27,11 @@ bool fairCoin() {
     return std::bernoulli_distribution(0.5)(engine);
 }
 
-std::uint16_t gidOf(const GoBrowser& window) {
+}  // namespace
+
+std::uint16_t GamePlay::gidOf(const GoBrowser& window) {
     return bytesToWord(window.online.gameId);
 }
-
-}  // namespace
 
 GamePlay::GamePlay(Client& client, Dialogs& dialogs, Shell& shell)
     : client_(client),
@@ -47,7 +47,13 @@ GamePlay::GamePlay(Client& client, Dialogs& dialogs, Shell& shell)
     dispatcher.add("PC", [this](std::string_view frame, Link) { processPC(frame); });
     // Accepted, and of no consequence to the client.
     dispatcher.add("GA", [](std::string_view, Link) {});
+    dispatcher.add("G0", [this](std::string_view frame, Link) { processG0(frame); });
+    dispatcher.add("OY", [this](std::string_view frame, Link) { processOY(frame); });
+    PeerMessages& peers = client.peerMessages();
+    peers.route("PG", [this](const PeerMessage& m) { processPeerPG(m); });
+    peers.route(kAdjournmentRefused, [this](const PeerMessage& m) { adjournmentRefused(m); });
     client.events().tick.subscribe([this] { tick(); });
+    client.events().playerLeft.subscribe([this](const Tuser& user) { playerLeft(user); });
     rooms_.addShownListener([this](GoBrowser& window, Room room) {
         if (room != Room::Game || !clockOf(window)) return;
         enterState(window, window.role);
@@ -64,8 +70,21 @@ void GamePlay::attach(GameRoomControls* controls, ClockPanel* clocks) {
 }
 
 GameClock* GamePlay::clockOf(const GoBrowser& window) const {
-    const auto found = clocks_.find(&window);
-    return found == clocks_.end() ? nullptr : found->second.get();
+    const auto found = games_.find(&window);
+    return found == games_.end() ? nullptr : found->second.clock.get();
+}
+
+GamePlay::GameSession* GamePlay::sessionOf(const GoBrowser& window) {
+    const auto found = games_.find(&window);
+    return found == games_.end() ? nullptr : &found->second;
+}
+
+int GamePlay::ownColour(const GoBrowser& window) {
+    return window.online.localUid == window.online.blackUid ? kBlack : kWhite;
+}
+
+void GamePlay::signalOpponent(const GoBrowser& window, char letter) {
+    sendToOpponent(window, wire::CountingSignal{letter, gidOf(window)}.encode());
 }
 
 GoBrowser* GamePlay::findGame(std::uint16_t gid, bool endedToo) const {
@@ -120,10 +139,29 @@ void GamePlay::enterState(GoBrowser& window, Role role) {
     }
 }
 
+// Who may act follows the phase whether the window is shown or not; the play bar only while it is.
 void GamePlay::enterStatex(GoBrowser& window, Phase phase) {
     window.online.phase = phase;
-    if (window.role == Role::Finished || !window.view.isShown) return;
+    if (window.role == Role::Finished) return;
+    const bool marking = phase == Phase::MarkingDead || phase == Phase::ConfirmingCount;
+    const bool waiting = phase == Phase::AwaitingCount || phase == Phase::OpponentAway;
+    if (marking || waiting) {
+        window.online.mayAct = marking;
+        rooms_.updateTabicon(window, marking ? kTabIconActive : kTabIconWaiting);
+    }
+    if (!window.view.isShown || rooms_.findTabIndex(window, Room::Game) < 0) return;
     if (phase == Phase::Playing && controls_) controls_->setNavigationVisible(false);
+    if (marking) {
+        if (controls_)
+            controls_->setCountCaption(texts_.uiText(
+                phase == Phase::MarkingDead ? text::kCountCaption : text::kConfirmCaption));
+        setButton(PlayButton::Pass, false);
+        setButton(PlayButton::Count, true);
+        setButton(PlayButton::Undo, true);
+    } else if (waiting) {
+        for (const PlayButton b : {PlayButton::Pass, PlayButton::Count, PlayButton::Undo})
+            setButton(b, false);
+    }
 }
 
 // ----- the clock's second -----
@@ -153,14 +191,19 @@ void GamePlay::sendResult(GoBrowser& window, std::string_view result) {
     client_.sendToServer(message.encode());
 }
 
+void GamePlay::sendGameEnd(const GoBrowser& window) {
+    client_.sendToServer(wire::GameEnded{gidOf(window), std::nullopt}.encode());
+}
+
 // "X" for a short game; "0" for a game that cannot count (small board, handicap, friendly, an
 // unrated player, ranks too far apart); else by who has an established rank: both "1", only black
 // "W", only white "B", neither "0".
 char GamePlay::scoreFlag(const GoBrowser& window) const {
     if (mainLineLength(window.root()) < kMovesForScore) return 'X';
-    const UserRef black = client_.players().findUserByuid(window.online.blackUid);
-    const UserRef white = client_.players().findUserByuid(window.online.whiteUid);
-    if (!black || !white) return '0';
+    const auto game = games_.find(&window);
+    if (game == games_.end()) return '0';
+    const UserRef& black = game->second.black;
+    const UserRef& white = game->second.white;
     if (window.boardSize() != 19 || window.info.handicap > 0 || window.info.freeGame == 1 ||
         black->rankValue == kUnratedRankValue || white->rankValue == kUnratedRankValue ||
         std::abs(black->rankValue - white->rankValue) > kMaxRatedRankGap)
@@ -172,12 +215,19 @@ char GamePlay::scoreFlag(const GoBrowser& window) const {
 // ----- the user's commands -----
 
 void GamePlay::mouseDown(const BoardGeometry& geometry, MouseButton button, PixelPoint at) {
-    mouse_.mouseDown(rooms_.shownWindow(Room::Game), Room::Game, geometry, button, at);
+    GoBrowser* shown = rooms_.shownWindow(Room::Game);
+    // While confirming a count the board is only looked at: a stone played there would stand on
+    // a board that has the dead stones taken off.
+    if (shown && shown->online.phase == Phase::ConfirmingCount && button == MouseButton::Left)
+        return;
+    mouse_.mouseDown(shown, Room::Game, geometry, button, at);
 }
 
 void GamePlay::pass() {
     GoBrowser* w = shownGame();
-    if (!w || w->role != Role::Playing || !w->online.mayAct) return;
+    // Counting, the user may mark and confirm but not pass.
+    if (!w || w->role != Role::Playing || !w->online.mayAct || w->online.phase != Phase::Playing)
+        return;
     w->online.mayAct = false;
     rooms_.updateTabicon(*w, kTabIconWaiting);
     ++w->online.passCount;
@@ -247,7 +297,7 @@ bool GamePlay::closeShown() {
     if (!w || w->role != Role::Finished) return false;
     const int index = rooms_.findTabIndex(*w, Room::Game);
     const std::unique_ptr<GoBrowser> closed = rooms_.closeTab(*w);
-    clocks_.erase(closed.get());
+    games_.erase(closed.get());
     const int count = rooms_.windowCount(Room::Game);
     if (count > 0) rooms_.selectTab(Room::Game, std::min(index, count - 1));
     return true;

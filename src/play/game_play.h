@@ -1,7 +1,10 @@
 // The user's own games on the game server: "G9" opens a game window on a tab of the game room
 // (對局室), the server's "PG" notices move it on (moves, passes, chat, pictures, a player back,
 // the result), the user's clicks, passes, chat and pictures go out, both clocks run on the
-// client's one-second tick, and "PC" changes the players' attributes. The desktop's game room
+// client's one-second tick, and "PC" changes the players' attributes. The end of a game: the
+// count after three passes and adjournment, settled with the other player through peer "PG"
+// messages; an opponent who leaves the server ("WX") and comes back ("PG" "T", "OY" for the
+// user himself); the result ("PG" "R") and the end of any game ("G0"). The desktop's game room
 // page gives the controls (GameRoomControls, ClockPanel) and shows the room's views.
 #pragma once
 
@@ -20,14 +23,13 @@
 #include "lobby/user.h"
 #include "play/game_clock.h"
 #include "ports/ports.h"
+#include "wire/messages/play.h"
 
 namespace veld {
 
 class Client;
 
-namespace wire {
-struct GameStart;
-}  // namespace wire
+struct PeerMessage;
 
 // A user whose privilege is this or below may not speak.
 inline constexpr std::uint16_t kMutedPrivilege = 3;
@@ -48,6 +50,8 @@ class GameRoomControls {
   public:
     virtual ~GameRoomControls() = default;
     virtual void setButtonEnabled(PlayButton button, bool enabled) = 0;
+    // The caption of the count button: "點空" while marking, "確定" while confirming.
+    virtual void setCountCaption(std::u16string_view caption) = 0;
     // The navigation bar under the board: shown for an ended game, hidden while one is played.
     virtual void setNavigationVisible(bool visible) = 0;
     // The check mark of "允許發言" in the chat menu.
@@ -59,7 +63,8 @@ class GameRoomControls {
 
 class GamePlay final : private BoardMouseHost, private GameBoardHost, private BoardSender {
   public:
-    // Registers the handlers of "G9", "PG", "PC" and "GA" and follows the client's tick.
+    // Registers the handlers of "G9", "PG", "PC", "GA", "G0" and "OY" and the peer sub-codes
+    // "PG" and "GK", and follows the client's tick and the players who leave.
     GamePlay(Client& client, Dialogs& dialogs, Shell& shell);
     GamePlay(const GamePlay&) = delete;
     GamePlay& operator=(const GamePlay&) = delete;
@@ -70,6 +75,8 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     void attach(GameRoomControls* controls, ClockPanel* clocks);
     // Decides whether a game begins with its sound (true half of the time by default).
     void setCoinToss(std::function<bool()> toss) { coinToss_ = std::move(toss); }
+    // Saves an ended game's window into the folder of finished games; none: nothing is saved.
+    void setGameSaver(std::function<void(GoBrowser&)> save) { saveGame_ = std::move(save); }
 
     // ----- the user -----
     // A mouse button on the game room's board picture, over the window shown there.
@@ -78,6 +85,15 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     void pass();
     // "投降": after the user's Yes, the shown game's loss by resignation is sent.
     void resign();
+    // "打掛": after the user's Yes, the shown game's adjournment is asked of the opponent; in a
+    // game too short for it, and the opponent away, the offer to end it without a result.
+    void adjourn();
+    // "點空" while marking dead stones: the count, and after the user's Yes it goes to the other
+    // player. "確定" while confirming the other's count: the count is accepted.
+    void count();
+    // "復原" while marking: the last dead mark undone. While confirming: an objection, or once
+    // both have counted, the agreed result, the count handed to judgement or the game ended.
+    void undo();
     // The chat box of the game room: true when the line went out and the box is to be emptied.
     bool sendChat(std::u16string_view text);
     // "允許發言": observers of the shown game may chat or not.
@@ -101,6 +117,23 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     GoBrowser* findGame(std::uint16_t gid, bool endedToo = false) const;
 
   private:
+    // The peer message that refuses an adjournment; it carries nothing more.
+    static constexpr std::string_view kAdjournmentRefused = "GK";
+
+    // What the component keeps of each game window it opened.
+    struct GameSession {
+        std::unique_ptr<GameClock> clock;
+        // The players. One who left the server stays here; one who comes back takes his place.
+        UserRef black, white;
+        int countRounds = 0;      // how often the user has counted or objected
+        int adjournRequests = 0;  // adjournments the user asked for
+        int awayCount = 0;        // how often a player of the game left the server
+        // Black's and white's count of the game, result codes padded to 7 bytes.
+        std::string blackCount, whiteCount;
+        bool countSent = false;       // the user's count waits for the other's answer
+        bool adjournPending = false;  // the user's adjournment request waits for its answer
+    };
+
     // BoardMouseHost
     void playClickSound() override;
     void showStudyMenu(GoBrowser&, PixelPoint) override {}
@@ -123,6 +156,11 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     // Who moves first and with which colour the user plays.
     void setPlayers(GoBrowser& window, const Tuser& black);
     UserRef localPlayerOf(const UserRef& black, const UserRef& white) const;
+    // The players, the names and ranks, komi and handicap of a new game window, and its clocks.
+    GameSession& setUpGame(GoBrowser& window, std::uint16_t gid, char kind, const UserRef& black,
+                           const UserRef& white, const UserRef& local, int komiDigit, int handicap);
+    // The tab caption of a game: the opponent's name.
+    std::u16string captionOf(const GoBrowser& window) const;
     // game_messages.cpp
     void processPG(std::string_view frame);
     void receiveMove(std::string_view message);
@@ -130,18 +168,51 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     void processGP(GoBrowser& window, std::uint16_t uid);
     void playerBack(GoBrowser& window, std::uint16_t uid);
     void chatLine(std::string_view message);
-    void gameEnded(GoBrowser& window, std::string_view result);
-    // The notice of a third pass in a row; counting itself follows it.
+    // "PG" "R".
+    void gameEnded(GoBrowser& window, const wire::GameResult& result);
+    // The third pass in a row: white's client counts, black's waits; an observer is told.
     void countingBegins(GoBrowser& window);
+    // game_counting.cpp
+    // The notice of the user's part in counting: to mark the dead stones, or to wait.
+    void countingNotice(GoBrowser& window);
+    // The user objects to the other's count and counts himself.
+    void object(GoBrowser& window, GameSession& game);
+    // Peer "PG" from the other player of a game of the user's.
+    void processPeerPG(const PeerMessage& message);
+    void countReceived(GoBrowser& window, GameSession& game);
+    void objectionReceived(GoBrowser& window, GameSession& game);
+    // A move while counting: the count is given up and the game goes on.
+    void countAbandoned(GoBrowser& window);
+    // game_ending.cpp
+    void adjournmentAsked(GoBrowser& window);
+    void adjournmentRefused(const PeerMessage& message);
+    void processG0(std::string_view frame);
+    // The players' records after a decided result that counts for them.
+    void countResult(const Tgame& game, const wire::GameEnded::Decided& decided);
+    // opponent_away.cpp
+    // "WX": the games of a player who left the server.
+    void playerLeft(const Tuser& user);
+    void opponentAway(GoBrowser& window, GameSession& game, const Tuser& user);
+    // A player of the game back on the server under a new uid takes his place in it again.
+    void playerRejoined(GoBrowser& window, GameSession& game, const UserRef& player);
+    void processOY(std::string_view frame);
+    void resumeGame(GoBrowser& window, GameSession& game, const wire::GamePosition& position);
     // player_changes.cpp
     void processPC(std::string_view frame);
     void assessRank(const UserRef& user, std::string_view data);
     void changePrivilege(std::uint16_t privilege);
 
     void setButton(PlayButton button, bool enabled);
+    GameSession* sessionOf(const GoBrowser& window);
+    static std::uint16_t gidOf(const GoBrowser& window);
+    // The user's colour in a game window.
+    static int ownColour(const GoBrowser& window);
+    // The peer message to the other player of the window's game: "PG" + letter + gid.
+    void signalOpponent(const GoBrowser& window, char letter);
     // The loss on time of a colour claimed, again on every tick until the game ends.
     void timeout(GoBrowser& window, int colour);
     void sendResult(GoBrowser& window, std::string_view result);
+    void sendGameEnd(const GoBrowser& window);
     char scoreFlag(const GoBrowser& window) const;
     GoBrowser* shownGame() const;
     std::u16string nameOf(const GoBrowser& window, int colour) const;
@@ -155,8 +226,9 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     ClockPanel* clockPanel_ = nullptr;
     BoardMouse mouse_;
     std::function<bool()> coinToss_;
-    // The clocks of the game windows this component opened, by window.
-    std::map<const GoBrowser*, std::unique_ptr<GameClock>> clocks_;
+    std::function<void(GoBrowser&)> saveGame_;
+    // The game windows this component opened.
+    std::map<const GoBrowser*, GameSession> games_;
 };
 
 }  // namespace veld

@@ -39,6 +39,35 @@ void GamePlay::setPlayers(GoBrowser& window, const Tuser& black) {
     window.online.mayAct = mayAct;
 }
 
+GamePlay::GameSession& GamePlay::setUpGame(GoBrowser& window, std::uint16_t gid, char kind,
+                                           const UserRef& black, const UserRef& white,
+                                           const UserRef& local, int komiDigit, int handicap) {
+    OnlineState& online = window.online;
+    online.gameId = wordToBytes(gid);
+    online.roomLetter = std::string(1, kind);
+    online.blackUid = black->uid;
+    online.whiteUid = white->uid;
+    online.localUid = local->uid;
+    online.opponentUid = local == black ? white->uid : black->uid;
+    window.info.setEventName(texts_.uiText(text::kOnlineGame));
+    window.info.setBlackName(black->displayName);
+    window.info.setWhiteName(white->displayName);
+    window.info.setBlackRank(big5ToWide(black->rankText));
+    window.info.setWhiteRank(big5ToWide(white->rankText));
+    window.info.komi = std::to_string(komiDigit) + ".5";
+    window.info.handicap = handicap;
+    GameSession& game = games_[&window];
+    game.clock = std::make_unique<GameClock>(window, client_.sounds(), clockPanel_);
+    game.black = black;
+    game.white = white;
+    online.clock = game.clock.get();
+    return game;
+}
+
+std::u16string GamePlay::captionOf(const GoBrowser& window) const {
+    return ownColour(window) == kBlack ? window.info.whiteName : window.info.blackName;
+}
+
 void GamePlay::processG9(std::string_view frame) {
     const auto start = wire::GameStart::tryDecode(frameRest(frame, 3));
     if (!start) return;
@@ -59,31 +88,15 @@ void GamePlay::processG9(std::string_view frame) {
     } else if (!w.loadFromText(start->record)) {
         return;
     }
-    w.online.gameId = wordToBytes(start->gid);
-    w.online.roomLetter = std::string(1, terms.kind);
-    w.online.blackUid = black->uid;
-    w.online.whiteUid = white->uid;
-    w.online.localUid = local->uid;
-    w.online.opponentUid = local == black ? white->uid : black->uid;
+    setUpGame(w, start->gid, terms.kind, black, white, local, terms.komiDigit, terms.handicap)
+        .clock->setTimeControl(terms.mainMinutes, terms.periodSeconds, terms.periods);
     w.info.freeGame = start->gameType;
-    w.info.setEventName(texts_.uiText(text::kOnlineGame));
-    w.info.setBlackName(black->displayName);
-    w.info.setWhiteName(white->displayName);
-    w.info.setBlackRank(big5ToWide(black->rankText));
-    w.info.setWhiteRank(big5ToWide(white->rankText));
-    w.info.komi = std::to_string(terms.komiDigit) + ".5";
-    w.info.handicap = terms.handicap;
     setPlayers(w, *black);
     const int ownColour = w.toPlay;
-    const std::u16string& caption = ownColour == kBlack ? white->displayName : black->displayName;
-
-    auto clock = std::make_unique<GameClock>(w, client_.sounds(), clockPanel_);
-    clock->setTimeControl(terms.mainMinutes, terms.periodSeconds, terms.periods);
-    w.online.clock = clock.get();
-    clocks_[&w] = std::move(clock);
     client_.settings().writeInt("myplaytime", terms.mainMinutes);
 
     if (coinToss_()) client_.sounds().play(Sound::GameStart);
+    const std::u16string caption = captionOf(w);
     GoBrowser& opened = rooms_.createGoTab(std::move(window), caption, TabKind::newIgame,
                                            Role::Playing, Room::Game);
     enterState(opened, Role::Playing);

@@ -21,7 +21,6 @@ class FakeLobbyPort : public LobbyPort {
         ++chatHidden;
         chatCleared = chatCleared || clearText;
     }
-    void closeAllusergames(const Tuser& user) override { closedGamesOf.push_back(user.uid); }
     bool showCertificate(const std::vector<std::u16string>& lines) override {
         certificates.push_back(lines);
         return true;
@@ -38,7 +37,6 @@ class FakeLobbyPort : public LobbyPort {
     std::optional<bool> observeEnabled;
     int chatHidden = 0;
     bool chatCleared = false;
-    std::vector<std::uint16_t> closedGamesOf;
     std::vector<std::u16string> prompts, initials;
     std::vector<std::vector<std::u16string>> certificates;
     std::optional<std::u16string> inputAnswer;

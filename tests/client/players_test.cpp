@@ -169,11 +169,13 @@ TEST_F(PlayersTest, FriendMarksOnArrival) {
 TEST_F(PlayersTest, WXRemovesThePlayerAndEndsAChatWithHim) {
     enterLobby({wire(1, "one"), wire(2, "two")});
     players().setChatPartner(players().findUserByuid(1));
+    std::vector<std::uint16_t> left;
+    client.events().playerLeft.subscribe([&](const Tuser& user) { left.push_back(user.uid); });
     receive(Link::Game, "WX" + wordToBytes(1));
     EXPECT_EQ(players().findUserByuid(1), nullptr);
     EXPECT_EQ(players().chatPartner(), nullptr);
     EXPECT_TRUE(port.chatCleared);
-    EXPECT_EQ(port.closedGamesOf, std::vector<std::uint16_t>{1});
+    EXPECT_EQ(left, std::vector<std::uint16_t>{1});
     EXPECT_EQ(port.playerTotal, row(text::kPlayersOnLine) + u":2");
     receive(Link::Game, "WX" + wordToBytes(55));
     receive(Link::Game, "WX");

@@ -14,6 +14,8 @@
 #include "desktop/app/text.h"
 #include "desktop/board/board_widget.h"
 #include "play/game_harness.h"
+#include "protocol/text_ids.h"
+#include "wire/messages/peer.h"
 
 namespace veld::desktop {
 namespace {
@@ -101,6 +103,28 @@ TEST_F(GameRoomTest, ChatResignationAndEmoticonGoOut) {
     QTest::mouseClick(page.button(PlayButton::Close), Qt::LeftButton);
     EXPECT_EQ(page.tabBar()->count(), 0);
     EXPECT_EQ(cell(0, 0), QString());
+}
+
+TEST_F(GameRoomTest, TheCountingButtonsFollowTheCountAndReachTheGame) {
+    play.pass();
+    receive(Link::Game, wire::GamePass{kGid, kKim}.encode());
+    play.pass();
+    EXPECT_FALSE(page.button(PlayButton::Count)->isEnabled());
+    const auto peer = [](std::uint16_t to, std::uint16_t from, char letter) {
+        return wire::PeerFrame{to, from, wire::CountingSignal{letter, kGid}.encode()}.encode();
+    };
+    // White has counted: the user confirms or objects.
+    receive(Link::Game, peer(kMe, kKim, 'C'));
+    EXPECT_EQ(page.button(PlayButton::Count)->text(), QStringLiteral("確定"));
+    EXPECT_TRUE(page.button(PlayButton::Undo)->isEnabled());
+    net.clearSent();
+    QTest::mouseClick(page.button(PlayButton::Undo), Qt::LeftButton);
+    EXPECT_EQ(page.button(PlayButton::Count)->text(), QStringLiteral("點空"));
+    dialogs.answers = {false};
+    QTest::mouseClick(page.button(PlayButton::Count), Qt::LeftButton);
+    EXPECT_EQ(sent(), (std::vector<std::string>{peer(kKim, kMe, 'F'), peer(kKim, kMe, 'J')}));
+    QTest::mouseClick(page.button(PlayButton::Adjourn), Qt::LeftButton);
+    EXPECT_EQ(warnings().back(), row(text::kTooFewMovesToAdjourn));
 }
 
 }  // namespace

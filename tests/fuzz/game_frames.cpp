@@ -1,6 +1,7 @@
-// A game under way on a joined client, then arbitrary "PG", "PC", "G9", "GA" and player frames
-// mixed with the clock's tick and the user's commands: clicks, passes, chat, pictures,
-// resignation, closing. The game component must stay sound whatever the server sends.
+// A game under way on a joined client, then arbitrary "PG", "PC", "G9", "GA", "G0", "OY" and
+// player frames, and peer "PG" and "GK" from the opponent, mixed with the clock's tick and the
+// user's commands: clicks, passes, chat, pictures, resignation, adjournment, counting, closing.
+// The game component must stay sound whatever the server and the other player send.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -12,7 +13,8 @@ using namespace veld;
 
 namespace {
 
-constexpr const char* kCodes[] = {"PG", "PC", "G9", "GA", "W1", "WX"};
+constexpr const char* kCodes[] = {"PG", "PC", "G9", "GA", "W1", "WX", "G0", "OY", "PP"};
+constexpr std::size_t kPeer = std::size(kCodes) - 1;
 
 struct Game : testing::GameHarness {
     Game() {
@@ -30,8 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     Game game;
     while (input.remaining_bytes() > 0) {
+        // The user's answers to whatever the game asks.
+        while (game.dialogs.answers.size() < 2) game.dialogs.answers.push_back(input.ConsumeBool());
         if (input.ConsumeBool()) {
-            std::string message = kCodes[input.ConsumeIntegralInRange<std::size_t>(0, 5)];
+            const std::size_t code = input.ConsumeIntegralInRange<std::size_t>(0, kPeer);
+            std::string message = kCodes[code];
+            // A peer message from the opponent: a counting or adjournment letter, or a refusal.
+            if (code == kPeer)
+                message += wordToBytes(Game::kMe) + wordToBytes(Game::kKim) +
+                           (input.ConsumeBool() ? "PG" : "GK");
             message += input.ConsumeBytesAsString(1);
             // Mostly the game that is open, so that the notices reach it.
             message +=
@@ -40,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             game.receive(Link::Game, message);
             continue;
         }
-        switch (input.ConsumeIntegralInRange(0, 7)) {
+        switch (input.ConsumeIntegralInRange(0, 10)) {
             case 0:
                 game.ticks(input.ConsumeIntegralInRange(1, 12));
                 break;
@@ -55,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 game.play.sendChat(u"hi");
                 break;
             case 4:
-                game.dialogs.answers.push_back(input.ConsumeBool());
                 game.play.resign();
                 break;
             case 5:
@@ -66,6 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 7:
                 game.play.closeShown();
+                break;
+            case 8:
+                game.play.adjourn();
+                break;
+            case 9:
+                game.play.count();
+                break;
+            case 10:
+                game.play.undo();
                 break;
         }
     }

@@ -27,11 +27,13 @@ class FakeClockPanel : public ClockPanel {
 class FakeGameControls : public GameRoomControls {
   public:
     void setButtonEnabled(PlayButton button, bool enabled) override { buttons[button] = enabled; }
+    void setCountCaption(std::u16string_view caption) override { countCaption = caption; }
     void setNavigationVisible(bool visible) override { navigation = visible; }
     void checkChatAllowed(bool checked) override { chatAllowed = checked; }
     void showGameMenu(GoBrowser&, PixelPoint, std::span<const std::u16string>) override {}
 
     std::map<PlayButton, bool> buttons;
+    std::u16string countCaption;
     bool navigation = false;
     bool chatAllowed = false;
 };
@@ -46,11 +48,21 @@ struct GameHarness : LobbyHarness {
     FakeGameControls controls;
     GamePlay play{client, dialogs, shell};
 
-    GameHarness() {
+    // Joined as abc (kMe), or as kim (kKim): the other player of the same games.
+    explicit GameHarness(bool asKim = false) {
         client.rooms().attachRoom(Room::Game, room.views(), &room.tabs, Page::GameRoom);
         play.attach(&controls, &clocks);
         play.setCoinToss([this] { return coin; });
-        joinServer();
+        if (asKim) {
+            logIn(u"kim");
+            receiveTwoServers();
+            std::string reply = joinedReply();
+            reply.replace(1, 2, wordToBytes(kKim));
+            join(1, reply);
+            recorder.clear();
+        } else {
+            joinServer();
+        }
         PlayerWire kim;
         kim.uid = kKim;
         kim.name = "kim";

@@ -74,7 +74,7 @@ TEST_F(GameMessagesTest, APassThenAMoveLogsTheResumptionOnce) {
     EXPECT_EQ(game()->online.passCount, 0);
 }
 
-TEST_F(GameMessagesTest, ThePassButtonSendsThePassAndTheThirdInARowAwaitsTheCount) {
+TEST_F(GameMessagesTest, ThePassButtonSendsThePassAndTheThirdInARowWaitsForWhitesCount) {
     startAsBlack();
     play.pass();
     EXPECT_EQ(sent(), only(wire::GamePass{kGid, kMe}.encode()));
@@ -86,8 +86,9 @@ TEST_F(GameMessagesTest, ThePassButtonSendsThePassAndTheThirdInARowAwaitsTheCoun
     receive(Link::Game, wire::GamePass{kGid, kKim}.encode());
     play.pass();
     EXPECT_EQ(game()->online.passCount, 3);
-    EXPECT_EQ(log().back(), u"");
-    EXPECT_EQ(log()[log().size() - 2], row(text::kWaitingForCount));
+    EXPECT_EQ(game()->online.phase, Phase::AwaitingCount);
+    EXPECT_EQ(log().back(), row(text::kWaitingForOpponentCount));
+    EXPECT_EQ(log()[log().size() - 2], u"");
 }
 
 TEST_F(GameMessagesTest, ResigningAfterYesSendsTheOwnLoss) {
@@ -150,7 +151,7 @@ TEST_F(GameMessagesTest, TheUsersLastSecondClaimsTheLossEveryTickUntilTheResult)
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(game()->role, Role::Finished);
     EXPECT_EQ(room.tabs.tabs[0].icon, kTabIconEnded);
-    EXPECT_EQ(log().back(), u"abc" + row(text::kLosesByTimeOrRuling));
+    EXPECT_EQ(log()[log().size() - 2], u"abc" + row(text::kLosesByTimeOrRuling));
     EXPECT_TRUE(controls.buttons[PlayButton::Close]);
     EXPECT_FALSE(controls.buttons[PlayButton::Resign]);
     EXPECT_TRUE(controls.navigation);
