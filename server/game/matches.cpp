@@ -217,7 +217,15 @@ void Matches::onMove(GameSession& session, std::uint16_t gid, std::optional<Ston
     Match& match = game->match;
     const int mover = match.toMove();
     if (colourOf(*game, session) != mover) return;
-    switch (match.play(stone, scheduler_.now())) {
+    const TimePoint now = scheduler_.now();
+    // While the players count, a stone (not a pass) gives the count up and the game goes on,
+    // the mover's clock running from now.
+    const bool counting = game->count.has_value();
+    if (counting && !stone) return;
+    if (counting) match.resume(now);
+    const Match::Verdict verdict = match.play(stone, now);
+    if (counting && verdict == Match::Verdict::Refused) match.pause(now);
+    switch (verdict) {
         case Match::Verdict::Refused:
             return;
         case Match::Verdict::OutOfTime:
@@ -229,11 +237,12 @@ void Matches::onMove(GameSession& session, std::uint16_t gid, std::optional<Ston
     tellPlayers(*game, stone ? wire::GameMove{gid, *stone, match.report(mover)}.encode()
                              : wire::GamePass{gid, self}.encode());
     game->adjournmentAskedBy = kEmpty;
+    game->count.reset();
     // The third pass in a row: the players count, with the clocks stopped.
     if (match.passes() >= 3) {
-        match.pause(scheduler_.now());
+        match.pause(now);
         game->count.emplace(match);
-        game->countStageSince = scheduler_.now();
+        game->countStageSince = now;
     }
     arm(gid, *game);
 }

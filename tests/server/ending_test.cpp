@@ -443,6 +443,27 @@ TEST_F(Ending, WhoeverHasToActInACountLosesOnTimeWhenHeDoesNot) {
     EXPECT_EQ(results(b), std::vector{told(gid, "W+T", '0')});
 }
 
+TEST_F(Ending, AStonePlayedWhileCountingGivesTheCountUp) {
+    const Joined b = join("black"), w = join("white");
+    const std::uint16_t gid = counting(b, w);
+    peer(w, b, gid, 'C');
+    pass(w, gid);
+    send(w, wire::GameMove{gid, {{1, 1}, false}, {}}.encode());  // on black's stone
+    b.link->sent.clear();
+    scheduler_.advance(5s);
+    send(w, wire::GameMove{gid, {{10, 10}, false}, {}}.encode());
+    ASSERT_EQ(b.link->with("PG").size(), 1u);
+    EXPECT_EQ(wire::GameMove::tryDecode(b.link->with("PG")[0])->clock.mainSeconds, 1800)
+        << "white's clock stood still while counting";
+    peer(b, w, gid, 'D');
+    claim(w, gid, "W+6.5");
+    EXPECT_TRUE(results(b).empty()) << "no count any more";
+    scheduler_.advance(5s);
+    send(b, wire::GameMove{gid, {{11, 11}, true}, {}}.encode());
+    ASSERT_EQ(b.link->with("PG").size(), 2u) << "the game goes on";
+    EXPECT_EQ(wire::GameMove::tryDecode(b.link->with("PG")[1])->clock.mainSeconds, 1795);
+}
+
 TEST_F(Ending, TheWinnerMayClaimOnceTheReturnTimeIsOver) {
     Joined b = join("black");
     const Joined w = join("white");
