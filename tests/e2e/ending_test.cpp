@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "e2e/e2e_harness.h"
+#include "go/drawing/board_geometry.h"
 #include "server/store/open_storage.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/play.h"
@@ -35,6 +36,12 @@ struct Ending : EndToEnd {
             return mover.framesWith(Link::Game, "PG").size() >= played &&
                    other.framesWith(Link::Game, "PG").size() >= played;
         }));
+    }
+    static GoBrowser* window(Player& p) { return p.client.rooms().windowAt(Room::Game, 0); }
+    // A left click on the point of the player's shown game, once the game is his to play there.
+    void click(Player& p, int x, int y) {
+        const BoardGeometry g = BoardGeometry::layout(400, 19, 400);
+        p.play.mouseDown(g, MouseButton::Left, g.pointToPixel(x, y));
     }
     static std::vector<std::string> results(const Player& p) {
         std::vector<std::string> found;
@@ -101,6 +108,56 @@ TEST_F(Ending, EveryAnnouncedEndSurvivesAKilledServer) {
     EXPECT_EQ(storage->findAccount("alice")->wins, 1);
     EXPECT_EQ(storage->findAccount("bob")->losses, 1);
     EXPECT_EQ(storage->findAccount("bob")->promotionIndex, -1);
+}
+
+TEST_F(Ending, TheClientsCountAndTheServersAgree) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    Player alice(loop_, communityPort()), bob(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
+    ASSERT_TRUE(waitFor([&] {
+        return alice.client.players().findUserByName("bob") != nullptr &&
+               bob.client.players().findUserByName("alice") != nullptr;
+    }));
+    startGame(alice, bob);
+    ASSERT_TRUE(waitFor([&] { return window(alice) && window(bob); }));
+
+    // Black takes white's stone at the centre; white has two stones in the corner.
+    struct Stone {
+        Player* by;
+        int x, y;
+    };
+    const Stone stones[] = {{&alice, 9, 10}, {&bob, 10, 10}, {&alice, 11, 10}, {&bob, 1, 19},
+                            {&alice, 10, 9}, {&bob, 2, 19},  {&alice, 10, 11}};
+    int played = 0;
+    for (const Stone& s : stones) {
+        click(*s.by, s.x, s.y);
+        ++played;
+        ASSERT_TRUE(waitFor([&] {
+            return static_cast<int>(alice.framesWith(Link::Game, "PG").size()) == played &&
+                   static_cast<int>(bob.framesWith(Link::Game, "PG").size()) == played;
+        })) << s.x
+            << "," << s.y;
+    }
+    for (Player* p : {&bob, &alice, &bob}) {
+        p->play.pass();
+        ++played;
+        ASSERT_TRUE(waitFor(
+            [&] { return static_cast<int>(alice.framesWith(Link::Game, "PG").size()) == played; }));
+    }
+    ASSERT_TRUE(waitFor([&] { return window(bob)->online.phase == Phase::MarkingDead; }));
+
+    // White counts with his corner stones dead; black accepts; white reports his count.
+    click(bob, 1, 19);
+    bob.dialogs.answers = {true};
+    bob.play.count();
+    ASSERT_TRUE(waitFor([&] { return window(alice)->online.phase == Phase::ConfirmingCount; }));
+    alice.play.count();
+    ASSERT_TRUE(waitFor([&] { return !results(alice).empty() && !results(bob).empty(); }));
+    const auto told = wire::GameResult::tryDecode(results(alice)[0]);
+    ASSERT_TRUE(told);
+    // 357 points of territory against 6.5 komi and 3 white stones lost.
+    EXPECT_EQ(told->result, "B+353.5") << "the server took the clients' count as its own";
 }
 
 }  // namespace
