@@ -17,8 +17,10 @@
 // while his opponent is away or when both sides counted, from an administrator for any game;
 // "PGX" is the administrator's decision of a game on time. A player who leaves a game has the
 // return time to come back (his clock stopped, a count in progress given up); he loses on time
-// when he does not, or when he leaves the same game a second time. The server ends all of
-// these itself; a claim that comes after it is ignored.
+// when he does not, or when he leaves the same game a second time. In a count, the player who
+// has to act (mark and count, confirm or object, report the accepted result) has the counting
+// time for it and loses on time without it. The server ends all of these itself; a claim that
+// comes after it is ignored.
 #include <algorithm>
 #include <chrono>
 #include <utility>
