@@ -166,6 +166,10 @@ struct Parser {
             const auto n = number<int>(value, 0, 60000);
             if (!n) return fail("--lag-allowance: milliseconds, 0 to 60000");
             c.game.clockLag = std::chrono::milliseconds(*n);
+        } else if (option == "--return-time") {
+            const auto n = number<int>(value, 1, 3600);
+            if (!n) return fail("--return-time: seconds, 1 to 3600");
+            c.game.returnTime = std::chrono::seconds(*n);
         } else if (option == "--hash-threads") {
             const auto n = number<unsigned>(value, 1, 1024);
             if (!n) return fail("--hash-threads: 1 to 1024");
@@ -228,6 +232,7 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--pending-registrations", true},
         {"--joins-per-address", true},
         {"--lag-allowance", true},
+        {"--return-time", true},
     };
     return options;
 }
@@ -329,6 +334,8 @@ printed line shows the real one.
   --lag-allowance MS          how long past zero a player's clock runs before the server
                               ends his game on time, for the way of his move over the
                               network (default 3000 milliseconds)
+  --return-time SECONDS       how long a player who left a game has to come back before he
+                              loses it on time (default 180)
   --hash-threads N            threads that check and hash passwords (default: one per
                               processor)
   --password-hash-cost COST   interactive (default) or minimal. NOT FOR PRODUCTION:

@@ -26,6 +26,12 @@ struct GamePolicy {
     // What a player's clock is granted beyond zero for the way of his move over the network:
     // the server ends a game on time only this long after the clock ran out by its count.
     std::chrono::milliseconds clockLag{std::chrono::seconds(3)};
+    // How long a player who left a game has to come back before he loses it on time (the lag
+    // granted beyond it).
+    std::chrono::milliseconds returnTime{std::chrono::seconds(180)};
+    // How long each stage of a count may take (marking, confirming, reporting the accepted
+    // result) before the player who has to act loses on time (the lag granted beyond it).
+    std::chrono::milliseconds countingTime{std::chrono::seconds(180)};
 };
 
 struct GameConfig {

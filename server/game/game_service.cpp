@@ -27,9 +27,15 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       lobby_(roster_),
       joining_(table_, roster_, lobby_, registry, store_, scheduler, config_.policy),
       relay_(table_, roster_, lobby_, proposals_),
-      matches_(table_, roster_, lobby_, proposals_, scheduler, config_.policy),
+      matches_(table_, roster_, lobby_, proposals_, store_, scheduler, config_.policy),
       playerChanges_(table_, roster_, store_),
-      judgements_(table_, roster_, store_) {}
+      judgements_(table_, roster_, store_) {
+    relay_.onGameSignal(
+        [this](const GameSession& from, const GameSession& to, std::string_view content) {
+            matches_.peerRelayed(from, to, content);
+        });
+    joining_.onWelcomed([this](GameSession& session) { matches_.rejoin(session); });
+}
 
 std::shared_ptr<ConnectionHandler> GameService::open(std::shared_ptr<ClientLink> link) {
     auto session = std::make_shared<GameSession>(*this, std::move(link));

@@ -90,6 +90,7 @@ void Joining::welcome(GameSession& session) {
         if (other.get() == &session) continue;
         other->send(seesAddresses(*other->player()) ? arrivedWithAddress : arrived);
     }
+    if (welcomed_) welcomed_(session);
 }
 
 // Takes the login's join token, reads the account and joins; while another game session of the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class Joining {
     // The session ended: a joined player leaves the roster, his login's join token is given
     // back and every other player is told with "WX".
     void leave(GameSession& session);
+    // Told of each player once he was welcomed.
+    void onWelcomed(std::function<void(GameSession&)> hook) { welcomed_ = std::move(hook); }
 
   private:
     struct Request {
@@ -52,6 +55,7 @@ class Joining {
     const GamePolicy& policy_;
     KeyedRateLimiter joinsByAccount_;
     KeyedRateLimiter joinsByAddress_;
+    std::function<void(GameSession&)> welcomed_;
 };
 
 }  // namespace veld::server

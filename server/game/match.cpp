@@ -35,21 +35,58 @@ Match::Duration Match::thought(TimePoint now) const {
     return std::max(Duration::zero(), std::chrono::duration_cast<Duration>(now - turnStart_));
 }
 
+std::string Match::komiText() const {
+    std::string text = std::to_string(terms_.komiDigit);
+    text += ".5";
+    return text;
+}
+
+bool Match::place(std::optional<StonePoint> stone) {
+    if (stone && stone->black != (toMove_ == kBlack)) return false;
+    if (stone) {
+        const MoveOutcome outcome = board_.tryPlay(stone->point.x, stone->point.y, toMove_);
+        if (!outcome.played()) return false;
+        (toMove_ == kBlack ? whiteCaptured_ : blackCaptured_) +=
+            static_cast<int>(outcome.captures.size());
+        passes_ = 0;
+    } else {
+        ++passes_;
+    }
+    toMove_ = -toMove_;
+    return true;
+}
+
 Match::Verdict Match::play(std::optional<StonePoint> stone, TimePoint now) {
     if (paused_) return Verdict::Refused;
-    if (stone && stone->black != (toMove_ == kBlack)) return Verdict::Refused;
     MatchClock& clock = clockOf(toMove_);
     const Duration used = thought(now);
     const Duration left = clock.left();
     if (clock.timed() && used > left + lag_) return Verdict::OutOfTime;
-    if (stone && !board_.tryPlay(stone->point.x, stone->point.y, toMove_).played())
-        return Verdict::Refused;
+    if (!place(stone)) return Verdict::Refused;
     clock.spend(used);
     clock.restartPeriod();
-    ++moveCount_;
-    toMove_ = -toMove_;
+    moves_.push_back({stone, clock.report()});
     turnStart_ = now;
     return Verdict::Played;
+}
+
+bool Match::replay(std::optional<StonePoint> stone) {
+    const int mover = toMove_;
+    if (!place(stone)) return false;
+    moves_.push_back({stone, clockOf(mover).report()});
+    return true;
+}
+
+void Match::restoreClocks(wire::TimeReport black, wire::TimeReport white, TimePoint now) {
+    black_.restore(black);
+    white_.restore(white);
+    turnStart_ = now;
+}
+
+void Match::resume(TimePoint now) {
+    if (!paused_) return;
+    paused_ = false;
+    turnStart_ = now;
 }
 
 bool Match::hasRunOut(int colour, TimePoint now) const {
@@ -70,7 +107,7 @@ void Match::pause(TimePoint now) {
 }
 
 char Match::scoreFlag() const {
-    if (moveCount_ < kShortestCountedGame) return 'X';
+    if (moveCount() < kShortestCountedGame) return 'X';
     if (gameType_ != wire::kRatedGame ||
         !isValidGame(blackRank_, whiteRank_, terms_.handicap, terms_.size))
         return '0';

@@ -44,6 +44,20 @@ void MatchClock::restartPeriod() {
     if (period_ > 0) periodLeft_ = periodLength_;
 }
 
+void MatchClock::restore(wire::TimeReport report) {
+    if (!timed_) return;
+    mainLeft_ = std::chrono::seconds(report.mainSeconds);
+    period_ = std::min<int>(report.period, periods_);
+    if (period_ == 0 && mainLeft_ == Duration::zero() && periods_ > 0) period_ = 1;
+    periodLeft_ = period_ > 0 ? periodLength_ : Duration::zero();
+}
+
+std::uint8_t MatchClock::periodSecondsLeft() const {
+    if (period_ == 0) return 0;
+    return static_cast<std::uint8_t>(
+        std::min<std::int64_t>((periodLeft_.count() + 999) / 1000, 0xFF));
+}
+
 wire::TimeReport MatchClock::report() const {
     const auto seconds = (mainLeft_.count() + 999) / 1000;
     return {static_cast<std::uint16_t>(std::min<std::int64_t>(seconds, 0xFFFF)),

@@ -26,6 +26,11 @@ class MatchClock {
     void spend(Duration thought);
     // After the side's move: the period in progress starts again in full.
     void restartPeriod();
+    // Takes up a clock as a report left it: its main seconds, and its period in progress
+    // starting in full.
+    void restore(wire::TimeReport report);
+    // The whole seconds left in the period in progress (0 in main time).
+    std::uint8_t periodSecondsLeft() const;
     // Main seconds left (rounded up, so that a clock still running never reads 0 in main
     // time) and the period in progress.
     wire::TimeReport report() const;

@@ -21,10 +21,6 @@ constexpr std::size_t kAcceptanceBytes = 2 + wire::GameProposal::kBodyBytes;
 // "PG", the sub-letter and the gid: every command of a game carries them.
 constexpr std::size_t kPlayHeaderBytes = 5;
 
-int sideIndex(int colour) {
-    return colour == kBlack ? 0 : 1;
-}
-
 std::uint8_t rankCodeOf(const GameSession& session) {
     return static_cast<std::uint8_t>(std::clamp(session.player()->account.rankCode, 0, 0xFF));
 }
@@ -32,10 +28,12 @@ std::uint8_t rankCodeOf(const GameSession& session) {
 }  // namespace
 
 Matches::Matches(DispatchTable<GameSession>& table, Roster& roster, Lobby& lobby,
-                 Proposals& proposals, Scheduler& scheduler, const GamePolicy& policy)
+                 Proposals& proposals, StorageQueue& store, Scheduler& scheduler,
+                 const GamePolicy& policy)
     : roster_(roster),
       lobby_(lobby),
       proposals_(proposals),
+      store_(store),
       scheduler_(scheduler),
       policy_(policy) {
     // The shortest "G1" is the teaching room's, the terms alone.
@@ -45,6 +43,10 @@ Matches::Matches(DispatchTable<GameSession>& table, Roster& roster, Lobby& lobby
               [this](GameSession& s, std::string_view f) { onPairing(s, f.substr(2)); });
     table.add("PG", Binding::Bound, 2 + kPlayHeaderBytes,
               [this](GameSession& s, std::string_view f) { onPlay(s, f.substr(2)); });
+    table.add("G0", Binding::Bound, 2 + 4,
+              [this](GameSession& s, std::string_view f) { onStop(s, f.substr(2)); });
+    table.add("GJ", Binding::Bound, 2 + 6,
+              [this](GameSession& s, std::string_view f) { onResume(s, f.substr(2)); });
 }
 
 Matches::~Matches() {
@@ -59,8 +61,7 @@ bool Matches::mayStartGame(const GameSession& session) const {
 
 std::size_t Matches::gamesOf(const GameSession& session) const {
     return static_cast<std::size_t>(std::count_if(games_.begin(), games_.end(), [&](const auto& g) {
-        const auto& players = g.second.players;
-        return players[0] == &session || players[1] == &session;
+        return colourOf(g.second, session) != kEmpty;
     }));
 }
 
@@ -112,35 +113,63 @@ void Matches::onPairing(GameSession& session, std::string_view message) {
 
 void Matches::start(GameSession& black, GameSession& white, const wire::Terms& terms,
                     std::uint16_t gameType) {
+    const auto gid =
+        open(black, white, terms,
+             Match(terms, gameType, rankStanding(rankCodeOf(black)),
+                   rankStanding(rankCodeOf(white)), scheduler_.now(), policy_.clockLag));
+    if (!gid) return;
+    Game& game = games_.at(*gid);
+    tellPlayers(game, wire::GameStart{game.number, *gid, terms, {}, gameType}.encode());
+    launch(*gid, game);
+}
+
+std::optional<std::uint16_t> Matches::open(GameSession& black, GameSession& white,
+                                           const wire::Terms& terms, Match match) {
     const auto termsByte = static_cast<std::uint8_t>(wire::encodeTerms(terms)[7]);
     GameEntry* entry = lobby_.games().start(terms.blackUid, terms.whiteUid, termsByte);
-    if (!entry) return;
-    const auto [it, added] = games_.try_emplace(
-        entry->gid, Game{Match(terms, gameType, rankStanding(rankCodeOf(black)),
-                               rankStanding(rankCodeOf(white)), scheduler_.now(), policy_.clockLag),
-                         {&black, &white},
-                         0,
-                         {}});
-    Game& game = it->second;
-    const std::string startMessage =
-        wire::GameStart{entry->number, entry->gid, terms, {}, gameType}.encode();
-    tellPlayers(game, startMessage);
+    if (!entry) return std::nullopt;
+    const auto seat = [](GameSession& session) {
+        Seat s;
+        s.session = &session;
+        s.accountId = session.player()->account.id;
+        s.name = session.player()->account.name;
+        s.rankCode = rankCodeOf(session);
+        return s;
+    };
+    games_.try_emplace(entry->gid, Game{std::move(match),
+                                        entry->number,
+                                        {seat(black), seat(white)},
+                                        std::nullopt,
+                                        {},
+                                        kEmpty,
+                                        0,
+                                        0,
+                                        {}});
     black.player()->playStatus = 'P';
     white.player()->playStatus = 'P';
-    lobby_.announceGame(*entry);
-    arm(entry->gid, game);
+    return entry->gid;
+}
+
+void Matches::launch(std::uint16_t gid, Game& game) {
+    lobby_.announceGame(*lobby_.games().find(gid));
+    arm(gid, game);
 }
 
 Matches::Game* Matches::playedBy(const GameSession& session, std::uint16_t gid) {
     const auto it = games_.find(gid);
     if (it == games_.end()) return nullptr;
-    const auto& players = it->second.players;
-    return players[0] == &session || players[1] == &session ? &it->second : nullptr;
+    return colourOf(it->second, session) != kEmpty ? &it->second : nullptr;
+}
+
+int Matches::colourOf(const Game& game, const GameSession& session) {
+    if (game.seats[0].session == &session) return kBlack;
+    if (game.seats[1].session == &session) return kWhite;
+    return kEmpty;
 }
 
 void Matches::tellPlayers(const Game& game, std::string_view message) {
-    for (GameSession* player : game.players)
-        if (player) player->send(message);
+    for (const Seat& seat : game.seats)
+        if (seat.session) seat.session->send(message);
 }
 
 void Matches::onPlay(GameSession& session, std::string_view message) {
@@ -175,6 +204,8 @@ void Matches::onPlay(GameSession& session, std::string_view message) {
         case 'R':
             if (const auto claim = wire::GameResult::tryDecode(message)) onResult(session, *claim);
             return;
+        case 'X':
+            return onDecision(session, message);
         default:
             return;
     }
@@ -185,37 +216,39 @@ void Matches::onMove(GameSession& session, std::uint16_t gid, std::optional<Ston
     if (!game) return;
     Match& match = game->match;
     const int mover = match.toMove();
-    if (game->players[sideIndex(mover)] != &session) return;
-    switch (match.play(stone, scheduler_.now())) {
+    if (colourOf(*game, session) != mover) return;
+    const TimePoint now = scheduler_.now();
+    // While the players count, a stone (not a pass) gives the count up and the game goes on,
+    // the mover's clock running from now.
+    const bool counting = game->count.has_value();
+    if (counting && !stone) return;
+    if (counting) match.resume(now);
+    const Match::Verdict verdict = match.play(stone, now);
+    if (counting && verdict == Match::Verdict::Refused) match.pause(now);
+    switch (verdict) {
         case Match::Verdict::Refused:
             return;
         case Match::Verdict::OutOfTime:
-            return endDecided(gid, mover == kBlack ? 'W' : 'B', 'T');
+            return finish(gid, onTime(*game, mover));
         case Match::Verdict::Played:
             break;
     }
     const std::uint16_t self = session.player()->uid;
     tellPlayers(*game, stone ? wire::GameMove{gid, *stone, match.report(mover)}.encode()
                              : wire::GamePass{gid, self}.encode());
+    game->adjournmentAskedBy = kEmpty;
+    game->count.reset();
+    // The third pass in a row: the players count, with the clocks stopped.
+    if (match.passes() >= 3) {
+        match.pause(now);
+        game->count.emplace(match);
+        game->countStageSince = now;
+    }
     arm(gid, *game);
 }
 
-// "B+R"/"W+R" from the loser; "B+T"/"W+T" from the loser whose clock ran out by the server's
-// count (at once, the lag not waited for). Counted results, adjournments and judgement are
-// other rules and not taken here.
-void Matches::onResult(GameSession& session, const wire::GameResult& claim) {
-    Game* game = playedBy(session, claim.gid);
-    if (!game || claim.result.size() != 3 || claim.result[1] != '+') return;
-    const char winner = claim.result[0], reason = claim.result[2];
-    if ((winner != 'B' && winner != 'W') || (reason != 'R' && reason != 'T')) return;
-    const int loser = winner == 'B' ? kWhite : kBlack;
-    if (game->players[sideIndex(loser)] != &session) return;
-    if (reason == 'T' && !game->match.hasRunOut(loser, scheduler_.now())) return;
-    endDecided(claim.gid, winner, reason);
-}
-
 void Matches::arm(std::uint16_t gid, Game& game) {
-    const auto deadline = game.match.deadline();
+    const auto deadline = nextDeadline(game);
     if (game.timer && (!deadline || game.timerAt > *deadline)) {
         scheduler_.cancel(game.timer);
         game.timer = 0;
@@ -228,67 +261,34 @@ void Matches::arm(std::uint16_t gid, Game& game) {
                                   [this, gid] { onTimer(gid); });
 }
 
+std::optional<TimePoint> Matches::nextDeadline(const Game& game) const {
+    std::optional<TimePoint> next = game.match.deadline();
+    const auto earlier = [&next](TimePoint t) {
+        if (!next || t < *next) next = t;
+    };
+    for (const Seat& seat : game.seats)
+        if (seat.returnBy) earlier(*seat.returnBy);
+    if (game.count) earlier(countDeadline(game));
+    return next;
+}
+
+// Whoever's time is over loses on time: the side to move by its clock, a player away past his
+// return time, the player who has to act in the count.
 void Matches::onTimer(std::uint16_t gid) {
     const auto it = games_.find(gid);
     if (it == games_.end()) return;
     Game& game = it->second;
     game.timer = 0;
+    const TimePoint now = scheduler_.now();
     const auto deadline = game.match.deadline();
-    if (deadline && scheduler_.now() >= *deadline)
-        return endDecided(gid, game.match.toMove() == kBlack ? 'W' : 'B', 'T');
+    if (deadline && now >= *deadline) return finish(gid, onTime(game, game.match.toMove()));
+    for (int colour : {kBlack, kWhite}) {
+        const auto& returnBy = game.seats[seatOf(colour)].returnBy;
+        if (returnBy && now >= *returnBy) return finish(gid, onTime(game, colour));
+    }
+    if (game.count && now >= countDeadline(game))
+        return finish(gid, onTime(game, countActor(*game.count)));
     arm(gid, game);
-}
-
-void Matches::endDecided(std::uint16_t gid, char winner, char reason) {
-    const Game& game = games_.at(gid);
-    const char flag = game.match.scoreFlag();
-    const char loser = winner == 'B' ? 'W' : 'B';
-    std::string result(1, winner);
-    result += '+';
-    result += reason;
-    tellPlayers(game, wire::GameResult{gid, result, flag, std::nullopt}.encode());
-    const wire::GameEnded::Decided decided{winner, flag == '1' || flag == winner,
-                                           flag == '1' || flag == loser};
-    roster_.sendToAll(wire::GameEnded{gid, decided}.encode());
-    remove(gid);
-}
-
-void Matches::endUndecided(std::uint16_t gid) {
-    roster_.sendToAll(wire::GameEnded{gid, std::nullopt}.encode());
-    remove(gid);
-}
-
-void Matches::remove(std::uint16_t gid) {
-    const auto it = games_.find(gid);
-    const auto players = it->second.players;
-    if (it->second.timer) scheduler_.cancel(it->second.timer);
-    games_.erase(it);
-    lobby_.games().end(gid);
-    for (GameSession* player : players) {
-        if (!player || gamesOf(*player) > 0) continue;
-        player->player()->playStatus = 'N';
-        roster_.sendToAll(wire::PlayStatusChange{player->player()->uid, 'N'}.encode());
-    }
-}
-
-void Matches::leave(GameSession& session) {
-    if (!session.player()) return;
-    for (GameSession*& waiter : waiting_)
-        if (waiter == &session) waiter = nullptr;
-    proposals_.forget(session.player()->uid);
-    std::vector<std::uint16_t> abandoned;
-    for (auto& [gid, game] : games_) {
-        auto& players = game.players;
-        if (players[0] != &session && players[1] != &session) continue;
-        (players[0] == &session ? players[0] : players[1]) = nullptr;
-        if (!players[0] && !players[1]) {
-            abandoned.push_back(gid);
-            continue;
-        }
-        game.match.pause(scheduler_.now());
-        arm(gid, game);
-    }
-    for (const std::uint16_t gid : abandoned) endUndecided(gid);
 }
 
 }  // namespace veld::server

@@ -43,11 +43,25 @@ struct PeerBody {
 };
 constexpr std::size_t kTextBody = 2048;  // a line of text in two-byte units, with room to spare
 constexpr std::array<PeerBody, 20> kPeerBodies{{
-    {"FM", kTextBody}, {"HI", kTextBody}, {"SW", kTextBody}, {"HJ", 4 + kTextBody},
-    {"UC", 1000},      {"GF", 10},        {"PG", 16},        {"OK", 4},
-    {"OB", kMaxMessageBytes},             {"FG", 0},         {"FF", 0},
-    {"QQ", 0},         {"OR", 0},         {"P6", 0},         {"P7", 2},
-    {"C0", 0},         {"C1", 0},         {"C2", 0},         {"C3", 0},
+    {"FM", kTextBody},
+    {"HI", kTextBody},
+    {"SW", kTextBody},
+    {"HJ", 4 + kTextBody},
+    {"UC", 1000},
+    {"GF", 10},
+    {"PG", 16},
+    {"OK", 4},
+    {"OB", kMaxMessageBytes},
+    {"FG", 0},
+    {"FF", 0},
+    {"QQ", 0},
+    {"OR", 0},
+    {"P6", 0},
+    {"P7", 2},
+    {"C0", 0},
+    {"C1", 0},
+    {"C2", 0},
+    {"C3", 0},
     {"GK", 0},
 }};
 
@@ -105,6 +119,7 @@ void Relay::onPeer(GameSession& session, std::string_view frame) const {
     if (!addressee || !addressee->offer(frame.substr(2))) return;
     if (sub == wire::GameProposal::kCode && peer.body().size() == wire::GameProposal::kBodyBytes)
         proposals_.remember(peer.sender, peer.addressee, peer.body());
+    if (sub == "PG" && gameSignal_) gameSignal_(session, *addressee, peer.content);
 }
 
 void Relay::onBroadcast(GameSession& session, std::string_view frame) const {

@@ -2,6 +2,7 @@
 // "BB" to every player. It keeps no state of its own.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "server/core/dispatch_table.h"
@@ -18,6 +19,12 @@ class Relay {
     Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby,
           Proposals& proposals);
 
+    // Told of every peer "PG" (counting, adjournment) once it was passed on: the sender, the
+    // addressee and the peer message.
+    using GameSignal =
+        std::function<void(const GameSession&, const GameSession&, std::string_view)>;
+    void onGameSignal(GameSignal hook) { gameSignal_ = std::move(hook); }
+
   private:
     void onPeer(GameSession& session, std::string_view frame) const;
     void onBroadcast(GameSession& session, std::string_view frame) const;
@@ -26,6 +33,7 @@ class Relay {
     const Roster& roster_;
     const Lobby& lobby_;
     Proposals& proposals_;
+    GameSignal gameSignal_;
 };
 
 }  // namespace veld::server

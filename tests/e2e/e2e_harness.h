@@ -85,6 +85,8 @@ class EndToEnd : public ::testing::Test {
     std::optional<int> stopServer(int signal) { return server_.stop(signal, kWait); }
     bool serverRunning() const { return server_.running(); }
     std::uint16_t communityPort() const { return server_.communityPort(); }
+    // The server's data folder (the store is veld.db in it).
+    const std::filesystem::path& dataFolder() const { return data_.path(); }
 
     bool waitFor(const std::function<bool()>& done) { return loop_.runUntil(done, kWait); }
     // Logs the player in and joins the game server.

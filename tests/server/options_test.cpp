@@ -54,7 +54,9 @@ TEST(CommandLine, ReadsEveryOption) {
                            "--connections-per-second",
                            "100",
                            "--lag-allowance",
-                           "250"},
+                           "250",
+                           "--return-time",
+                           "20"},
                           error);
     ASSERT_TRUE(cl) << error;
     const ServerConfig& c = cl->config;
@@ -89,6 +91,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c.transport.connectionsPerSecondPerAddress, 100);
     EXPECT_EQ(c.transport.connectionBurst, 100);
     EXPECT_EQ(c.game.clockLag, std::chrono::milliseconds(250));
+    EXPECT_EQ(c.game.returnTime, std::chrono::seconds(20));
 }
 
 TEST(CommandLine, RefusesWhatCannotBeUsed) {
@@ -110,6 +113,7 @@ TEST(CommandLine, RefusesWhatCannotBeUsed) {
         {"--data", "d", "--community-port", "1", "--hash-threads", "0"},
         {"--data", "d", "--community-port", "1", "--database", "main.db"},
         {"--data", "d", "--community-port", "1", "--lag-allowance", "-1"},
+        {"--data", "d", "--community-port", "1", "--return-time", "0"},
     };
     for (const auto& args : bad) {
         std::string error;

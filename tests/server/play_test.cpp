@@ -29,6 +29,18 @@ std::vector<std::string> seenBy(Player& to, Player& from) {
     return seen;
 }
 
+// The end of a game is told once the storage thread has stored it: the messages up to its
+// "G0".
+std::vector<std::string> untilEnded(Player& to) {
+    std::vector<std::string> seen;
+    for (auto frame = to.game->next(); frame; frame = to.game->next()) {
+        seen.push_back(frame->substr(2));
+        if (seen.back().starts_with("G0")) return seen;
+    }
+    ADD_FAILURE() << "the game did not end";
+    return seen;
+}
+
 // Only the messages of a game ("G9", "G1", "PG", "G0").
 std::vector<std::string> gameMessages(const std::vector<std::string>& messages) {
     std::vector<std::string> found;
@@ -115,9 +127,9 @@ TEST(Play, AnAcceptedGameIsPlayedToResignationWithOnlyLegalMovesRelayed) {
     const std::string result = GameResult{gid, "B+R", 'X', std::nullopt}.encode();
     const std::string ended =
         wire::GameEnded{gid, wire::GameEnded::Decided{'B', false, false}}.encode();
-    EXPECT_EQ(gameMessages(seenBy(a, b)), (std::vector{result, ended}));
-    EXPECT_EQ(gameMessages(seenBy(b, b)), (std::vector{result, ended}));
-    EXPECT_EQ(gameMessages(seenBy(c, b)), std::vector{ended});
+    EXPECT_EQ(gameMessages(untilEnded(a)), (std::vector{result, ended}));
+    EXPECT_EQ(gameMessages(untilEnded(b)), (std::vector{result, ended}));
+    EXPECT_EQ(gameMessages(untilEnded(c)), std::vector{ended});
 }
 
 TEST(Play, AForgedAcceptanceStartsNothing) {

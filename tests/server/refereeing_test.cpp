@@ -390,9 +390,9 @@ TEST_F(Refereeing, AGameWaitsWithItsClocksStoppedWhileAPlayerIsAway) {
     a.link->close();
     a.handler->onClosed();
     EXPECT_EQ(b.link->with("WX"), only(wire::PlayerLeft{a.uid}.encode()));
-    scheduler_.advance(1h);
+    scheduler_.advance(100s);
     EXPECT_TRUE(playMessages(b).empty());
-    EXPECT_TRUE(c.link->with("G0").empty()) << "the game is kept";
+    EXPECT_TRUE(c.link->with("G0").empty()) << "the game is kept for his return";
     move(b, gid, 16, 16, false);
     EXPECT_TRUE(playMessages(b).empty()) << "no move while the game waits";
 

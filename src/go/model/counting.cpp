@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "protocol/codepage.h"
+#include "protocol/fields.h"
 #include "protocol/text_ids.h"
 #include "protocol/text_table.h"
 
@@ -19,6 +20,37 @@ std::u16string wide(double n) {
 }
 
 }  // namespace
+
+std::optional<Tcapture> takeDeadGroup(Tboard& board, int x, int y) {
+    const int colour = board.colourAt(x, y);
+    if (colour == kEmpty) return std::nullopt;
+    Tcapture dead{board.collectGroup(x, y, colour), colour};
+    board.setColours(dead.stones, kEmpty);
+    return dead;
+}
+
+void restoreDeadGroup(Tboard& board, const Tcapture& dead) {
+    board.setColours(dead.stones, dead.colour);
+}
+
+ScoreCount countPosition(const Tboard& board, std::span<const Tcapture> dead, int blackCaptured,
+                         int whiteCaptured, std::string_view komiText) {
+    ScoreCount count;
+    for (const std::vector<Tgp>& region : board.emptyRegions()) {
+        const int owner = board.regionOwner(region);
+        if (owner == kEmpty) continue;
+        (owner == kBlack ? count.blackTerritory : count.whiteTerritory) +=
+            static_cast<int>(region.size());
+    }
+    count.blackLost = blackCaptured;
+    count.whiteLost = whiteCaptured;
+    for (const Tcapture& group : dead)
+        (group.colour == kBlack ? count.blackLost : count.whiteLost) +=
+            static_cast<int>(group.stones.size());
+    count.komiText = std::string(komiText);
+    count.komi = toFloatDef(komiText, 0);
+    return count;
+}
 
 std::string shortestDecimal(double n) {
     char text[32];

@@ -2,7 +2,12 @@
 // lost (and komi for black), the result code, and the text shown to the players.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "go/model/board.h"
 
 namespace veld {
 
@@ -21,6 +26,19 @@ struct ScoreCount {
     // Black minus white.
     double score() const { return blackScore() - whiteScore(); }
 };
+
+// Takes the group at (x, y) off the board as dead; nullopt (nothing changes) when the point
+// holds no stone.
+std::optional<Tcapture> takeDeadGroup(Tboard& board, int x, int y);
+// Puts a group taken off by takeDeadGroup back.
+void restoreDeadGroup(Tboard& board, const Tcapture& dead);
+
+// The count of a finished position: `board` with the dead groups already taken off, those
+// groups, the stones each side lost by capture during the game, and komi as the record holds
+// it ("6.5"; not a number counts as 0). Territory is every empty region bordered by one colour
+// alone.
+ScoreCount countPosition(const Tboard& board, std::span<const Tcapture> dead, int blackCaptured,
+                         int whiteCaptured, std::string_view komiText);
 
 // n in the shortest decimal form that reads back as n ("6.5", "3", "-0.5").
 std::string shortestDecimal(double n);

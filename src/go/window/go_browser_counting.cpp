@@ -1,27 +1,21 @@
 // Counting at the end of a game: groups taken off as dead, territory and the score.
 #include "go/model/counting.h"
 #include "go/window/go_browser.h"
-#include "protocol/fields.h"
 
 namespace veld {
 
 void GoBrowser::markDead(int x, int y, int c) {
     if (c == kEmpty || board_.colourAt(x, y) != c) return;
-    Tcapture dead{board_.collectGroup(x, y, c), c};
-    for (const Tgp& p : dead.stones) {
-        board_.setColour(p.x, p.y, kEmpty);
-        drawStone(p.x, p.y, kEmpty);
-    }
-    deadGroups_.push_back(std::move(dead));
+    std::optional<Tcapture> dead = takeDeadGroup(board_, x, y);
+    for (const Tgp& p : dead->stones) drawStone(p.x, p.y, kEmpty);
+    deadGroups_.push_back(std::move(*dead));
 }
 
 void GoBrowser::undoLastDead() {
     if (deadGroups_.empty()) return;
     const Tcapture& dead = deadGroups_.back();
-    for (const Tgp& p : dead.stones) {
-        board_.setColour(p.x, p.y, dead.colour);
-        drawStone(p.x, p.y, dead.colour);
-    }
+    restoreDeadGroup(board_, dead);
+    for (const Tgp& p : dead.stones) drawStone(p.x, p.y, dead.colour);
     deadGroups_.pop_back();
 }
 
@@ -36,24 +30,17 @@ void GoBrowser::clearCountMarks() {
 }
 
 std::u16string GoBrowser::countScore() {
-    ScoreCount count;
-    for (const std::vector<Tgp>& region : board_.emptyRegions()) {
-        const int owner = board_.regionOwner(region);
-        if (owner == kEmpty) continue;
-        (owner == kBlack ? count.blackTerritory : count.whiteTerritory) +=
-            static_cast<int>(region.size());
-        if (visible())
-            for (const Tgp& p : region) view.views.board->drawLabel(p.x, p.y, u"X", kEmpty);
-    }
+    int blackCaptured = 0, whiteCaptured = 0;
     for (const Node* n = current_; n; n = n->parent) {
-        if (n->colour == kWhite) count.blackLost += static_cast<int>(n->captures.size());
-        if (n->colour == kBlack) count.whiteLost += static_cast<int>(n->captures.size());
+        if (n->colour == kWhite) blackCaptured += static_cast<int>(n->captures.size());
+        if (n->colour == kBlack) whiteCaptured += static_cast<int>(n->captures.size());
     }
-    for (const Tcapture& dead : deadGroups_)
-        (dead.colour == kBlack ? count.blackLost : count.whiteLost) +=
-            static_cast<int>(dead.stones.size());
-    count.komiText = info.komi;
-    count.komi = toFloatDef(info.komi, 0);
+    const ScoreCount count =
+        countPosition(board_, deadGroups_, blackCaptured, whiteCaptured, info.komi);
+    if (visible())
+        for (const std::vector<Tgp>& region : board_.emptyRegions())
+            if (board_.regionOwner(region) != kEmpty)
+                for (const Tgp& p : region) view.views.board->drawLabel(p.x, p.y, u"X", kEmpty);
     score = count.score();
     info.setResultCode(resultCodeFor(score), *texts_);
     return scoreMessage(count, *texts_);

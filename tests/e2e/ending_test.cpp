@@ -1,0 +1,164 @@
+// Ends of games against the real server, which stores each before it tells anybody: a killed
+// server has every result it announced, with the players' standings. A player who drops out of
+// his game and never comes back loses it on time when the server says so.
+#include <csignal>
+
+#include "e2e/e2e_harness.h"
+#include "go/drawing/board_geometry.h"
+#include "server/store/open_storage.h"
+#include "wire/messages/invitations.h"
+#include "wire/messages/play.h"
+
+namespace veld::e2e {
+namespace {
+
+struct Ending : EndToEnd {
+    // Both players are on line and see each other; black proposes, white accepts. The gid.
+    std::uint16_t startGame(Player& black, Player& white) {
+        const std::uint16_t b = black.client.myRecord().uid, w = white.client.myRecord().uid;
+        const std::size_t before = white.framesWith(Link::Game, "G9").size();
+        wire::GameProposal proposal;
+        proposal.terms.blackUid = b;
+        proposal.terms.whiteUid = w;
+        proposal.terms.mainMinutes = 10;
+        black.client.ptop(w, b, proposal.encode());
+        EXPECT_TRUE(waitFor([&] { return !white.framesWith(Link::Game, "PP").empty(); }));
+        white.client.sendToServer(wire::GameAcceptance{proposal.terms, proposal.gameType}.encode());
+        EXPECT_TRUE(waitFor([&] { return white.framesWith(Link::Game, "G9").size() > before; }));
+        const auto started = white.framesWith(Link::Game, "G9");
+        return started.empty() ? 0 : wire::GameStart::tryDecode(started.back().substr(2))->gid;
+    }
+    // A move of `mover`, once both players have been told of it: the game's `played`-th.
+    void move(Player& mover, Player& other, std::uint16_t gid, int x, int y, bool black,
+              std::size_t played) {
+        mover.client.sendToServer(wire::GameMove{gid, {{x, y}, black}, {}}.encode());
+        ASSERT_TRUE(waitFor([&] {
+            return mover.framesWith(Link::Game, "PG").size() >= played &&
+                   other.framesWith(Link::Game, "PG").size() >= played;
+        }));
+    }
+    static GoBrowser* window(Player& p) { return p.client.rooms().windowAt(Room::Game, 0); }
+    // A left click on the point of the player's shown game, once the game is his to play there.
+    void click(Player& p, int x, int y) {
+        const BoardGeometry g = BoardGeometry::layout(400, 19, 400);
+        p.play.mouseDown(g, MouseButton::Left, g.pointToPixel(x, y));
+    }
+    static std::vector<std::string> results(const Player& p) {
+        std::vector<std::string> found;
+        for (const std::string& frame : p.framesWith(Link::Game, "PG"))
+            if (frame[4] == 'R') found.push_back(frame.substr(2));
+        return found;
+    }
+};
+
+TEST_F(Ending, EveryAnnouncedEndSurvivesAKilledServer) {
+    // Two accounts with established ranks, so that their game counts for both.
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    {
+        Player alice(loop_, communityPort()), bob(loop_, communityPort());
+        ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+        ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
+        EXPECT_EQ(stopServer(SIGTERM), 0);
+    }
+    const std::string database = "sqlite:" + (dataFolder() / "veld.db").string();
+    std::string error;
+    {
+        const auto storage = server::openStorage(database, error);
+        ASSERT_TRUE(storage) << error;
+        for (const char* name : {"alice", "bob"})
+            ASSERT_TRUE(storage->setRankCode(storage->findAccount(name)->id, 126));
+    }
+    ASSERT_NO_FATAL_FAILURE(startServer({"--return-time", "1", "--lag-allowance", "200"}));
+    Player bob(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
+    std::uint16_t second = 0;
+    {
+        Player alice(loop_, communityPort());
+        ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+        ASSERT_TRUE(
+            waitFor([&] { return bob.client.players().findUserByName("alice") != nullptr; }));
+
+        // A rated game long enough to count, resigned by white.
+        const std::uint16_t first = startGame(alice, bob);
+        for (int i = 0; i < 21; ++i) {
+            const auto n = static_cast<std::size_t>(2 * i);
+            ASSERT_NO_FATAL_FAILURE(move(alice, bob, first, i % 19 + 1, 1 + i / 19, true, n + 1));
+            ASSERT_NO_FATAL_FAILURE(move(bob, alice, first, i % 19 + 1, 19 - i / 19, false, n + 2));
+        }
+        bob.client.sendToServer(wire::GameResult{first, "B+R", '1', std::nullopt}.encode());
+        ASSERT_TRUE(waitFor([&] { return !results(alice).empty(); }));
+        EXPECT_EQ(results(alice)[0], (wire::GameResult{first, "B+R", '1', std::nullopt}.encode()));
+
+        // Black leaves the next game and never comes back.
+        second = startGame(alice, bob);
+    }
+    ASSERT_TRUE(waitFor([&] { return results(bob).size() == 2; }));
+    EXPECT_EQ(results(bob)[1], (wire::GameResult{second, "W+T", 'X', std::nullopt}.encode()));
+    EXPECT_EQ(stopServer(SIGKILL), 128 + SIGKILL);
+
+    const auto storage = server::openStorage(database, error);
+    ASSERT_TRUE(storage) << error;
+    const auto resigned = storage->gameRecord(1);
+    ASSERT_TRUE(resigned);
+    EXPECT_EQ(resigned->result, "B+R");
+    EXPECT_EQ(resigned->blackName, "alice");
+    EXPECT_NE(resigned->record.find("PW["), std::string::npos);
+    ASSERT_TRUE(storage->gameRecord(2));
+    EXPECT_EQ(storage->gameRecord(2)->result, "W+T");
+    EXPECT_EQ(storage->findAccount("alice")->wins, 1);
+    EXPECT_EQ(storage->findAccount("bob")->losses, 1);
+    EXPECT_EQ(storage->findAccount("bob")->promotionIndex, -1);
+}
+
+TEST_F(Ending, TheClientsCountAndTheServersAgree) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    Player alice(loop_, communityPort()), bob(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
+    ASSERT_TRUE(waitFor([&] {
+        return alice.client.players().findUserByName("bob") != nullptr &&
+               bob.client.players().findUserByName("alice") != nullptr;
+    }));
+    startGame(alice, bob);
+    ASSERT_TRUE(waitFor([&] { return window(alice) && window(bob); }));
+
+    // Black takes white's stone at the centre; white has two stones in the corner.
+    struct Stone {
+        Player* by;
+        int x, y;
+    };
+    const Stone stones[] = {{&alice, 9, 10}, {&bob, 10, 10}, {&alice, 11, 10}, {&bob, 1, 19},
+                            {&alice, 10, 9}, {&bob, 2, 19},  {&alice, 10, 11}};
+    int played = 0;
+    for (const Stone& s : stones) {
+        click(*s.by, s.x, s.y);
+        ++played;
+        ASSERT_TRUE(waitFor([&] {
+            return static_cast<int>(alice.framesWith(Link::Game, "PG").size()) == played &&
+                   static_cast<int>(bob.framesWith(Link::Game, "PG").size()) == played;
+        })) << s.x
+            << "," << s.y;
+    }
+    for (Player* p : {&bob, &alice, &bob}) {
+        p->play.pass();
+        ++played;
+        ASSERT_TRUE(waitFor(
+            [&] { return static_cast<int>(alice.framesWith(Link::Game, "PG").size()) == played; }));
+    }
+    ASSERT_TRUE(waitFor([&] { return window(bob)->online.phase == Phase::MarkingDead; }));
+
+    // White counts with his corner stones dead; black accepts; white reports his count.
+    click(bob, 1, 19);
+    bob.dialogs.answers = {true};
+    bob.play.count();
+    ASSERT_TRUE(waitFor([&] { return window(alice)->online.phase == Phase::ConfirmingCount; }));
+    alice.play.count();
+    ASSERT_TRUE(waitFor([&] { return !results(alice).empty() && !results(bob).empty(); }));
+    const auto told = wire::GameResult::tryDecode(results(alice)[0]);
+    ASSERT_TRUE(told);
+    // 357 points of territory against 6.5 komi and 3 white stones lost.
+    EXPECT_EQ(told->result, "B+353.5") << "the server took the clients' count as its own";
+}
+
+}  // namespace
+}  // namespace veld::e2e
