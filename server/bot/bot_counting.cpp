@@ -56,33 +56,15 @@ void BotPlayer::toOpponent(const Game& game, std::string content) {
 }
 
 void BotPlayer::markGroup(Game& game, int x, int y) {
-    Tboard left = game.board;
-    for (const auto& group : game.dead)
-        for (const Tgp& p : group) left.setColour(p.x, p.y, 0);
-    const int colour = left.colourAt(x, y);
-    if (colour == 0) return;
-    game.dead.push_back(left.collectGroup(x, y, colour));
+    if (game.dead.empty()) game.marked = game.board;
+    if (auto group = takeDeadGroup(game.marked, x, y)) game.dead.push_back(std::move(*group));
 }
 
 std::string BotPlayer::countOf(const Game& game) {
-    Tboard left = game.board;
-    ScoreCount count;
-    count.blackLost = game.lostBlack;
-    count.whiteLost = game.lostWhite;
-    for (const auto& group : game.dead) {
-        if (group.empty()) continue;
-        const int colour = left.colourAt(group.front().x, group.front().y);
-        (colour > 0 ? count.blackLost : count.whiteLost) += static_cast<int>(group.size());
-        for (const Tgp& p : group) left.setColour(p.x, p.y, 0);
-    }
-    for (const std::vector<Tgp>& region : left.emptyRegions()) {
-        const int owner = left.regionOwner(region);
-        if (owner != 0)
-            (owner > 0 ? count.blackTerritory : count.whiteTerritory) +=
-                static_cast<int>(region.size());
-    }
-    count.komi = game.terms.komiDigit + 0.5;
-    return resultCodeFor(count.score());
+    const Tboard& left = game.dead.empty() ? game.board : game.marked;
+    const std::string komi = std::to_string(game.terms.komiDigit) + ".5";
+    return resultCodeFor(
+        countPosition(left, game.dead, game.lostBlack, game.lostWhite, komi).score());
 }
 
 void BotPlayer::markAndCount(std::uint16_t gid) {
@@ -117,8 +99,8 @@ void BotPlayer::answerCount(std::uint16_t gid, const std::vector<std::pair<int, 
     if (found == games_.end()) return;
     Game& game = found->second;
     std::set<std::pair<int, int>> marked, listed;
-    for (const auto& group : game.dead)
-        for (const Tgp& p : group) marked.emplace(p.x, p.y);
+    for (const Tcapture& group : game.dead)
+        for (const Tgp& p : group.stones) marked.emplace(p.x, p.y);
     for (const auto& p : engineDead)
         if (game.board.colourAt(p.first, p.second) != 0) listed.insert(p);
     game.opponentCount = countOf(game);
@@ -159,7 +141,9 @@ void BotPlayer::onCountingSignal(std::uint16_t opponent, std::string_view conten
     }
     switch (signal->letter) {
         case 'E':
-            if (game.count == Game::Count::Waiting && !game.dead.empty()) game.dead.pop_back();
+            if (game.count != Game::Count::Waiting || game.dead.empty()) return;
+            restoreDeadGroup(game.marked, game.dead.back());
+            game.dead.pop_back();
             return;
         case 'J':
             if (game.count == Game::Count::Waiting) game.dead.clear();

@@ -48,8 +48,10 @@ class BotPlayer : public std::enable_shared_from_this<BotPlayer> {
         // Counting after three passes: the bot marks the dead stones and waits for the
         // opponent's acceptance, or waits for the opponent's marks and answers them.
         enum class Count { None, Marked, Waiting } count = Count::None;
-        // The groups the counter of this round marked dead, in order.
-        std::vector<std::vector<Tgp>> dead;
+        // The groups the counter of this round marked dead, in order, and the board without
+        // them.
+        std::vector<Tcapture> dead;
+        Tboard marked;
         // Counts made and objections raised by the bot, as a player's client keeps them.
         int countRounds = 0;
         std::string ownCount, opponentCount;

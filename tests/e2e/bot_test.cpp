@@ -74,5 +74,36 @@ TEST_F(BotGame, AUserPlaysTheBotUntilHeResigns) {
     EXPECT_EQ(w.info.resultCode, "W+R");
 }
 
+// Alice passes at every turn until the bot passes too: the bot, white, marks the dead stones
+// and counts; alice accepts, and the server records the count it makes itself.
+TEST_F(BotGame, TheBotCountsAtTheEndAndTheUserAcceptsItsCount) {
+    Player alice(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+    ASSERT_TRUE(
+        waitFor([&] { return alice.client.players().findUserByName("gnubot") != nullptr; }));
+    const std::uint16_t me = alice.client.myRecord().uid;
+    const std::uint16_t bot = alice.client.players().findUserByName("gnubot")->uid;
+    wire::GameProposal proposal;
+    proposal.terms.blackUid = me;
+    proposal.terms.whiteUid = bot;
+    proposal.terms.size = 9;
+    proposal.terms.mainMinutes = 5;
+    alice.client.ptop(bot, me, proposal.encode());
+    ASSERT_TRUE(waitFor([&] { return game(alice) != nullptr; }));
+    GoBrowser& w = *game(alice);
+    ASSERT_TRUE(playSomewhere(alice));
+
+    const auto counted = [&] { return w.online.phase == Phase::ConfirmingCount; };
+    for (int turn = 0; turn < 200 && !counted() && w.role == Role::Playing; ++turn) {
+        ASSERT_TRUE(waitFor([&] { return w.online.mayAct || counted(); })) << "turn " << turn;
+        if (!counted() && w.online.phase == Phase::Playing) alice.play.pass();
+        ASSERT_TRUE(waitFor([&] { return !w.online.mayAct || counted(); }));
+    }
+    ASSERT_TRUE(waitFor(counted)) << "the bot did not count";
+    alice.play.count();  // 確定
+    ASSERT_TRUE(waitFor([&] { return w.role == Role::Finished; }));
+    EXPECT_EQ(w.info.resultCode.substr(0, 2), "W+") << w.info.resultCode;
+}
+
 }  // namespace
 }  // namespace veld::e2e
