@@ -48,9 +48,13 @@ void QtNet::open(Link link, const std::string& host, std::uint16_t port) {
         if (client_) client_->onConnected(link);
     });
     connect(socket, &QTcpSocket::readyRead, this, [this, link, socket] {
-        const QByteArray bytes = socket->readAll();
-        if (client_ && sockets_[index(link)] == socket)
+        // A handler may hold a modal box open inside this slot. Qt does not signal readyRead
+        // again from within it, so what arrived meanwhile is read here once it returns, or it
+        // would wait for the next bytes from the server.
+        while (client_ && sockets_[index(link)] == socket && socket->bytesAvailable() > 0) {
+            const QByteArray bytes = socket->readAll();
             client_->onData(link, std::string_view(bytes.constData(), bytes.size()));
+        }
     });
     connect(socket, &QTcpSocket::disconnected, this, [this, link, socket] {
         if (sockets_[index(link)] != socket) return;

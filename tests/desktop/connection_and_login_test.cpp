@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QHostAddress>
@@ -16,6 +17,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -310,6 +312,40 @@ TEST(QtNetClose, WhatWasSentLastArrivesWhenTheProgramEndsRightAfter) {
         kWaitMs));
     EXPECT_EQ(received.size(), static_cast<qsizetype>(lists.size()));
     EXPECT_TRUE(received.toStdString() == lists);
+}
+
+// A handler that holds a modal box open runs inside the socket's readyRead, which Qt does not
+// signal again meanwhile: a frame that arrived behind the box is handled once it closes, not
+// when the server happens to send something else.
+TEST(QtNetModal, AFrameThatArrivedWhileABoxWasOpenIsHandledWhenItCloses) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    testing::FakeDialogs dialogs;
+    testing::FakeShell shell;
+    QtNet net;
+    Client client(net, dialogs, shell);
+    net.setClient(&client);
+    QTcpSocket* peer = nullptr;
+    std::vector<std::string> handled;
+    client.dispatcher().add("ZZ", [&](std::string_view frame, Link) {
+        handled.emplace_back(frame.substr(4));
+        if (handled.size() > 1) return;
+        // The box: the second frame arrives while it is open.
+        peer->write(QByteArray::fromStdString(packFrame("ZZsecond")));
+        peer->flush();
+        QEventLoop box;
+        QTimer::singleShot(300, &box, &QEventLoop::quit);
+        box.exec();
+    });
+    net.open(Link::Game, "127.0.0.1", server.serverPort());
+    ASSERT_TRUE(waitFor(
+        [&] { return net.isConnected(Link::Game) && server.hasPendingConnections(); }, kWaitMs));
+    peer = server.nextPendingConnection();
+    peer->write(QByteArray::fromStdString(packFrame("ZZfirst")));
+    peer->flush();
+    EXPECT_TRUE(waitFor([&] { return handled.size() == 2; }, 3000));
+    EXPECT_EQ(handled, (std::vector<std::string>{"first", "second"}));
+    net.setClient(nullptr);
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ TEST_F(BotGame, TheBotCountsAtTheEndAndTheUserAcceptsItsCount) {
     alice.play.count();  // 確定
     ASSERT_TRUE(waitFor([&] { return w.role == Role::Finished; }));
     EXPECT_EQ(w.info.resultCode.substr(0, 2), "W+") << w.info.resultCode;
+    // The end reaches the lobby: the game leaves the list and both players are idle again.
+    EXPECT_TRUE(waitFor([&] { return alice.client.games().list().rows().empty(); }));
+    EXPECT_TRUE(waitFor([&] { return alice.client.players().myEntry()->playStatus == "N"; }));
 }
 
 }  // namespace
