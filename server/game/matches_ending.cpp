@@ -214,6 +214,10 @@ void Matches::rejoin(GameSession& session) {
             match.setUid(colour, player.uid);
             GameEntry* entry = lobby_.games().find(gid);
             (colour == kBlack ? entry->blackUid : entry->whiteUid) = player.uid;
+            // His game list came with the game under his old uid, which his client cannot
+            // place: the record under the new one goes first, so that "OY" finds the game.
+            const std::string listed = gameChangedMessage(*entry);
+            session.send(listed);
             const wire::Terms& terms = match.terms();
             wire::GamePosition position;
             position.kind = terms.kind;
@@ -233,14 +237,16 @@ void Matches::rejoin(GameSession& session) {
             session.send(position.encode());
             if (GameSession* opponent = game.seats[seatOf(-colour)].session)
                 opponent->send(wire::PlayerBack{gid, player.uid}.encode());
-            const std::string listed = gameChangedMessage(*entry);
             for (const auto& [uid, other] : roster_.players())
                 if (other.get() != &session) other->send(listed);
             if (game.seats[seatOf(-colour)].session) match.resume(now);
             arm(gid, game);
         }
     }
-    if (gamesOf(session) > 0) session.player()->playStatus = 'P';
+    if (gamesOf(session) == 0) return;
+    // He arrived idle in everybody's list; he is playing again.
+    session.player()->playStatus = 'P';
+    roster_.sendToAll(wire::PlayStatusChange{player.uid, 'P'}.encode());
 }
 
 int Matches::countActor(const CountInProgress& count) {

@@ -2,6 +2,7 @@
 // server has every result it announced, with the players' standings. A player who drops out of
 // his game and never comes back loses it on time when the server says so.
 #include <csignal>
+#include <memory>
 
 #include "e2e/e2e_harness.h"
 #include "go/drawing/board_geometry.h"
@@ -158,6 +159,47 @@ TEST_F(Ending, TheClientsCountAndTheServersAgree) {
     ASSERT_TRUE(told);
     // 357 points of territory against 6.5 komi and 3 white stones lost.
     EXPECT_EQ(told->result, "B+353.5") << "the server took the clients' count as its own";
+}
+
+// Bob's connection drops mid-game: alice's game pauses; bob logs in again, his window opens
+// again on the position ("OY"), alice's goes on, and both play on.
+TEST_F(Ending, APlayerWhoDropsOutComesBackToHisGameAndPlaysOn) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    Player alice(loop_, communityPort());
+    auto bob = std::make_unique<Player>(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinAs(*bob, u"bob", u"secret"));
+    ASSERT_TRUE(waitFor([&] {
+        return alice.client.players().findUserByName("bob") != nullptr &&
+               bob->client.players().findUserByName("alice") != nullptr;
+    }));
+    startGame(alice, *bob);
+    ASSERT_TRUE(waitFor([&] { return window(alice) && window(*bob); }));
+    click(alice, 4, 4);
+    ASSERT_TRUE(waitFor([&] { return window(*bob)->board().colourAt(4, 4) == kBlack; }));
+    click(*bob, 16, 16);
+    ASSERT_TRUE(waitFor([&] { return window(alice)->board().colourAt(16, 16) == kWhite; }));
+
+    bob.reset();
+    GoBrowser& a = *window(alice);
+    ASSERT_TRUE(waitFor([&] { return a.online.phase == Phase::OpponentAway; }));
+
+    Player back(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(back, u"bob", u"secret"));
+    ASSERT_TRUE(waitFor([&] { return window(back) != nullptr; })) << "his window did not reopen";
+    GoBrowser& b = *window(back);
+    EXPECT_EQ(b.board().colourAt(4, 4), kBlack);
+    EXPECT_EQ(b.board().colourAt(16, 16), kWhite);
+    ASSERT_TRUE(waitFor([&] { return a.online.phase == Phase::Playing && a.online.mayAct; }));
+    ASSERT_TRUE(waitFor([&] {
+        const UserRef him = alice.client.players().findUserByName("bob");
+        return him && him->playStatus == "P";
+    })) << "he is listed as playing again";
+
+    click(alice, 4, 16);
+    ASSERT_TRUE(waitFor([&] { return b.board().colourAt(4, 16) == kBlack && b.online.mayAct; }));
+    click(back, 16, 4);
+    ASSERT_TRUE(waitFor([&] { return a.board().colourAt(16, 4) == kWhite; }));
 }
 
 }  // namespace
