@@ -23,6 +23,23 @@ struct BotGame : EndToEnd {
 
     static GoBrowser* game(Player& p) { return p.client.rooms().windowAt(Room::Game, 0); }
 
+    // Alice joins and proposes a 9 x 9 game to the bot, she black; the bot accepts it and the
+    // game opens.
+    void startNineByNine(Player& alice) {
+        ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+        ASSERT_TRUE(
+            waitFor([&] { return alice.client.players().findUserByName("gnubot") != nullptr; }));
+        const std::uint16_t me = alice.client.myRecord().uid;
+        const std::uint16_t bot = alice.client.players().findUserByName("gnubot")->uid;
+        wire::GameProposal proposal;
+        proposal.terms.blackUid = me;
+        proposal.terms.whiteUid = bot;
+        proposal.terms.size = 9;
+        proposal.terms.mainMinutes = 5;
+        alice.client.ptop(bot, me, proposal.encode());
+        ASSERT_TRUE(waitFor([&] { return game(alice) != nullptr; }));
+    }
+
     // The user's move on the first empty point from the centre outwards that is legal.
     static bool playSomewhere(Player& p) {
         GoBrowser& w = *game(p);
@@ -43,20 +60,7 @@ struct BotGame : EndToEnd {
 
 TEST_F(BotGame, AUserPlaysTheBotUntilHeResigns) {
     Player alice(loop_, communityPort());
-    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
-    ASSERT_TRUE(
-        waitFor([&] { return alice.client.players().findUserByName("gnubot") != nullptr; }));
-    const std::uint16_t me = alice.client.myRecord().uid;
-    const std::uint16_t bot = alice.client.players().findUserByName("gnubot")->uid;
-
-    // Alice proposes a 9 x 9 game, she black; the bot accepts it and the game opens.
-    wire::GameProposal proposal;
-    proposal.terms.blackUid = me;
-    proposal.terms.whiteUid = bot;
-    proposal.terms.size = 9;
-    proposal.terms.mainMinutes = 5;
-    alice.client.ptop(bot, me, proposal.encode());
-    ASSERT_TRUE(waitFor([&] { return game(alice) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(startNineByNine(alice));
     GoBrowser& w = *game(alice);
     EXPECT_EQ(w.board().size(), 9);
     ASSERT_TRUE(w.online.mayAct);
@@ -78,18 +82,7 @@ TEST_F(BotGame, AUserPlaysTheBotUntilHeResigns) {
 // and counts; alice accepts, and the server records the count it makes itself.
 TEST_F(BotGame, TheBotCountsAtTheEndAndTheUserAcceptsItsCount) {
     Player alice(loop_, communityPort());
-    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
-    ASSERT_TRUE(
-        waitFor([&] { return alice.client.players().findUserByName("gnubot") != nullptr; }));
-    const std::uint16_t me = alice.client.myRecord().uid;
-    const std::uint16_t bot = alice.client.players().findUserByName("gnubot")->uid;
-    wire::GameProposal proposal;
-    proposal.terms.blackUid = me;
-    proposal.terms.whiteUid = bot;
-    proposal.terms.size = 9;
-    proposal.terms.mainMinutes = 5;
-    alice.client.ptop(bot, me, proposal.encode());
-    ASSERT_TRUE(waitFor([&] { return game(alice) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(startNineByNine(alice));
     GoBrowser& w = *game(alice);
     ASSERT_TRUE(playSomewhere(alice));
 
