@@ -6,6 +6,8 @@
 
 #include "e2e/e2e_harness.h"
 #include "go/drawing/board_geometry.h"
+#include "go/model/tree.h"
+#include "play/resume_game.h"
 #include "server/store/open_storage.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/play.h"
@@ -200,6 +202,51 @@ TEST_F(Ending, APlayerWhoDropsOutComesBackToHisGameAndPlaysOn) {
     ASSERT_TRUE(waitFor([&] { return b.board().colourAt(4, 16) == kBlack && b.online.mayAct; }));
     click(back, 16, 4);
     ASSERT_TRUE(waitFor([&] { return a.board().colourAt(16, 4) == kWhite; }));
+}
+
+// An adjournment asked for at move 42 and accepted; alice resumes the game from its record
+// ("GJ"): both windows open again on the 42 stones, black to move, and play goes on.
+TEST_F(Ending, AnAdjournedGameIsResumedFromItsRecord) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    Player alice(loop_, communityPort()), bob(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
+    ASSERT_TRUE(waitFor([&] {
+        return alice.client.players().findUserByName("bob") != nullptr &&
+               bob.client.players().findUserByName("alice") != nullptr;
+    }));
+    const std::uint16_t gid = startGame(alice, bob);
+    ASSERT_TRUE(waitFor([&] { return window(alice) && window(bob); }));
+    // Black along the top rows, white along the bottom ones: nothing is captured.
+    for (int k = 0; k < 21; ++k) {
+        ASSERT_NO_FATAL_FAILURE(move(alice, bob, gid, k % 19 + 1, 1 + k / 19, true, 2 * k + 1));
+        ASSERT_NO_FATAL_FAILURE(move(bob, alice, gid, k % 19 + 1, 19 - k / 19, false, 2 * k + 2));
+    }
+    ASSERT_TRUE(waitFor([&] { return mainLineLength(window(bob)->root()) == 42; }));
+
+    bob.dialogs.answers = {true};
+    alice.dialogs.answers = {true};
+    bob.play.adjourn();
+    ASSERT_TRUE(waitFor([&] { return !results(alice).empty() && !results(bob).empty(); }));
+    EXPECT_EQ(wire::GameResult::tryDecode(results(bob)[0])->result, "W+S");
+    ASSERT_TRUE(waitFor([&] {
+        const UserRef him = alice.client.players().findUserByName("bob");
+        return him && him->playStatus == "N";
+    }));
+
+    // The records page will hand the row's key over; the store has it as the first record.
+    ASSERT_TRUE(resumeAdjournedGame(alice.client, alice.dialogs, "alice", "bob", "W+S", 1));
+    ASSERT_TRUE(waitFor([&] {
+        return alice.client.rooms().windowCount(Room::Game) == 2 &&
+               bob.client.rooms().windowCount(Room::Game) == 2;
+    }));
+    GoBrowser& a = *alice.client.rooms().windowAt(Room::Game, 1);
+    GoBrowser& b = *bob.client.rooms().windowAt(Room::Game, 1);
+    EXPECT_EQ(a.board().occupiedPoints().size(), 42u);
+    EXPECT_TRUE(a.online.mayAct);
+    EXPECT_FALSE(b.online.mayAct);
+    click(alice, 10, 10);
+    ASSERT_TRUE(waitFor([&] { return b.board().colourAt(10, 10) == kBlack; }));
 }
 
 }  // namespace
