@@ -10,6 +10,7 @@
 #include "play/resume_game.h"
 #include "server/store/open_storage.h"
 #include "wire/messages/invitations.h"
+#include "wire/messages/judgement.h"
 #include "wire/messages/play.h"
 
 namespace veld::e2e {
@@ -247,6 +248,107 @@ TEST_F(Ending, AnAdjournedGameIsResumedFromItsRecord) {
     EXPECT_FALSE(b.online.mayAct);
     click(alice, 10, 10);
     ASSERT_TRUE(waitFor([&] { return b.board().colourAt(10, 10) == kBlack; }));
+}
+
+// Two 1d* players disagree on the count of a long game: white takes black's top group off,
+// black objects and counts again, white objects and hands the count to judgement ("E+R"). A
+// judge, an objector and the chief administrator fill their parts of the entry; the verdict is
+// the game's result in the store, with the players' standings.
+TEST_F(Ending, ADisputedCountIsJudgedObjectedToAndDecided) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const std::u16string names[] = {u"alice", u"bob", u"sato", u"ito", u"boss"};
+    {
+        std::vector<std::unique_ptr<Player>> first;
+        for (const std::u16string& name : names) {
+            first.push_back(std::make_unique<Player>(loop_, communityPort()));
+            ASSERT_NO_FATAL_FAILURE(joinAs(*first.back(), name, u"secret"));
+        }
+        EXPECT_EQ(stopServer(SIGTERM), 0);
+    }
+    const std::string database = "sqlite:" + (dataFolder() / "veld.db").string();
+    std::string error;
+    {
+        const auto storage = server::openStorage(database, error);
+        ASSERT_TRUE(storage) << error;
+        for (const char* name : {"alice", "bob"})
+            ASSERT_TRUE(storage->setRankCode(storage->findAccount(name)->id, 126));
+        for (const auto& [name, privilege] : {std::pair{"sato", 10}, {"ito", 10}, {"boss", 13}}) {
+            server::Account a = *storage->findAccount(name);
+            a.privilege = privilege;
+            ASSERT_TRUE(storage->updateAccount(a));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    Player alice(loop_, communityPort()), bob(loop_, communityPort());
+    Player sato(loop_, communityPort()), ito(loop_, communityPort()), boss(loop_, communityPort());
+    Player* everyone[] = {&alice, &bob, &sato, &ito, &boss};
+    for (std::size_t k = 0; k < 5; ++k)
+        ASSERT_NO_FATAL_FAILURE(joinAs(*everyone[k], names[k], u"secret"));
+    ASSERT_TRUE(waitFor([&] {
+        return alice.client.players().findUserByName("bob") != nullptr &&
+               bob.client.players().findUserByName("alice") != nullptr;
+    }));
+
+    const std::uint16_t gid = startGame(alice, bob);
+    ASSERT_TRUE(waitFor([&] { return window(alice) && window(bob); }));
+    for (int k = 0; k < 21; ++k) {
+        ASSERT_NO_FATAL_FAILURE(move(alice, bob, gid, k % 19 + 1, 1 + k / 19, true, 2 * k + 1));
+        ASSERT_NO_FATAL_FAILURE(move(bob, alice, gid, k % 19 + 1, 19 - k / 19, false, 2 * k + 2));
+    }
+    int played = 42;
+    for (Player* p : {&alice, &bob, &alice}) {
+        ASSERT_TRUE(waitFor([&] { return window(*p)->online.mayAct; }));
+        p->play.pass();
+        ++played;
+        ASSERT_TRUE(waitFor(
+            [&] { return static_cast<int>(bob.framesWith(Link::Game, "PG").size()) == played; }));
+    }
+    GoBrowser &a = *window(alice), &b = *window(bob);
+    ASSERT_TRUE(waitFor([&] { return b.online.phase == Phase::MarkingDead; }));
+
+    click(bob, 1, 1);  // black's top group, which is alive
+    bob.dialogs.answers = {true};
+    bob.play.count();
+    ASSERT_TRUE(waitFor([&] { return a.online.phase == Phase::ConfirmingCount; }));
+    alice.play.undo();  // objection: alice counts
+    ASSERT_TRUE(waitFor([&] { return a.online.phase == Phase::MarkingDead; }));
+    alice.dialogs.answers = {true};
+    alice.play.count();
+    ASSERT_TRUE(waitFor([&] { return b.online.phase == Phase::ConfirmingCount; }));
+    bob.dialogs.answers = {true};  // counted twice: hand it to judgement
+    bob.play.undo();
+    ASSERT_TRUE(waitFor([&] { return !results(alice).empty(); }));
+    EXPECT_EQ(wire::GameResult::tryDecode(results(alice)[0])->result, "E+R");
+
+    sato.client.sendToServer(wire::JudgementListRequest{}.encode());
+    ASSERT_TRUE(waitFor([&] { return !sato.framesWith(Link::Game, "JX").empty(); }));
+    const auto list =
+        wire::JudgementList::tryDecode(sato.framesWith(Link::Game, "JX")[0].substr(2));
+    ASSERT_TRUE(list && list->entries.size() == 1);
+    const std::uint32_t id = list->entries[0].id;
+    EXPECT_EQ(list->entries[0].texts[0], "alice");
+    EXPECT_NE(list->entries[0].texts[2], list->entries[0].texts[5]) << "two different counts";
+
+    const auto act = [&](Player& p, char kind, const char* result) {
+        p.client.sendToServer(wire::JudgementAction{kind, id, result}.encode());
+        return waitFor([&] { return !p.framesWith(Link::Game, "JO").empty(); });
+    };
+    ASSERT_TRUE(act(sato, 'A', "B+10.5"));
+    ASSERT_TRUE(act(ito, 'B', "W+0.5"));
+    ASSERT_TRUE(act(boss, 'C', "B+2.5"));
+    const auto decided =
+        wire::JudgementChanged::tryDecode(boss.framesWith(Link::Game, "JO")[0].substr(2));
+    ASSERT_TRUE(decided);
+    EXPECT_EQ(decided->texts[6], "boss");
+    EXPECT_EQ(decided->texts[9], "sato");
+    EXPECT_EQ(decided->texts[12], "ito");
+
+    EXPECT_EQ(stopServer(SIGTERM), 0);
+    const auto storage = server::openStorage(database, error);
+    ASSERT_TRUE(storage) << error;
+    EXPECT_EQ(storage->gameRecord(list->entries[0].key)->result, "B+2.5");
+    EXPECT_EQ(storage->findAccount("alice")->wins, 1);
+    EXPECT_EQ(storage->findAccount("bob")->losses, 1);
 }
 
 }  // namespace
