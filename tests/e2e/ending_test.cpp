@@ -143,11 +143,16 @@ TEST_F(Ending, TheClientsCountAndTheServersAgree) {
         })) << s.x
             << "," << s.y;
     }
+    // Each pass once the passer's client has the one before it: a pass the client does not
+    // yet take as its turn is not sent.
     for (Player* p : {&bob, &alice, &bob}) {
+        ASSERT_TRUE(waitFor([&] { return window(*p)->online.mayAct; }));
         p->play.pass();
         ++played;
-        ASSERT_TRUE(waitFor(
-            [&] { return static_cast<int>(alice.framesWith(Link::Game, "PG").size()) == played; }));
+        ASSERT_TRUE(waitFor([&] {
+            return static_cast<int>(alice.framesWith(Link::Game, "PG").size()) == played &&
+                   static_cast<int>(bob.framesWith(Link::Game, "PG").size()) == played;
+        }));
     }
     ASSERT_TRUE(waitFor([&] { return window(bob)->online.phase == Phase::MarkingDead; }));
 
@@ -300,8 +305,10 @@ TEST_F(Ending, ADisputedCountIsJudgedObjectedToAndDecided) {
         ASSERT_TRUE(waitFor([&] { return window(*p)->online.mayAct; }));
         p->play.pass();
         ++played;
-        ASSERT_TRUE(waitFor(
-            [&] { return static_cast<int>(bob.framesWith(Link::Game, "PG").size()) == played; }));
+        ASSERT_TRUE(waitFor([&] {
+            return static_cast<int>(alice.framesWith(Link::Game, "PG").size()) == played &&
+                   static_cast<int>(bob.framesWith(Link::Game, "PG").size()) == played;
+        }));
     }
     GoBrowser &a = *window(alice), &b = *window(bob);
     ASSERT_TRUE(waitFor([&] { return b.online.phase == Phase::MarkingDead; }));
