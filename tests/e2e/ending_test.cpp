@@ -42,6 +42,22 @@ struct Ending : EndToEnd {
         }));
     }
     static GoBrowser* window(Player& p) { return p.client.rooms().windowAt(Room::Game, 0); }
+    // Both players are in each other's player list.
+    bool seeEachOther(Player& a, Player& b) {
+        return waitFor([&] {
+            return a.client.players().findUserByuid(b.client.myRecord().uid) != nullptr &&
+                   b.client.players().findUserByuid(a.client.myRecord().uid) != nullptr;
+        });
+    }
+    // 42 moves, long enough for an adjournment and a result that counts: black along the top
+    // rows, white along the bottom ones, nothing captured.
+    void fortyTwoMoves(Player& black, Player& white, std::uint16_t gid) {
+        for (int k = 0; k < 21; ++k) {
+            const auto n = static_cast<std::size_t>(2 * k);
+            ASSERT_NO_FATAL_FAILURE(move(black, white, gid, k % 19 + 1, 1 + k / 19, true, n + 1));
+            ASSERT_NO_FATAL_FAILURE(move(white, black, gid, k % 19 + 1, 19 - k / 19, false, n + 2));
+        }
+    }
     // A left click on the point of the player's shown game, once the game is his to play there.
     void click(Player& p, int x, int y) {
         const BoardGeometry g = BoardGeometry::layout(400, 19, 400);
@@ -84,11 +100,7 @@ TEST_F(Ending, EveryAnnouncedEndSurvivesAKilledServer) {
 
         // A rated game long enough to count, resigned by white.
         const std::uint16_t first = startGame(alice, bob);
-        for (int i = 0; i < 21; ++i) {
-            const auto n = static_cast<std::size_t>(2 * i);
-            ASSERT_NO_FATAL_FAILURE(move(alice, bob, first, i % 19 + 1, 1 + i / 19, true, n + 1));
-            ASSERT_NO_FATAL_FAILURE(move(bob, alice, first, i % 19 + 1, 19 - i / 19, false, n + 2));
-        }
+        ASSERT_NO_FATAL_FAILURE(fortyTwoMoves(alice, bob, first));
         bob.client.sendToServer(wire::GameResult{first, "B+R", '1', std::nullopt}.encode());
         ASSERT_TRUE(waitFor([&] { return !results(alice).empty(); }));
         EXPECT_EQ(results(alice)[0], (wire::GameResult{first, "B+R", '1', std::nullopt}.encode()));
@@ -119,10 +131,7 @@ TEST_F(Ending, TheClientsCountAndTheServersAgree) {
     Player alice(loop_, communityPort()), bob(loop_, communityPort());
     ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
     ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
-    ASSERT_TRUE(waitFor([&] {
-        return alice.client.players().findUserByName("bob") != nullptr &&
-               bob.client.players().findUserByName("alice") != nullptr;
-    }));
+    ASSERT_TRUE(seeEachOther(alice, bob));
     startGame(alice, bob);
     ASSERT_TRUE(waitFor([&] { return window(alice) && window(bob); }));
 
@@ -177,10 +186,7 @@ TEST_F(Ending, APlayerWhoDropsOutComesBackToHisGameAndPlaysOn) {
     auto bob = std::make_unique<Player>(loop_, communityPort());
     ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
     ASSERT_NO_FATAL_FAILURE(joinAs(*bob, u"bob", u"secret"));
-    ASSERT_TRUE(waitFor([&] {
-        return alice.client.players().findUserByName("bob") != nullptr &&
-               bob->client.players().findUserByName("alice") != nullptr;
-    }));
+    ASSERT_TRUE(seeEachOther(alice, *bob));
     startGame(alice, *bob);
     ASSERT_TRUE(waitFor([&] { return window(alice) && window(*bob); }));
     click(alice, 4, 4);
@@ -217,17 +223,10 @@ TEST_F(Ending, AnAdjournedGameIsResumedFromItsRecord) {
     Player alice(loop_, communityPort()), bob(loop_, communityPort());
     ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
     ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
-    ASSERT_TRUE(waitFor([&] {
-        return alice.client.players().findUserByName("bob") != nullptr &&
-               bob.client.players().findUserByName("alice") != nullptr;
-    }));
+    ASSERT_TRUE(seeEachOther(alice, bob));
     const std::uint16_t gid = startGame(alice, bob);
     ASSERT_TRUE(waitFor([&] { return window(alice) && window(bob); }));
-    // Black along the top rows, white along the bottom ones: nothing is captured.
-    for (int k = 0; k < 21; ++k) {
-        ASSERT_NO_FATAL_FAILURE(move(alice, bob, gid, k % 19 + 1, 1 + k / 19, true, 2 * k + 1));
-        ASSERT_NO_FATAL_FAILURE(move(bob, alice, gid, k % 19 + 1, 19 - k / 19, false, 2 * k + 2));
-    }
+    ASSERT_NO_FATAL_FAILURE(fortyTwoMoves(alice, bob, gid));
     ASSERT_TRUE(waitFor([&] { return mainLineLength(window(bob)->root()) == 42; }));
 
     bob.dialogs.answers = {true};
@@ -289,17 +288,11 @@ TEST_F(Ending, ADisputedCountIsJudgedObjectedToAndDecided) {
     Player* everyone[] = {&alice, &bob, &sato, &ito, &boss};
     for (std::size_t k = 0; k < 5; ++k)
         ASSERT_NO_FATAL_FAILURE(joinAs(*everyone[k], names[k], u"secret"));
-    ASSERT_TRUE(waitFor([&] {
-        return alice.client.players().findUserByName("bob") != nullptr &&
-               bob.client.players().findUserByName("alice") != nullptr;
-    }));
+    ASSERT_TRUE(seeEachOther(alice, bob));
 
     const std::uint16_t gid = startGame(alice, bob);
     ASSERT_TRUE(waitFor([&] { return window(alice) && window(bob); }));
-    for (int k = 0; k < 21; ++k) {
-        ASSERT_NO_FATAL_FAILURE(move(alice, bob, gid, k % 19 + 1, 1 + k / 19, true, 2 * k + 1));
-        ASSERT_NO_FATAL_FAILURE(move(bob, alice, gid, k % 19 + 1, 19 - k / 19, false, 2 * k + 2));
-    }
+    ASSERT_NO_FATAL_FAILURE(fortyTwoMoves(alice, bob, gid));
     int played = 42;
     for (Player* p : {&alice, &bob, &alice}) {
         ASSERT_TRUE(waitFor([&] { return window(*p)->online.mayAct; }));
