@@ -19,9 +19,6 @@ namespace veld {
 
 namespace {
 
-// "HI" + text in hex units: a refusal the receiver shows as a warning.
-using PeerRefusal = wire::TextMessage<"HI">;
-
 constexpr int kLargestHandicap = 12;
 
 std::u16string decimal(int n) {
@@ -78,7 +75,7 @@ void Invitations::warnAbout(const Tuser& user, int row) {
 
 void Invitations::refuse(const UserRef& user, int row) {
     client_.ptop(user->uid, client_.myRecord().uid,
-                 PeerRefusal{wideToUnits(texts_.uiText(row))}.encode());
+                 wire::PeerRefusal{wideToUnits(texts_.uiText(row))}.encode());
 }
 
 int Invitations::mynumberofplay() const {

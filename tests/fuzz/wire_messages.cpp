@@ -12,9 +12,11 @@
 #include "wire/messages/invitations.h"
 #include "wire/messages/join.h"
 #include "wire/messages/judgement.h"
+#include "wire/messages/observe.h"
 #include "wire/messages/peer.h"
 #include "wire/messages/play.h"
 #include "wire/messages/players.h"
+#include "wire/messages/talk.h"
 
 using namespace veld::wire;
 
@@ -93,6 +95,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<VersionAnswer>(bytes);
     roundTrip<VersionExchange>(bytes);
     roundTrip<ObservePermission>(bytes);
+    roundTrip<PeerRefusal>(bytes);
+    roundTrip<ObserveRequest>(bytes);
+    roundTrip<StopObserving>(bytes);
+    roundTrip<ObserverChange>(bytes);
+    roundTrip<ObserverCounts>(bytes);
+    roundTrip<BroadcastRecord>(bytes);
+    roundTrip<BroadcastGame>(bytes);
+    roundTrip<ChatControl>(bytes);
+    roundTrip<ChatLine>(bytes);
+    roundTrip<Call>(bytes);
+    roundTrip<BroadcastFrame>(bytes);
+    roundTrip<PublicBroadcast>(bytes);
+    roundTrip<Report>(bytes);
+    roundTrip<BulletinPage>(bytes);
+    roundTrip<BulletinNotice>(bytes);
+    roundTrip<BulletinAdd>(bytes);
+    roundTrip<BulletinStored>(bytes);
+    roundTrip<BulletinDelete>(bytes);
+    roundTrip<BulletinList>(bytes);
     // A record without the observer count is sent with 0.
     const auto sameGame = [](const GameRecord& a, const GameRecord& b) {
         return a.number == b.number && a.gid == b.gid && a.blackUid == b.blackUid &&

@@ -37,6 +37,8 @@ struct PeerFrame {
 using PeerNotice = TextMessage<"FM">;
 // "SW" + text in hex units: an administrator's warning.
 using PeerWarning = TextMessage<"SW">;
+// "HI" + text in hex units: a refusal the receiver shows as a warning.
+using PeerRefusal = TextMessage<"HI">;
 // "VS" + a sound's name (8-bit, without ".wav"): the receiver plays it.
 using PeerSound = TextMessage<"VS">;
 
