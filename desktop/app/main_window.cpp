@@ -212,13 +212,11 @@ void MainWindow::buildPages() {
     });
     editor_->setObjectName(QStringLiteral("editPage"));
     addPage(Page::Edit, editor_, QStringLiteral("編輯"));
-    {
-        // Talking: the chat panel and the bulletin in the lobby, its commands in the menus, the
-        // phrase list in the chat inputs.
-        auto openPhrases = [this] { openEditor(talk_->phrases.editText(), PhraseList::kHint); };
-        talkUi_ = new TalkUi(*client_, *talk_, openPhrases, lobby_, setupMenu_, keysMenu_, this);
-        usePhraseList(gameRoom_->chatBox(), talk_->phrases, openPhrases);
-    }
+    // Talking: the chat panel and the bulletin in the lobby, its commands in the menus, the
+    // phrase list in the chat inputs.
+    talkUi_ = new TalkUi(
+        *client_, *talk_, [this] { openPhraseList(); }, lobby_, setupMenu_, keysMenu_, this);
+    usePhraseList(gameRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
     addPage(Page::Document, emptyPage(QStringLiteral("documentPage")), QString());
     addPage(Page::Vote, emptyPage(QStringLiteral("votePage")), QStringLiteral("投票區"));
     addPage(Page::Rulings, new JudgementPage(*judgements_), QStringLiteral("裁決記錄"));
@@ -343,6 +341,10 @@ void MainWindow::openEditor(std::u16string_view text, std::string_view hint) {
     editor_->edit(text, hint);
     shell_->setPageVisible(Page::Edit, true);
     shell_->showPage(Page::Edit);
+}
+
+void MainWindow::openPhraseList() {
+    openEditor(talk_->phrases.editText(), PhraseList::kHint);
 }
 
 void MainWindow::applySetup() {

@@ -88,6 +88,8 @@ class MainWindow final : public QMainWindow {
     void applySetup();
     // The editor page opens the list under the hint.
     void openEditor(std::u16string_view text, std::string_view hint);
+    // "編輯" of a chat input: the editor page opens the phrase list.
+    void openPhraseList();
 
     std::filesystem::path programFolder_;
     MainWindowParts parts_;
