@@ -1,5 +1,6 @@
 #include "desktop/play/game_room_page.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -193,12 +194,19 @@ void GameRoomPage::buildWidgets() {
             [this, chatMenu](const QPoint& at) { chatMenu->popup(chat_->mapToGlobal(at)); });
     rightLayout->addWidget(chat_, 1);
 
-    input_ = new QLineEdit(right);
+    // An editable box, so that the phrase list can fill it; a phrase picked is sent.
+    chatBox_ = new QComboBox(right);
+    chatBox_->setEditable(true);
+    chatBox_->setInsertPolicy(QComboBox::NoInsert);
+    input_ = chatBox_->lineEdit();
     input_->setObjectName(QStringLiteral("gameChatInput"));
     input_->setMaxLength(100);
     chatInputPort_ = std::make_unique<QtLineChatInput>(input_);
     connect(input_, &QLineEdit::returnPressed, this, &GameRoomPage::sendChat);
-    rightLayout->addWidget(input_);
+    connect(chatBox_, &QComboBox::activated, this, [this](int index) {
+        if (index > 0) sendChat();
+    });
+    rightLayout->addWidget(chatBox_);
     rightLayout->addWidget(buildEmoticons());
     rightLayout->addWidget(buildPlayBar());
 

@@ -13,6 +13,7 @@
 #include "play/game_play.h"
 
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
@@ -47,6 +48,8 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
     QTreeWidget* playerList() const { return players_; }
     QTextEdit* chatPane() const { return chat_; }
     QLineEdit* chatInput() const { return input_; }
+    // The box around the chat input, which holds the phrase list.
+    QComboBox* chatBox() const { return chatBox_; }
     QPushButton* button(PlayButton b) const { return buttons_.at(b); }
     QWidget* emoticonGrid() const { return emoticons_; }
     QAction* allowChatAction() const { return allowChat_; }
@@ -80,6 +83,7 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
     QTabBar* tabBar_ = nullptr;
     QTreeWidget* players_ = nullptr;
     QTextEdit* chat_ = nullptr;
+    QComboBox* chatBox_ = nullptr;
     QLineEdit* input_ = nullptr;
     QWidget* navigation_ = nullptr;
     QWidget* emoticons_ = nullptr;
