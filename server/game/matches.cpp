@@ -198,7 +198,7 @@ bool Matches::plays(std::uint16_t gid, const GameSession& session) const {
     return it->second.seats[0].accountId == id || it->second.seats[1].accountId == id;
 }
 
-wire::GamePosition Matches::positionOf(std::uint16_t gid, const Game& game) {
+wire::GamePosition Matches::positionOf(std::uint16_t gid, const Game& game) const {
     const Match& match = game.match;
     const wire::Terms& terms = match.terms();
     wire::GamePosition position;
@@ -207,8 +207,9 @@ wire::GamePosition Matches::positionOf(std::uint16_t gid, const Game& game) {
     position.size = static_cast<std::uint16_t>(terms.size);
     position.komiDigit = static_cast<std::uint16_t>(terms.komiDigit);
     position.handicap = static_cast<std::uint16_t>(terms.handicap);
-    position.black = match.report(kBlack);
-    position.white = match.report(kWhite);
+    const TimePoint now = scheduler_.now();
+    position.black = match.reportAt(kBlack, now);
+    position.white = match.reportAt(kWhite, now);
     position.periodSeconds = static_cast<std::uint16_t>(terms.periodSeconds);
     position.periods = static_cast<std::uint16_t>(terms.periods);
     for (const Match::Played& played : match.moves())

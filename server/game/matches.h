@@ -137,8 +137,9 @@ class Matches {
     // "G9" goes to the players alone; "PG" messages of a game to its players and observers.
     static void tellPlayers(const Game& game, std::string_view message);
     void tell(std::uint16_t gid, const Game& game, std::string_view message) const;
-    // The position of a game, without what "OX" or "OY" adds of its own.
-    static wire::GamePosition positionOf(std::uint16_t gid, const Game& game);
+    // The position of a game with both clocks as they stand now, without what "OX" or "OY"
+    // adds of its own.
+    wire::GamePosition positionOf(std::uint16_t gid, const Game& game) const;
     void onChat(GameSession& session, std::string_view message);
     // One timer per game, at its earliest deadline (a clock, a return time, a stage of the
     // count) or before it.
