@@ -7,9 +7,9 @@
 // sub-code the clients do not know is not relayed. A muted player (privilege 3 or less) sends
 // no private chat and no call. Messages that put a box on the addressee's screen unasked are
 // limited per sending account (a burst, then one every couple of seconds): beyond that they
-// are dropped, and the sender's other messages go on as before. A relayed message is queued for its
-// addressee only while his queue has room for it (ClientLink::offer): a flood costs the
-// flooder's messages, never the addressee's connection.
+// are dropped, and the sender's other messages go on as before. A relayed message is queued
+// for its addressee only while his queue has room for it (ClientLink::offer): a flood costs
+// the flooder's messages, never the addressee's connection.
 #include "server/game/relay.h"
 
 #include <algorithm>

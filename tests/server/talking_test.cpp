@@ -59,7 +59,7 @@ TEST_F(Talking, BulletinsAreTheChiefAdministratorsStoredAndShownToEveryJoin) {
 
     const std::string page = wire::BulletinPage{240, "https://example.org/news", u"消息"}.encode();
     send(moderator, page);
-    EXPECT_TRUE(chief.link->with("WE").size() == 2) << "a moderator broadcasts no bulletin";
+    EXPECT_EQ(chief.link->with("WE").size(), 2u) << "a moderator broadcasts no bulletin";
     send(chief, page);
     for (const Joined* p : {&chief, &moderator}) EXPECT_EQ(p->link->with("WE").back(), page);
 
