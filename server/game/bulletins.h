@@ -3,12 +3,10 @@
 // and "WEC" (a rich-text notice) go to every joined player as they came ("WE" "B", "WE" "C")
 // and become the lobby's bulletin, which every player gets right after his join; the chief
 // administrator also gets the stored list ("WE" "L"). Everything is stored before anybody is
-// told of it, and kept in memory for the joins.
+// told of it, and a join is given what the store holds, whichever game server it was sent on.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "server/core/dispatch_table.h"
 #include "server/game/roster.h"
@@ -18,23 +16,20 @@ namespace veld::server {
 
 class Bulletins {
   public:
-    // Registers "WE" and reads what is stored.
+    // Registers "WE".
     Bulletins(DispatchTable<GameSession>& table, const Roster& roster, StorageQueue& store);
 
     // A player was welcomed.
-    void welcome(GameSession& session) const;
+    void welcome(GameSession& session);
 
   private:
     void onBulletin(GameSession& session, std::string_view message);
     void add(GameSession& session, std::string_view message);
     void remove(std::string_view message);
     void show(std::string_view message);
-    std::string listMessage() const;
 
     const Roster& roster_;
     StorageQueue& store_;
-    std::vector<Bulletin> stored_;
-    std::string lobby_;
 };
 
 }  // namespace veld::server
