@@ -16,8 +16,6 @@ namespace {
 
 // The willingness markers a player may choose.
 constexpr std::string_view kPlayWishMarkers = "!OX%=><+-";
-// "PC6" + uid + W(level).
-constexpr std::size_t kLevelBytes = 7;
 // The levels a moderator may give: muted and speaking again.
 constexpr int kMuted = 3;
 constexpr int kUnmuted = 7;
@@ -37,7 +35,8 @@ PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster, 
     table.add("PC", Binding::Bound, wire::kPlayerChangeHeaderBytes + 2,
               [this](GameSession& s, std::string_view f) {
                   const std::string_view message = frameRest(f, 3);
-                  if (message[2] == '6') return onLevel(s, message);
+                  if (const auto level = wire::LevelChange::tryDecode(message))
+                      return onLevel(s, *level);
                   if (const auto wish = wire::PlayWishChange::tryDecode(message))
                       onPlayWish(s, *wish);
               });
@@ -68,11 +67,9 @@ void PlayerChanges::onPlayWish(GameSession& session, const wire::PlayWishChange&
 // may only mute (3) or let speak again (7) a player below the moderators; the chief
 // administrator gives any level from 1 to 10. Once stored, the same bytes go to the player, whose
 // client takes it.
-void PlayerChanges::onLevel(GameSession& session, std::string_view message) {
-    if (message.size() != kLevelBytes) return;
-    const std::uint16_t uid = bytesToWord(message.substr(3, 2));
-    const int level = bytesToWord(message.substr(5, 2));
-    GameSession* target = roster_.find(uid);
+void PlayerChanges::onLevel(GameSession& session, const wire::LevelChange& change) {
+    const int level = change.level;
+    GameSession* target = roster_.find(change.uid);
     if (!target) return;
     if (!mayGiveLevel(session.player()->account, target->player()->account, level))
         return logEvent("privileged message refused", session.address(), "PC6");
@@ -80,7 +77,7 @@ void PlayerChanges::onLevel(GameSession& session, std::string_view message) {
         [id = target->player()->account.id, level](Storage& storage) {
             return storage.setPrivilege(id, level);
         },
-        [weak = std::weak_ptr(target->self()), level, message = std::string(message)](bool stored) {
+        [weak = std::weak_ptr(target->self()), level, message = change.encode()](bool stored) {
             const auto s = weak.lock();
             if (!stored || !s || !s->isOpen()) return;
             s->player()->account.privilege = level;

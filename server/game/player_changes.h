@@ -28,7 +28,7 @@ class PlayerChanges {
 
   private:
     void onPlayWish(GameSession& session, const wire::PlayWishChange& wish);
-    void onLevel(GameSession& session, std::string_view message);
+    void onLevel(GameSession& session, const wire::LevelChange& change);
 
     Roster& roster_;
     StorageQueue& store_;

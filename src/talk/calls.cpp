@@ -9,6 +9,7 @@
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
 #include "talk/word_filter.h"
+#include "wire/messages/players.h"
 #include "wire/messages/talk.h"
 
 namespace veld {
@@ -164,10 +165,7 @@ void Calls::muteCommand(bool mute) {
     if (!dialogs_.confirm(texts_.uiText(text::kConfirmSetPlayer) + user->displayName +
                           texts_.uiText(question)))
         return;
-    std::string change = "PC6";
-    change += wordToBytes(user->uid);
-    change += wordToBytes(mute ? kMutedLevel : kUnmutedLevel);
-    client_.sendToServer(change);
+    client_.sendToServer(wire::LevelChange{user->uid, mute ? kMutedLevel : kUnmutedLevel}.encode());
     const std::u16string log = mute ? texts_.uiText(text::kMute) : std::u16string(u"恢復發言");
     client_.sendToServer(wire::Report{user->rawName, wideToBig5(log)}.encode());
 }

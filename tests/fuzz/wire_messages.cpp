@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<PlayerLeft>(bytes, [](const auto& a, const auto& b) { return a.uid == b.uid; });
     roundTrip<RankChanged>(bytes);
     roundTrip<PlayWishChange>(bytes);
+    roundTrip<LevelChange>(bytes);
     roundTrip<LoginRequest>(bytes, [](const auto& a, const auto& b) {
         return a.version == b.version && a.name == b.name && a.password == b.password &&
                a.languageId == b.languageId && a.clientBuild == b.clientBuild;

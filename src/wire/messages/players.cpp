@@ -170,4 +170,22 @@ std::optional<PlayStatusChange> PlayStatusChange::tryDecode(std::string_view mes
     return r;
 }
 
+std::string LevelChange::encode() const {
+    std::string m = "PC6";
+    m += wordToBytes(uid);
+    m += wordToBytes(level);
+    return m;
+}
+
+std::optional<LevelChange> LevelChange::tryDecode(std::string_view message) {
+    const auto body = bodyOf(message, "PC");
+    if (!body || message.size() != kBytes) return std::nullopt;
+    FieldReader in(*body);
+    if (in.letter() != '6') return std::nullopt;
+    LevelChange c;
+    c.uid = in.word();
+    c.level = in.word();
+    return c;
+}
+
 }  // namespace veld::wire

@@ -108,4 +108,17 @@ struct PlayStatusChange {
     static std::optional<PlayStatusChange> tryDecode(std::string_view message);
 };
 
+// "PC6" + uid + W(level): an administrator sets a player's privilege level (7 bytes); the server
+// passes the same bytes to that player.
+struct LevelChange {
+    std::uint16_t uid = 0;
+    std::uint16_t level = 0;
+
+    bool operator==(const LevelChange&) const = default;
+    static constexpr std::size_t kBytes = 7;
+    std::string encode() const;
+    // nullopt unless a "PC" "6" of exactly kBytes.
+    static std::optional<LevelChange> tryDecode(std::string_view message);
+};
+
 }  // namespace veld::wire
