@@ -15,6 +15,10 @@ TcpSession::TcpSession(asio::ip::tcp::socket socket, std::string address, TcpSer
 
 void TcpSession::start(std::shared_ptr<ConnectionHandler> handler) {
     handler_ = std::move(handler);
+    // send() writes on the spot and must never block; the asynchronous reads and writes work
+    // the same either way.
+    std::error_code ignored;
+    socket_.non_blocking(true, ignored);
     read();
 }
 
@@ -32,9 +36,21 @@ void TcpSession::read() {
 void TcpSession::send(std::string_view message) {
     if (state_ != State::Open) return;
     if (message.size() > kMaxMessageBytes) return close();
-    queuedBytes_ += message.size() + 2;
+    std::string frame = packFrame(message);
+    // With no write in flight (and so nothing queued) the socket takes the frame on the spot,
+    // as a rule whole: no queue, no stall timer, no completion to run. That is what keeps a
+    // move fanned out to thousands of observers cheap. What the socket does not take waits for
+    // the asynchronous write, and everything after it queues behind.
+    if (!writing_) {
+        std::error_code ec;
+        const std::size_t written = socket_.write_some(asio::buffer(frame), ec);
+        if (ec && ec != asio::error::would_block && ec != asio::error::try_again) return close();
+        if (written == frame.size()) return;
+        frame.erase(0, written);
+    }
+    queuedBytes_ += frame.size();
     if (queuedBytes_ > limits_.writeQueueLimit) return close();
-    queue_.push_back(packFrame(message));
+    queue_.push_back(std::move(frame));
     if (!writing_) write();
 }
 
@@ -53,8 +69,8 @@ void TcpSession::write() {
         if (const auto self = weak.lock()) self->close();
     });
     // Every frame queued behind the one in flight goes out in one write (up to a batch size), so
-    // a burst of messages to one client costs one system call, not one each. The batch belongs to
-    // its write, which may finish after close() emptied the queue.
+    // a burst of messages to a client that reads slowly costs one system call, not one each. The
+    // batch belongs to its write, which may finish after close() emptied the queue.
     constexpr std::size_t kBatchBytes = 64 * 1024;
     auto frame = std::make_shared<std::string>(std::move(queue_.front()));
     queue_.pop_front();
@@ -81,6 +97,8 @@ void TcpSession::closeAfter(std::string_view lastMessage) {
     send(lastMessage);  // closes at once when the queue is past its limit
     if (state_ != State::Open) return;
     state_ = State::Draining;
+    // Written out already: nothing is left to wait for.
+    if (!writing_) shutSending();
     asio::post(socket_.get_executor(), [self = shared_from_this()] { self->tellHandler(); });
 }
 
