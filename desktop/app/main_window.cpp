@@ -23,9 +23,11 @@
 #include "desktop/app/text.h"
 #include "desktop/app/topics_page.h"
 #include "desktop/lobby/lobby_page.h"
+#include "desktop/observe/observation_room_page.h"
 #include "desktop/play/game_room_page.h"
 #include "desktop/play/judgement_page.h"
 #include "desktop/study/study_room_page.h"
+#include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
 #include "play/judgements.h"
@@ -101,6 +103,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     client_->sounds().attachPlayer(*soundPlayer_, programFolder_ / "wave");
     lifecycle_ = std::make_unique<AppLifecycle>(*client_, *dialogs_, *shell_);
     gamePlay_ = std::make_unique<GamePlay>(*client_, *dialogs_, *shell_);
+    observing_ = std::make_unique<Observing>(*client_, *dialogs_, *shell_, *gamePlay_);
     judgements_ = std::make_unique<Judgements>(*client_, *dialogs_, *shell_);
 
     buildMenus();
@@ -166,8 +169,14 @@ void MainWindow::buildPages() {
             [this](bool rated) { invitations_->pairingCommand(rated); });
     gameRoom_ = new GameRoomPage(*client_, *gamePlay_);
     addPage(Page::GameRoom, gameRoom_, QStringLiteral("對局室"));
-    addPage(Page::ObservationRoom, emptyPage(QStringLiteral("observationRoomPage")),
-            QStringLiteral("觀戰室"));
+    observing_->attachGameRoom(gameRoom_->observerList());
+    observationRoom_ = new ObservationRoomPage(*client_, *observing_,
+                                               [this] { study_->autoplay().toggleObserved(); });
+    addPage(Page::ObservationRoom, observationRoom_, QStringLiteral("觀戰室"));
+    connect(lobby_, &LobbyPage::gameObserveRequested, this,
+            [this] { observing_->observeSelectedGame(); });
+    connect(lobby_, &LobbyPage::playerObserveRequested, this,
+            [this] { observing_->observeSelectedPlayer(); });
     study_ = new StudyRoomPage(*client_, *shell_, *dialogs_, programFolder_,
                                [this](std::u16string_view text, std::string_view hint) {
                                    editor_->edit(text, hint);
@@ -179,9 +188,13 @@ void MainWindow::buildPages() {
     addPage(Page::StudyRoom, study_, QStringLiteral("研究室"));
     gamePlay_->setGameSaver(
         [this](GoBrowser& w) { study_->files().autosavegamefile(w, nowDateTime()); });
+    observing_->setRecordOpener([this](std::string_view record) {
+        return study_->files().scanAndShowSGFstring(record, Room::Observation);
+    });
     lifecycle_->setRoomPageListener([this](Page page) {
         if (page == Page::StudyRoom) study_->pageShown();
         if (page == Page::GameRoom) gameRoom_->pageShown();
+        if (page == Page::ObservationRoom) observationRoom_->pageShown();
     });
 
     topics_ = new TopicsPage;

@@ -19,6 +19,7 @@ class Client;
 class GamePlay;
 class Invitations;
 class Judgements;
+class Observing;
 class SettingsStore;
 class SoundEffects;
 }  // namespace veld
@@ -29,6 +30,7 @@ class EditorPage;
 class EventPage;
 class GameRoomPage;
 class LobbyPage;
+class ObservationRoomPage;
 class QtDialogs;
 class QtNet;
 class QtSoundPlayer;
@@ -59,6 +61,7 @@ class MainWindow final : public QMainWindow {
     LobbyPage* lobbyPage() const { return lobby_; }
     StudyRoomPage* studyRoom() const { return study_; }
     GameRoomPage* gameRoom() const { return gameRoom_; }
+    ObservationRoomPage* observationRoom() const { return observationRoom_; }
     EditorPage* editorPage() const { return editor_; }
     SoundEffects& sounds();
     const std::filesystem::path& programFolder() const { return programFolder_; }
@@ -91,12 +94,14 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<Client> client_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<GamePlay> gamePlay_;
+    std::unique_ptr<Observing> observing_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;
     GameRoomPage* gameRoom_ = nullptr;
+    ObservationRoomPage* observationRoom_ = nullptr;
     EditorPage* editor_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* codePagesMenu_ = nullptr;
