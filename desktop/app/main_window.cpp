@@ -191,6 +191,8 @@ void MainWindow::buildPages() {
     observing_->setRecordOpener([this](std::string_view record) {
         return study_->files().scanAndShowSGFstring(record, Room::Observation);
     });
+    study_->setBroadcastCommand(
+        [this](const GoBrowser& window) { observing_->broadcastRecord(window); });
     lifecycle_->setRoomPageListener([this](Page page) {
         if (page == Page::StudyRoom) study_->pageShown();
         if (page == Page::GameRoom) gameRoom_->pageShown();

@@ -21,8 +21,6 @@ namespace {
 // Above this privilege a user may open a game as often as he likes, and even one that has ended.
 constexpr int kUnlimitedWatchingAbove = 9;
 constexpr int kEndedGamesAbove = 10;
-// Above this privilege a user may start broadcast games.
-constexpr int kBroadcastAbove = 12;
 
 std::u16string ascii(std::string_view s) {
     return {s.begin(), s.end()};
@@ -137,7 +135,7 @@ bool Observing::sendChat(std::u16string_view text) {
 }
 
 void Observing::broadcastRecord(const GoBrowser& window) {
-    if (client_.myRecord().privilege <= kBroadcastAbove) return;
+    if (client_.myRecord().privilege <= kBroadcastAbovePrivilege) return;
     const RecordInfo& info = window.info;
     if (window.loadedText.empty() || info.blackName.empty() || info.whiteName.empty() ||
         info.blackRank.empty() || info.whiteRank.empty())

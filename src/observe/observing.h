@@ -72,6 +72,8 @@ class Observing {
     static constexpr int kMaxOpenWatches = 10;
     // How often a user of an ordinary privilege may open the same game.
     static constexpr int kMaxWatchesPerGame = 3;
+    // Above this privilege a user may start broadcast games.
+    static constexpr int kBroadcastAbovePrivilege = 12;
 
     // Registers "OX", "G5", "G6", "GN", "GX" and the peer sub-codes "OK" and "HI", and takes the
     // observers of a game ("PG" "Q") from GamePlay.
