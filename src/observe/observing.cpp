@@ -21,6 +21,8 @@ namespace {
 // Above this privilege a user may open a game as often as he likes, and even one that has ended.
 constexpr int kUnlimitedWatchingAbove = 9;
 constexpr int kEndedGamesAbove = 10;
+// The room letter of a broadcast game's window.
+constexpr char kBroadcastRoom = 'B';
 
 std::u16string ascii(std::string_view s) {
     return {s.begin(), s.end()};
@@ -308,7 +310,7 @@ void Observing::processGX(std::string_view frame) {
     w->info.setWhiteRank(big5ToWide(game->whiteRank));
     OnlineState& online = w->online;
     online.gameId = wordToBytes(broadcast->gid);
-    online.roomLetter = "B";
+    online.roomLetter = std::string(1, kBroadcastRoom);
     online.blackUid = black->uid;
     online.whiteUid = white->uid;
     online.localUid = myUid();
