@@ -37,9 +37,10 @@ namespace {
 
 using namespace veld;
 using namespace veld::bench;
-// A text message ("FM"): the server relays only the sub-codes clients handle, each up to its
-// largest body, and a short text is one of them.
-constexpr std::string_view kPingCode = "FM";
+// A chat line ("HJ"): the server relays only the sub-codes clients handle, each up to its
+// largest body, and a short line is one of them; unlike a notice it opens no box, so the
+// server does not hold it to a box's pace.
+constexpr std::string_view kPingCode = "HJ";
 // The server allows 50 frames per second per connection; a ping each 25 ms stays below.
 constexpr auto kPingInterval = std::chrono::milliseconds(25);
 

@@ -27,12 +27,17 @@
 #include "desktop/play/game_room_page.h"
 #include "desktop/play/judgement_page.h"
 #include "desktop/study/study_room_page.h"
+#include "desktop/talk/broadcast_admin_page.h"
+#include "desktop/talk/phrase_box.h"
+#include "desktop/talk/talk_dialogs.h"
+#include "desktop/talk/talk_ui.h"
 #include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
 #include "play/judgements.h"
 #include "protocol/language.h"
 #include "study/navigation.h"
+#include "talk/talk.h"
 
 namespace veld::desktop {
 
@@ -105,6 +110,10 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     gamePlay_ = std::make_unique<GamePlay>(*client_, *dialogs_, *shell_);
     observing_ = std::make_unique<Observing>(*client_, *dialogs_, *shell_, *gamePlay_);
     judgements_ = std::make_unique<Judgements>(*client_, *dialogs_, *shell_);
+    talkDialogs_ = std::make_unique<QtTalkDialogs>(this);
+    talk_ = std::make_unique<Talk>(
+        *client_, *dialogs_, *shell_, *talkDialogs_, programFolder_,
+        [this](std::u16string_view text, std::string_view hint) { openEditor(text, hint); });
 
     buildMenus();
     buildPages();
@@ -213,15 +222,21 @@ void MainWindow::buildPages() {
         for (const NameList list : {NameList::Games, NameList::Players}) {
             if (hint == NameLists::hint(list)) return study_->nameLists().save(list, text);
         }
+        if (hint == PhraseList::kHint) return talk_->phrases.save(text);
         return false;
     });
     editor_->setObjectName(QStringLiteral("editPage"));
     addPage(Page::Edit, editor_, QStringLiteral("編輯"));
+    // Talking: the chat panel and the bulletin in the lobby, its commands in the menus, the
+    // phrase list in the chat inputs.
+    talkUi_ = new TalkUi(
+        *client_, *talk_, [this] { openPhraseList(); }, lobby_, setupMenu_, keysMenu_, this);
+    usePhraseList(gameRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
+    usePhraseList(observationRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
     addPage(Page::Document, emptyPage(QStringLiteral("documentPage")), QString());
     addPage(Page::Vote, emptyPage(QStringLiteral("votePage")), QStringLiteral("投票區"));
     addPage(Page::Rulings, new JudgementPage(*judgements_), QStringLiteral("裁決記錄"));
-    addPage(Page::BroadcastAdmin, emptyPage(QStringLiteral("broadcastAdminPage")),
-            QStringLiteral("廣播管理"));
+    addPage(Page::BroadcastAdmin, talkUi_->adminPage(), QStringLiteral("廣播管理"));
 
     auto* activity = emptyPage(QStringLiteral("activityPage"));
     parts_.activityLog = new QPlainTextEdit(activity);
@@ -283,7 +298,7 @@ void MainWindow::buildMenus() {
     setupMenu_ = setup;
     connect(setup->addAction(QStringLiteral("密碼")), &QAction::triggered, this,
             [this] { client_->login().changePassword(); });
-    addMenu(Command::KeysMenu, QStringLiteral("快速鍵"));
+    keysMenu_ = addMenu(Command::KeysMenu, QStringLiteral("快速鍵"));
 
     QMenu* window = bar->addMenu(QStringLiteral("視窗"));
     connect(window->addAction(QStringLiteral("視窗縮放")), &QAction::triggered, this,
@@ -336,6 +351,16 @@ void MainWindow::toggleWindowSize() {
         const QRect available = screen->availableGeometry();
         resize(available.width() * 2 / 3, available.height() * 2 / 3);
     }
+}
+
+void MainWindow::openEditor(std::u16string_view text, std::string_view hint) {
+    editor_->edit(text, hint);
+    shell_->setPageVisible(Page::Edit, true);
+    shell_->showPage(Page::Edit);
+}
+
+void MainWindow::openPhraseList() {
+    openEditor(talk_->phrases.editText(), PhraseList::kHint);
 }
 
 void MainWindow::applySetup() {

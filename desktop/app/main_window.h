@@ -22,6 +22,7 @@ class Judgements;
 class Observing;
 class SettingsStore;
 class SoundEffects;
+struct Talk;
 }  // namespace veld
 
 namespace veld::desktop {
@@ -36,6 +37,8 @@ class QtNet;
 class QtSoundPlayer;
 class TopicsPage;
 class StudyRoomPage;
+class QtTalkDialogs;
+class TalkUi;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -63,6 +66,8 @@ class MainWindow final : public QMainWindow {
     GameRoomPage* gameRoom() const { return gameRoom_; }
     ObservationRoomPage* observationRoom() const { return observationRoom_; }
     EditorPage* editorPage() const { return editor_; }
+    Talk& talk() { return *talk_; }
+    TalkUi* talkUi() const { return talkUi_; }
     SoundEffects& sounds();
     const std::filesystem::path& programFolder() const { return programFolder_; }
 
@@ -84,6 +89,10 @@ class MainWindow final : public QMainWindow {
     void toggleWindowSize();
     void showHelp(const QString& file);
     void applySetup();
+    // The editor page opens the list under the hint.
+    void openEditor(std::u16string_view text, std::string_view hint);
+    // "編輯" of a chat input: the editor page opens the phrase list.
+    void openPhraseList();
 
     std::filesystem::path programFolder_;
     MainWindowParts parts_;
@@ -98,6 +107,10 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;
+    std::unique_ptr<QtTalkDialogs> talkDialogs_;
+    std::unique_ptr<Talk> talk_;
+    TalkUi* talkUi_ = nullptr;
+    QMenu* keysMenu_ = nullptr;
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;
     GameRoomPage* gameRoom_ = nullptr;

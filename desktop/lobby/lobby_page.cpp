@@ -92,14 +92,14 @@ LobbyPage::LobbyPage(Client& client, QWidget* parent)
     status->addWidget(playerTotal_);
     status->addWidget(gameTotal_, 1);
 
-    auto* tools = new QToolBar(this);
-    tools->setObjectName(QStringLiteral("lobbyToolBar"));
-    buildPairingButton(tools);
+    tools_ = new QToolBar(this);
+    tools_->setObjectName(QStringLiteral("lobbyToolBar"));
+    buildPairingButton(tools_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(tools);
+    layout->addWidget(tools_);
     layout->addWidget(splitter_, 1);
     layout->addWidget(status);
 
@@ -324,8 +324,20 @@ void LobbyPage::setObserveEnabled(bool enabled) {
     observeAction_->setEnabled(enabled);
 }
 
-// The private chat panel comes with the chat; until then there is nothing to hide.
-void LobbyPage::hidePrivateChat(bool) {}
+void LobbyPage::hidePrivateChat(bool clearText) {
+    if (!chatPanel_) return;
+    if (clearText) chatPanel_->clearPane();
+    chatPanel_->hide();
+}
+
+void LobbyPage::setChatPanel(QWidget* panel, ChatPanel* port) {
+    chatPanel_ = port;
+    static_cast<QVBoxLayout*>(playerView_->parentWidget()->layout())->insertWidget(0, panel);
+}
+
+void LobbyPage::setBulletinPane(QWidget* pane) {
+    gameView_->parentWidget()->layout()->addWidget(pane);
+}
 
 bool LobbyPage::showCertificate(const std::vector<std::u16string>& lines) {
     // Frames keep arriving while the dialog is open; a second certificate waits for none.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "lobby/lobby_ports.h"
+#include "talk/talk_ports.h"
 
 class QAction;
 class QActionGroup;
@@ -59,6 +60,15 @@ class LobbyPage final : public QWidget, public LobbyPort {
     QAction* pairingAction() const { return pairingAction_; }
     // The menu "對局意願", for the main window's menu bar; each item's data is its marker.
     QMenu* playWishMenu() const { return playWishMenu_; }
+    // The lobby's tool bar ("配對").
+    QToolBar* toolBar() const { return tools_; }
+
+    // --- talking, placed by the main window ---
+    // The private chat panel goes above the player list; hidePrivateChat hides it through `port`.
+    void setChatPanel(QWidget* panel, ChatPanel* port);
+    // The bulletin pane goes below the game list.
+    void setBulletinPane(QWidget* pane);
+
     // The two panels of the lobby status bar.
     QString playerTotalText() const;
     QString gameTotalText() const;
@@ -114,6 +124,8 @@ class LobbyPage final : public QWidget, public LobbyPort {
     QLabel* playerTotal_ = nullptr;
     QLabel* gameTotal_ = nullptr;
     CertificateDialog* certificate_ = nullptr;
+    QToolBar* tools_ = nullptr;
+    ChatPanel* chatPanel_ = nullptr;
     // Set while the views are made to follow the core.
     bool following_ = false;
 };

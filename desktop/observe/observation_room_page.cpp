@@ -1,5 +1,6 @@
 #include "desktop/observe/observation_room_page.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,12 +89,19 @@ void ObservationRoomPage::buildWidgets(std::function<void()> playStop) {
     textPane_ = std::make_unique<QtTextPane>(chat_);
     room.right->addWidget(chat_, 1);
 
-    input_ = new QLineEdit(this);
+    // An editable box, so that the phrase list can fill it; a phrase picked is sent.
+    chatBox_ = new QComboBox(this);
+    chatBox_->setEditable(true);
+    chatBox_->setInsertPolicy(QComboBox::NoInsert);
+    input_ = chatBox_->lineEdit();
     input_->setObjectName(QStringLiteral("observationChatInput"));
     input_->setMaxLength(100);
     chatInputPort_ = std::make_unique<QtLineChatInput>(input_);
     connect(input_, &QLineEdit::returnPressed, this, &ObservationRoomPage::sendChat);
-    room.right->addWidget(input_);
+    connect(chatBox_, &QComboBox::activated, this, [this](int index) {
+        if (index > 0) sendChat();
+    });
+    room.right->addWidget(chatBox_);
 }
 
 void ObservationRoomPage::pageShown() {

@@ -13,6 +13,7 @@
 #include "go/window/rooms.h"
 #include "observe/observing.h"
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
@@ -50,6 +51,8 @@ class ObservationRoomPage final : public QWidget, private ObservationControls {
     QTreeWidget* observerList() const;
     QTextEdit* chatPane() const { return chat_; }
     QLineEdit* chatInput() const { return input_; }
+    // The box around the chat input, which holds the phrase list.
+    QComboBox* chatBox() const { return chatBox_; }
     QPushButton* playStopButton() const { return playStop_; }
     QPushButton* closeButton() const { return close_; }
 
@@ -72,6 +75,7 @@ class ObservationRoomPage final : public QWidget, private ObservationControls {
     BoardWidget* board_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QTextEdit* chat_ = nullptr;
+    QComboBox* chatBox_ = nullptr;
     QLineEdit* input_ = nullptr;
     QPushButton* playStop_ = nullptr;
     QPushButton* close_ = nullptr;

@@ -1,5 +1,6 @@
 #include "desktop/play/game_room_page.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -114,12 +115,19 @@ void GameRoomPage::buildWidgets() {
             [this, chatMenu](const QPoint& at) { chatMenu->popup(chat_->mapToGlobal(at)); });
     room.right->addWidget(chat_, 1);
 
-    input_ = new QLineEdit(this);
+    // An editable box, so that the phrase list can fill it; a phrase picked is sent.
+    chatBox_ = new QComboBox(this);
+    chatBox_->setEditable(true);
+    chatBox_->setInsertPolicy(QComboBox::NoInsert);
+    input_ = chatBox_->lineEdit();
     input_->setObjectName(QStringLiteral("gameChatInput"));
     input_->setMaxLength(100);
     chatInputPort_ = std::make_unique<QtLineChatInput>(input_);
     connect(input_, &QLineEdit::returnPressed, this, &GameRoomPage::sendChat);
-    room.right->addWidget(input_);
+    connect(chatBox_, &QComboBox::activated, this, [this](int index) {
+        if (index > 0) sendChat();
+    });
+    room.right->addWidget(chatBox_);
     room.right->addWidget(buildEmoticons());
     room.right->addWidget(buildPlayBar());
 }

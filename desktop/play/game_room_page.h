@@ -15,6 +15,7 @@
 #include "play/game_play.h"
 
 class QAction;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
@@ -53,6 +54,8 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
     ObserverListView* observerList() const;
     QTextEdit* chatPane() const { return chat_; }
     QLineEdit* chatInput() const { return input_; }
+    // The box around the chat input, which holds the phrase list.
+    QComboBox* chatBox() const { return chatBox_; }
     QPushButton* button(PlayButton b) const { return buttons_.at(b); }
     QWidget* emoticonGrid() const { return emoticons_; }
     QAction* allowChatAction() const { return allowChat_; }
@@ -85,6 +88,7 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
     BoardWidget* board_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QTextEdit* chat_ = nullptr;
+    QComboBox* chatBox_ = nullptr;
     QLineEdit* input_ = nullptr;
     QWidget* navigation_ = nullptr;
     QWidget* emoticons_ = nullptr;

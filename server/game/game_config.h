@@ -32,6 +32,12 @@ struct GamePolicy {
     // How long each stage of a count may take (marking, confirming, reporting the accepted
     // result) before the player who has to act loses on time (the lag granted beyond it).
     std::chrono::milliseconds countingTime{std::chrono::seconds(180)};
+    // Messages that put a box on another player's screen unasked (chat and game requests,
+    // calls, refusals, notices, public broadcasts), and reports: each account may send a burst
+    // of this many, then one per interval. A person answering or inviting a few players sends
+    // no faster; a box a second could not be closed as fast as it came.
+    double boxBurst = 5;
+    std::chrono::milliseconds boxInterval{std::chrono::seconds(2)};
 };
 
 struct GameConfig {

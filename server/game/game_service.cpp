@@ -26,15 +26,26 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       roster_(config_.policy.maxPlayers),
       lobby_(roster_),
       joining_(table_, roster_, lobby_, registry, store_, scheduler, config_.policy),
-      relay_(table_, roster_, lobby_, proposals_),
-      matches_(table_, roster_, lobby_, proposals_, store_, scheduler, config_.policy),
+      relay_(table_, roster_, lobby_, proposals_, scheduler, config_.policy),
+      matches_(table_, roster_, lobby_, proposals_, observers_, store_, scheduler, config_.policy),
+      broadcasts_(table_, roster_, lobby_, observers_),
+      watching_(table_, lobby_, observers_, matches_, broadcasts_),
       playerChanges_(table_, roster_, store_),
-      judgements_(table_, roster_, store_) {
+      judgements_(table_, roster_, store_),
+      bulletins_(table_, roster_, store_),
+      reports_(table_, store_, scheduler, config_.policy) {
     relay_.onGameSignal(
         [this](const GameSession& from, const GameSession& to, std::string_view content) {
             matches_.peerRelayed(from, to, content);
         });
-    joining_.onWelcomed([this](GameSession& session) { matches_.rejoin(session); });
+    relay_.onObserveGrant(
+        [this](std::uint16_t gid, std::uint16_t uid) { observers_.grant(gid, uid); });
+    matches_.onOtherStop(
+        [this](GameSession& session, std::uint16_t gid) { broadcasts_.stop(session, gid); });
+    joining_.onWelcomed([this](GameSession& session) {
+        bulletins_.welcome(session);
+        matches_.rejoin(session);
+    });
 }
 
 std::shared_ptr<ConnectionHandler> GameService::open(std::shared_ptr<ClientLink> link) {

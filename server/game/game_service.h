@@ -2,9 +2,10 @@
 // subsystem registers the codes it handles and owns its state: the roster of joined players,
 // joining and leaving (with the join allowances), the lobby (the running games and their
 // announcements), the relay of peer messages and broadcasts, the games played and refereed,
-// the changes of a player's record, and the judgement list. GameService only puts them together and hands each
-// connection's frames to the table. The subsystems reach the store through one StorageQueue,
-// never from the server's thread.
+// the changes of a player's record, the judgement list, the observers of games and broadcast
+// games, the lobby bulletins and the players' reports. GameService only puts them together and
+// hands each connection's frames to the table. The subsystems reach the store through one
+// StorageQueue, never from the server's thread.
 #pragma once
 
 #include <memory>
@@ -12,16 +13,21 @@
 
 #include "server/auth/login_registry.h"
 #include "server/core/dispatch_table.h"
+#include "server/game/broadcasts.h"
+#include "server/game/bulletins.h"
 #include "server/game/game_config.h"
 #include "server/game/game_session.h"
 #include "server/game/joining.h"
 #include "server/game/judgements.h"
 #include "server/game/lobby.h"
 #include "server/game/matches.h"
+#include "server/game/observers.h"
 #include "server/game/player_changes.h"
 #include "server/game/proposals.h"
 #include "server/game/relay.h"
+#include "server/game/reports.h"
 #include "server/game/roster.h"
+#include "server/game/watching.h"
 #include "server/store/storage_queue.h"
 
 namespace veld::server {
@@ -36,10 +42,13 @@ class GameService final : public Service {
     const SessionLimits& sessionLimits() const { return config_.session; }
     Lobby& lobby() { return lobby_; }
     PlayerChanges& playerChanges() { return playerChanges_; }
+    const Relay& relay() const { return relay_; }
 
     // From GameSession: one frame, and the end of the connection.
     DispatchOutcome dispatch(GameSession& session, std::string_view frame);
     void closed(GameSession& session) {
+        watching_.leave(session);
+        broadcasts_.leave(session);
         matches_.leave(session);
         joining_.leave(session);
     }
@@ -54,9 +63,14 @@ class GameService final : public Service {
     Joining joining_;
     Proposals proposals_;
     Relay relay_;
+    Observers observers_;
     Matches matches_;
+    Broadcasts broadcasts_;
+    Watching watching_;
     PlayerChanges playerChanges_;
     Judgements judgements_;
+    Bulletins bulletins_;
+    Reports reports_;
 };
 
 }  // namespace veld::server

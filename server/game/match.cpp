@@ -89,6 +89,12 @@ void Match::resume(TimePoint now) {
     turnStart_ = now;
 }
 
+wire::TimeReport Match::reportAt(int colour, TimePoint now) const {
+    MatchClock clock = clockOf(colour);
+    if (!paused_ && colour == toMove_) clock.spend(thought(now));
+    return clock.report();
+}
+
 bool Match::hasRunOut(int colour, TimePoint now) const {
     const MatchClock& clock = clockOf(colour);
     return !paused_ && colour == toMove_ && clock.timed() && thought(now) >= clock.left();

@@ -67,6 +67,8 @@ class Match {
     // (a move within the lag counts as made at zero) and its period restarts.
     Verdict play(std::optional<StonePoint> stone, TimePoint now);
     wire::TimeReport report(int colour) const { return clockOf(colour).report(); }
+    // The clock as it stands at `now`: the side to move's with his thinking so far charged.
+    wire::TimeReport reportAt(int colour, TimePoint now) const;
     // The side to move has no time left by the server's count at `now` (the lag not granted);
     // never while paused or for the side not to move.
     bool hasRunOut(int colour, TimePoint now) const;

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "protocol/wire.h"
+#include "server/core/privileges.h"
+#include "server/core/server_log.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/players.h"
 
@@ -28,11 +30,12 @@ std::uint8_t rankCodeOf(const GameSession& session) {
 }  // namespace
 
 Matches::Matches(DispatchTable<GameSession>& table, Roster& roster, Lobby& lobby,
-                 Proposals& proposals, StorageQueue& store, Scheduler& scheduler,
-                 const GamePolicy& policy)
+                 Proposals& proposals, Observers& observers, StorageQueue& store,
+                 Scheduler& scheduler, const GamePolicy& policy)
     : roster_(roster),
       lobby_(lobby),
       proposals_(proposals),
+      observers_(observers),
       store_(store),
       scheduler_(scheduler),
       policy_(policy) {
@@ -144,7 +147,8 @@ std::optional<std::uint16_t> Matches::open(GameSession& black, GameSession& whit
                                         kEmpty,
                                         0,
                                         0,
-                                        {}});
+                                        {},
+                                        true});
     black.player()->playStatus = 'P';
     white.player()->playStatus = 'P';
     return entry->gid;
@@ -172,6 +176,71 @@ void Matches::tellPlayers(const Game& game, std::string_view message) {
         if (seat.session) seat.session->send(message);
 }
 
+void Matches::tell(std::uint16_t gid, const Game& game, std::string_view message) const {
+    tellPlayers(game, message);
+    observers_.tell(gid, message);
+}
+
+void Matches::tellGame(std::uint16_t gid, std::string_view message,
+                       const GameSession* except) const {
+    const auto it = games_.find(gid);
+    if (it == games_.end()) return;
+    for (const Seat& seat : it->second.seats)
+        if (seat.session && seat.session != except) seat.session->send(message);
+    for (GameSession* observer : observers_.of(gid))
+        if (observer != except) observer->send(message);
+}
+
+bool Matches::plays(std::uint16_t gid, const GameSession& session) const {
+    const auto it = games_.find(gid);
+    if (it == games_.end()) return false;
+    const std::int64_t id = session.player()->account.id;
+    return it->second.seats[0].accountId == id || it->second.seats[1].accountId == id;
+}
+
+wire::GamePosition Matches::positionOf(std::uint16_t gid, const Game& game) const {
+    const Match& match = game.match;
+    const wire::Terms& terms = match.terms();
+    wire::GamePosition position;
+    position.kind = terms.kind;
+    position.gid = gid;
+    position.size = static_cast<std::uint16_t>(terms.size);
+    position.komiDigit = static_cast<std::uint16_t>(terms.komiDigit);
+    position.handicap = static_cast<std::uint16_t>(terms.handicap);
+    const TimePoint now = scheduler_.now();
+    position.black = match.reportAt(kBlack, now);
+    position.white = match.reportAt(kWhite, now);
+    position.periodSeconds = static_cast<std::uint16_t>(terms.periodSeconds);
+    position.periods = static_cast<std::uint16_t>(terms.periods);
+    for (const Match::Played& played : match.moves())
+        if (played.stone) position.stones.push_back(*played.stone);
+    return position;
+}
+
+std::optional<wire::GamePosition> Matches::position(std::uint16_t gid) const {
+    const auto it = games_.find(gid);
+    if (it == games_.end()) return std::nullopt;
+    wire::GamePosition position = positionOf(gid, it->second);
+    position.chatOpen = it->second.chatOpen ? 1 : 0;
+    return position;
+}
+
+// "PGH" + gid + colour + own uid + line: from a player of the game, or from an observer while
+// the players let observers chat; never from a muted player. It goes back to the speaker too,
+// whose client shows his line only then.
+void Matches::onChat(GameSession& session, std::string_view message) {
+    const auto chat = wire::GameChat::tryDecode(message);
+    if (!chat || chat->uid != session.player()->uid) return;
+    const auto it = games_.find(chat->gid);
+    if (it == games_.end()) return;
+    const Game& game = it->second;
+    const bool player = colourOf(game, session) != kEmpty;
+    if (!player && !(game.chatOpen && observers_.watches(chat->gid, session))) return;
+    if (session.player()->account.privilege <= kMutedPrivilege)
+        return logEvent("muted player's chat dropped", session.address(), "PGH");
+    tell(chat->gid, game, message);
+}
+
 void Matches::onPlay(GameSession& session, std::string_view message) {
     const std::uint16_t self = session.player()->uid;
     switch (message[2]) {
@@ -184,21 +253,20 @@ void Matches::onPlay(GameSession& session, std::string_view message) {
                 onMove(session, pass->gid, std::nullopt);
             return;
         case 'H':
-            if (const auto chat = wire::GameChat::tryDecode(message); chat && chat->uid == self) {
-                if (const Game* game = playedBy(session, chat->gid)) tellPlayers(*game, message);
-            }
-            return;
+            return onChat(session, message);
         case 'F':
             if (const auto permission = wire::ChatPermission::tryDecode(message)) {
-                if (const Game* game = playedBy(session, permission->gid))
-                    tellPlayers(*game, permission->encode());
+                if (Game* game = playedBy(session, permission->gid)) {
+                    game->chatOpen = permission->flag != 0;
+                    tell(permission->gid, *game, permission->encode());
+                }
             }
             return;
         case 'P':
             if (const auto picture = wire::PictureChosen::tryDecode(message)) {
                 if (const Game* game = playedBy(session, picture->gid))
-                    tellPlayers(*game,
-                                wire::PlayerPicture{picture->gid, self, picture->picture}.encode());
+                    tell(picture->gid, *game,
+                         wire::PlayerPicture{picture->gid, self, picture->picture}.encode());
             }
             return;
         case 'R':
@@ -234,8 +302,9 @@ void Matches::onMove(GameSession& session, std::uint16_t gid, std::optional<Ston
             break;
     }
     const std::uint16_t self = session.player()->uid;
-    tellPlayers(*game, stone ? wire::GameMove{gid, *stone, match.report(mover)}.encode()
-                             : wire::GamePass{gid, self}.encode());
+    tell(gid, *game,
+         stone ? wire::GameMove{gid, *stone, match.report(mover)}.encode()
+               : wire::GamePass{gid, self}.encode());
     game->adjournmentAskedBy = kEmpty;
     game->count.reset();
     // The third pass in a row: the players count, with the clocks stopped.

@@ -5,7 +5,9 @@
 // legal, and go to both players with the server's own count of the mover's clock; a player
 // whose clock ran out (plus the lag allowance) loses on time by the server's timer, whether or
 // not his client claims it. Chat and emoticons ("PG" "H", "F", "P") are taken only from the
-// game's players and only in their own names.
+// game's players and only in their own names; its observers may chat in their own names while
+// the players allow it. A muted player (privilege 3 or less) says nothing. Everything "PG" of a
+// game goes to its observers (Observers) as well as to its players.
 //
 // How a game ends is the server's to check, never a client's to say (matches_ending.cpp): a
 // result "PGR" is taken only when what it claims is what the server saw happen, counts are the
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -27,6 +30,7 @@
 #include "server/game/game_config.h"
 #include "server/game/lobby.h"
 #include "server/game/match.h"
+#include "server/game/observers.h"
 #include "server/game/proposals.h"
 #include "server/game/roster.h"
 #include "server/store/storage_queue.h"
@@ -41,7 +45,8 @@ class Matches {
   public:
     // Registers "G1", "GP", "PG", "G0", "GJ".
     Matches(DispatchTable<GameSession>& table, Roster& roster, Lobby& lobby, Proposals& proposals,
-            StorageQueue& store, Scheduler& scheduler, const GamePolicy& policy);
+            Observers& observers, StorageQueue& store, Scheduler& scheduler,
+            const GamePolicy& policy);
     ~Matches();
     Matches(const Matches&) = delete;
     Matches& operator=(const Matches&) = delete;
@@ -54,6 +59,20 @@ class Matches {
     void rejoin(GameSession& session);
     // The relay passed a peer "PG" (counting, adjournment) from `from` to `to`.
     void peerRelayed(const GameSession& from, const GameSession& to, std::string_view content);
+    // "G0" for a gid that is no game of these goes here (a broadcast game's).
+    void onOtherStop(std::function<void(GameSession&, std::uint16_t gid)> hook) {
+        otherStop_ = std::move(hook);
+    }
+
+    // What an observer is shown of the running game `gid` ("OX"): the stones, both clocks by
+    // the server's count, and whether observers may chat; nullopt when no such game runs.
+    std::optional<wire::GamePosition> position(std::uint16_t gid) const;
+    // The session's account plays the running game `gid` (whether on line now or away).
+    bool plays(std::uint16_t gid, const GameSession& session) const;
+    // Queues the message for the players of the running game `gid` and its observers, but
+    // `except`.
+    void tellGame(std::uint16_t gid, std::string_view message,
+                  const GameSession* except = nullptr) const;
 
   private:
     // A player's place in a game.
@@ -83,6 +102,8 @@ class Matches {
         std::uint32_t resumedFrom = 0;
         Scheduler::TimerId timer = 0;
         TimePoint timerAt;
+        // Observers may chat ("PG" "F").
+        bool chatOpen = true;
     };
     // How a game ends: its result code ("B+R", "W+6.5", "B+S", "E+R"; empty for none), its score
     // flag, and for "E+R" black's and white's count as the server made them.
@@ -113,8 +134,13 @@ class Matches {
     static std::size_t seatOf(int colour) { return colour == kBlack ? 0 : 1; }
     // The colour `session` plays in `game`; 0 for none.
     static int colourOf(const Game& game, const GameSession& session);
-    // "PG" messages of a game go to its players.
+    // "G9" goes to the players alone; "PG" messages of a game to its players and observers.
     static void tellPlayers(const Game& game, std::string_view message);
+    void tell(std::uint16_t gid, const Game& game, std::string_view message) const;
+    // The position of a game with both clocks as they stand now, without what "OX" or "OY"
+    // adds of its own.
+    wire::GamePosition positionOf(std::uint16_t gid, const Game& game) const;
+    void onChat(GameSession& session, std::string_view message);
     // One timer per game, at its earliest deadline (a clock, a return time, a stage of the
     // count) or before it.
     void arm(std::uint16_t gid, Game& game);
@@ -149,6 +175,7 @@ class Matches {
     Roster& roster_;
     Lobby& lobby_;
     Proposals& proposals_;
+    Observers& observers_;
     StorageQueue& store_;
     Scheduler& scheduler_;
     const GamePolicy& policy_;
@@ -156,6 +183,7 @@ class Matches {
     // Who waits to be paired: for a rated game, for an unrated one.
     std::array<GameSession*, 2> waiting_{};
     std::mt19937 coin_{std::random_device{}()};
+    std::function<void(GameSession&, std::uint16_t)> otherStop_;
 };
 
 }  // namespace veld::server

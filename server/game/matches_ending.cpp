@@ -115,7 +115,10 @@ void Matches::onStop(GameSession& session, std::string_view message) {
     const auto stop = wire::GameEnded::tryDecode(message);
     if (!stop) return;
     const auto it = games_.find(stop->gid);
-    if (it == games_.end()) return;
+    if (it == games_.end()) {
+        if (otherStop_) otherStop_(session, stop->gid);
+        return;
+    }
     const Game& game = it->second;
     const int sender = colourOf(game, session);
     bool allowed = session.player()->account.privilege >= kChiefPrivilege;
@@ -218,25 +221,12 @@ void Matches::rejoin(GameSession& session) {
             // place: the record under the new one goes first, so that "OY" finds the game.
             const std::string listed = gameChangedMessage(*entry);
             session.send(listed);
-            const wire::Terms& terms = match.terms();
-            wire::GamePosition position;
-            position.kind = terms.kind;
-            position.gid = gid;
-            position.size = static_cast<std::uint16_t>(terms.size);
-            position.komiDigit = static_cast<std::uint16_t>(terms.komiDigit);
-            position.handicap = static_cast<std::uint16_t>(terms.handicap);
-            position.black = match.report(kBlack);
-            position.white = match.report(kWhite);
-            position.periodSeconds = static_cast<std::uint16_t>(terms.periodSeconds);
-            position.periods = static_cast<std::uint16_t>(terms.periods);
+            wire::GamePosition position = positionOf(gid, game);
             position.resume = wire::GamePosition::Resume{
                 match.periodSecondsLeft(kBlack), match.periodSecondsLeft(kWhite),
                 static_cast<std::uint8_t>(std::min(match.passes(), 0xFF))};
-            for (const Match::Played& played : match.moves())
-                if (played.stone) position.stones.push_back(*played.stone);
             session.send(position.encode());
-            if (GameSession* opponent = game.seats[seatOf(-colour)].session)
-                opponent->send(wire::PlayerBack{gid, player.uid}.encode());
+            tellGame(gid, wire::PlayerBack{gid, player.uid}.encode(), &session);
             for (const auto& [uid, other] : roster_.players())
                 if (other.get() != &session) other->send(listed);
             if (game.seats[seatOf(-colour)].session) match.resume(now);
@@ -322,8 +312,9 @@ void Matches::finish(std::uint16_t gid, Ending ending) {
                 });
 }
 
-// "PG" "R" to the players for a result; "G0" to everybody, with the winner for a decided
-// result; "PC" "2" "N" for a player left without a game.
+// "PG" "R" to the players and observers for a result; "G0" to everybody, with the winner for a
+// decided result, after which the observers are let go; "PC" "2" "N" for a player left without
+// a game.
 void Matches::announce(std::uint16_t gid, const std::array<std::int64_t, 2>& accountIds,
                        const Ending& ending) {
     const std::array players{onLine(accountIds[0]), onLine(accountIds[1])};
@@ -331,8 +322,10 @@ void Matches::announce(std::uint16_t gid, const std::array<std::int64_t, 2>& acc
         const wire::GameResult result{gid, ending.result, ending.scoreFlag, std::nullopt};
         for (GameSession* player : players)
             if (player) player->send(result.encode());
+        observers_.tell(gid, result.encode());
     }
     roster_.sendToAll(wire::GameEnded{gid, decidedOf(ending.result, ending.scoreFlag)}.encode());
+    observers_.end(gid);
     for (GameSession* player : players) {
         if (!player || gamesOf(*player) > 0) continue;
         player->player()->playStatus = 'N';

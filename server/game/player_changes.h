@@ -1,10 +1,12 @@
 // Changes of a joined player's record that are stored and then told to every joined player:
-// "PC" from the player himself (his willingness to play), and rank changes, which are the
-// administrators' and arrive with their commands. A change is told only once the store has it,
+// "PC" from the player himself (his willingness to play), a player's level ("PC6", the
+// administrators'), and rank changes, which are the administrators' and arrive with their
+// commands. A change is told only once the store has it,
 // and a player's frames sent after his own change wait until it is told.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "server/core/dispatch_table.h"
 #include "server/game/roster.h"
@@ -26,6 +28,7 @@ class PlayerChanges {
 
   private:
     void onPlayWish(GameSession& session, const wire::PlayWishChange& wish);
+    void onLevel(GameSession& session, std::string_view message);
 
     Roster& roster_;
     StorageQueue& store_;

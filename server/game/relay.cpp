@@ -4,9 +4,12 @@
 // is a message to nobody. The one exception is the permission to observe a private game, which
 // its players pass on in the name of the player who asked (see mayActForAsker). Some sub-codes
 // are not relayed at all or only for administrators; every sub-code has a largest body, and a
-// sub-code the clients do not know is not relayed. A relayed message is queued for its
-// addressee only while his queue has room for it (ClientLink::offer): a flood costs the
-// flooder's messages, never the addressee's connection.
+// sub-code the clients do not know is not relayed. A muted player (privilege 3 or less) sends
+// no private chat and no call. Messages that put a box on the addressee's screen unasked are
+// limited per sending account (a burst, then one every couple of seconds): beyond that they
+// are dropped, and the sender's other messages go on as before. A relayed message is queued
+// for its addressee only while his queue has room for it (ClientLink::offer): a flood costs
+// the flooder's messages, never the addressee's connection.
 #include "server/game/relay.h"
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "server/core/server_log.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/peer.h"
+#include "wire/messages/talk.h"
 
 namespace veld::server {
 
@@ -35,6 +39,11 @@ constexpr std::array<std::string_view, 2> kChiefPeer{"SW", "P6"};
 constexpr std::size_t kBroadcastHeader = 8;
 constexpr std::size_t kMaxBroadcastBody = 4000;
 constexpr std::array<std::string_view, 2> kModeratorBroadcast{"XB", "CC"};
+// What a muted player may not say to another.
+constexpr std::array<std::string_view, 3> kSpeech{"C1", "HJ", "UC"};
+// Peer messages that open a box on the addressee's screen unasked: chat and game requests,
+// calls, refusals and notices.
+constexpr std::array<std::string_view, 7> kBoxes{"C1", "UC", "FG", "GF", "FF", "HI", "FM"};
 
 // The largest body (what follows the sub-code) of each sub-code the clients handle.
 struct PeerBody {
@@ -82,8 +91,12 @@ bool isOwnUid(const GameSession& session, std::string_view field) {
 }  // namespace
 
 Relay::Relay(DispatchTable<GameSession>& table, const Roster& roster, const Lobby& lobby,
-             Proposals& proposals)
-    : roster_(roster), lobby_(lobby), proposals_(proposals) {
+             Proposals& proposals, Scheduler& scheduler, const GamePolicy& policy)
+    : roster_(roster),
+      lobby_(lobby),
+      proposals_(proposals),
+      scheduler_(scheduler),
+      boxes_(1000.0 / static_cast<double>(policy.boxInterval.count()), policy.boxBurst) {
     table.add("PP", Binding::Bound, wire::PeerFrame::kHeaderBytes + 2,
               [this](GameSession& s, std::string_view f) { onPeer(s, f); });
     table.add("BB", Binding::Bound, 8,
@@ -106,29 +119,48 @@ bool Relay::mayActForAsker(const GameSession& session, const wire::PeerFrame& pe
     return peer.addressee == peer.sender || peer.addressee == other;
 }
 
-void Relay::onPeer(GameSession& session, std::string_view frame) const {
+bool Relay::mayShowBox(const GameSession& session, std::string_view what) {
+    if (boxes_.tryTake(session.player()->account.name, scheduler_.now())) return true;
+    ++boxesDropped_;
+    logEvent("box dropped: too many", session.address(), what);
+    return false;
+}
+
+void Relay::onPeer(GameSession& session, std::string_view frame) {
     // The table admits no frame shorter than the header.
     const auto peer = *wire::PeerFrame::tryDecode(frameRest(frame, 3));
-    if (peer.sender != session.player()->uid && !mayActForAsker(session, peer)) return;
+    const std::uint16_t self = session.player()->uid;
+    if (peer.sender != self && !mayActForAsker(session, peer)) return;
     const std::string_view sub = peer.subCode();
     if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(peer)) return;
     if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege)
         return logEvent("privileged message refused", session.address(), "PP " + std::string(sub));
-    // The bytes as they came. A whole proposal the addressee was given may be accepted.
+    if (contains(kSpeech, sub) && session.player()->account.privilege <= kMutedPrivilege)
+        return logEvent("muted player's message dropped", session.address(),
+                        "PP " + std::string(sub));
     GameSession* addressee = roster_.find(peer.addressee);
-    if (!addressee || !addressee->offer(frame.substr(2))) return;
+    if (!addressee) return;
+    if (contains(kBoxes, sub) && !mayShowBox(session, "PP " + std::string(sub))) return;
+    // The bytes as they came. A whole proposal the addressee was given may be accepted.
+    if (!addressee->offer(frame.substr(2))) return;
     if (sub == wire::GameProposal::kCode && peer.body().size() == wire::GameProposal::kBodyBytes)
         proposals_.remember(peer.sender, peer.addressee, peer.body());
     if (sub == "PG" && gameSignal_) gameSignal_(session, *addressee, peer.content);
+    // A player of the game let the asker in: the asker's client asks the server next.
+    if (sub == wire::ObservePermission::kCode && peer.sender != self &&
+        peer.addressee == peer.sender && observeGrant_)
+        observeGrant_(wire::ObservePermission::tryDecode(peer.content)->gid, peer.sender);
 }
 
-void Relay::onBroadcast(GameSession& session, std::string_view frame) const {
+// "CC" (clearing the chat room) is passed on as it came; the clients do nothing with it.
+void Relay::onBroadcast(GameSession& session, std::string_view frame) {
     if (!isOwnUid(session, frameField(frame, 5, 2))) return;
     const std::string_view sub = frameField(frame, 7, 2);
     if (!contains(kModeratorBroadcast, sub)) return;
     if (frame.size() - kBroadcastHeader > kMaxBroadcastBody) return;
     if (session.player()->account.privilege < kModeratorPrivilege)
         return logEvent("privileged message refused", session.address(), "BB " + std::string(sub));
+    if (sub == wire::PublicBroadcast::kCode && !mayShowBox(session, "BB XB")) return;
     const std::string_view message = frame.substr(2);
     for (const auto& [uid, player] : roster_.players()) player->offer(message);
 }

@@ -77,7 +77,30 @@ CREATE TABLE judgements (
 );
 )sql";
 
-constexpr std::array<std::string_view, 3> kMigrations{kVersion1, kVersion2, kVersion3};
+// Version 4: the lobby bulletins the chief administrator keeps (a caption as UTF-16 units, high
+// byte first, and a web address), the bulletin every player is shown on joining (the message
+// as it was broadcast), and the players' reports.
+constexpr std::string_view kVersion4 = R"sql(
+CREATE TABLE bulletins (
+    number  INTEGER PRIMARY KEY,
+    kind    TEXT    NOT NULL,
+    caption BLOB    NOT NULL,
+    address BLOB    NOT NULL
+);
+CREATE TABLE lobby_bulletin (
+    id      INTEGER PRIMARY KEY CHECK (id = 1),
+    message BLOB    NOT NULL
+);
+CREATE TABLE reports (
+    id          INTEGER PRIMARY KEY,
+    reporter_id INTEGER NOT NULL REFERENCES accounts(id),
+    name        BLOB    NOT NULL,
+    reason      BLOB    NOT NULL,
+    reported_at INTEGER NOT NULL
+);
+)sql";
+
+constexpr std::array<std::string_view, 4> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4};
 
 }  // namespace
 

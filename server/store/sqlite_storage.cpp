@@ -8,6 +8,7 @@
 #include <string>
 
 #include "protocol/rank_code.h"
+#include "protocol/wire.h"
 #include "server/store/migrations.h"
 
 namespace veld::server {
@@ -327,6 +328,15 @@ bool SqliteStorage::setPlayWish(std::int64_t accountId, char playWish) {
     return false;
 }
 
+bool SqliteStorage::setPrivilege(std::int64_t accountId, int privilege) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "UPDATE accounts SET privilege = ?2 WHERE id = ?1");
+    s.bind(1, accountId).bind(2, privilege);
+    if (s.run()) return true;
+    logError(db_, "set privilege");
+    return false;
+}
+
 std::string SqliteStorage::nameList(std::int64_t accountId, NameList which) {
     std::lock_guard lock(mutex_);
     Statement s(db_, "SELECT units FROM name_lists WHERE account_id = ?1 AND kind = ?2");
@@ -566,6 +576,84 @@ std::optional<JudgementOutcome> SqliteStorage::setJudgementPerson(std::uint32_t 
     }
     if (!exec("COMMIT")) return fail("commit judgement");
     return outcome;
+}
+
+std::optional<std::uint16_t> SqliteStorage::addBulletin(const Bulletin& bulletin) {
+    std::lock_guard lock(mutex_);
+    // The lowest free number: a deleted bulletin's number is used again, so that the numbers
+    // stay within two bytes however often bulletins come and go.
+    Statement free(db_,
+                   "SELECT MIN(n) FROM (SELECT 1 AS n UNION ALL SELECT number + 1 FROM bulletins) "
+                   "WHERE n NOT IN (SELECT number FROM bulletins)");
+    if (free.step() != SQLITE_ROW) return std::nullopt;
+    const std::int64_t number = free.integer(0);
+    if (number > 0xFFFF) return std::nullopt;
+    Statement s(db_,
+                "INSERT INTO bulletins (number, kind, caption, address) VALUES (?1, ?2, ?3, ?4)");
+    s.bind(1, number)
+        .bindText(2, std::string(1, bulletin.kind))
+        .bindBlob(3, wideToUnits(bulletin.caption))
+        .bindBlob(4, bulletin.address);
+    if (!s.run()) {
+        logError(db_, "add bulletin");
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(number);
+}
+
+bool SqliteStorage::deleteBulletin(std::uint16_t number) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "DELETE FROM bulletins WHERE number = ?1");
+    s.bind(1, number);
+    return s.run();
+}
+
+std::vector<Bulletin> SqliteStorage::bulletins() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT number, kind, caption, address FROM bulletins ORDER BY number");
+    std::vector<Bulletin> found;
+    while (s.step() == SQLITE_ROW)
+        found.push_back(Bulletin{static_cast<std::uint16_t>(s.integer(0)), s.letter(1, ' '),
+                                 unitsToWide(s.bytes(2)), s.bytes(3)});
+    return found;
+}
+
+std::string SqliteStorage::lobbyBulletin() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT message FROM lobby_bulletin WHERE id = 1");
+    return s.step() == SQLITE_ROW ? s.bytes(0) : std::string();
+}
+
+bool SqliteStorage::setLobbyBulletin(std::string_view message) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "INSERT OR REPLACE INTO lobby_bulletin (id, message) VALUES (1, ?1)");
+    s.bindBlob(1, message);
+    if (s.run()) return true;
+    logError(db_, "set lobby bulletin");
+    return false;
+}
+
+bool SqliteStorage::storeReport(const Report& report) {
+    std::lock_guard lock(mutex_);
+    Statement s(
+        db_,
+        "INSERT INTO reports (reporter_id, name, reason, reported_at) VALUES (?1, ?2, ?3, ?4)");
+    s.bind(1, report.reporterId)
+        .bindBlob(2, report.name)
+        .bindBlob(3, report.reason)
+        .bind(4, report.at);
+    if (s.run()) return true;
+    logError(db_, "store report");
+    return false;
+}
+
+std::vector<Report> SqliteStorage::reports() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT reporter_id, name, reason, reported_at FROM reports ORDER BY id");
+    std::vector<Report> found;
+    while (s.step() == SQLITE_ROW)
+        found.push_back(Report{s.integer(0), s.bytes(1), s.bytes(2), s.integer(3)});
+    return found;
 }
 
 }  // namespace veld::server

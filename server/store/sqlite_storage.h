@@ -34,6 +34,7 @@ class SqliteStorage final : public Storage {
     bool setLanguageId(std::int64_t accountId, std::uint32_t languageId) override;
     bool setRankCode(std::int64_t accountId, int rankCode) override;
     bool setPlayWish(std::int64_t accountId, char playWish) override;
+    bool setPrivilege(std::int64_t accountId, int privilege) override;
     std::string nameList(std::int64_t accountId, NameList which) override;
     bool setNameList(std::int64_t accountId, NameList which, std::string_view units) override;
     std::optional<StoredGame> storeFinishedGame(const FinishedGame& game) override;
@@ -45,6 +46,13 @@ class SqliteStorage final : public Storage {
                                                        JudgementPersonIndex person,
                                                        std::string_view name, std::string_view rank,
                                                        std::string_view result) override;
+    std::optional<std::uint16_t> addBulletin(const Bulletin& bulletin) override;
+    bool deleteBulletin(std::uint16_t number) override;
+    std::vector<Bulletin> bulletins() override;
+    std::string lobbyBulletin() override;
+    bool setLobbyBulletin(std::string_view message) override;
+    bool storeReport(const Report& report) override;
+    std::vector<Report> reports() override;
 
   private:
     explicit SqliteStorage(sqlite3* db) : db_(db) {}

@@ -53,6 +53,27 @@ struct Account {
 
 enum class NameList { Friends = 1, Blocked = 2 };
 
+// A lobby bulletin kept for the chief administrator's list.
+struct Bulletin {
+    std::uint16_t number = 0;
+    char kind = ' ';
+    std::u16string caption;
+    // 8-bit text, as the client sent it.
+    std::string address;
+    bool operator==(const Bulletin&) const = default;
+};
+
+// A player's report of another.
+struct Report {
+    std::int64_t reporterId = 0;
+    // Code-page-950 bytes as sent, trailing spaces removed.
+    std::string name;
+    std::string reason;
+    // Seconds since 1970.
+    std::int64_t at = 0;
+    bool operator==(const Report&) const = default;
+};
+
 // A player's results as a game end changes them.
 struct Standing {
     int wins = 0;
@@ -142,6 +163,7 @@ class Storage {
     // alone so that a stale copy of the account never overwrites what another server stored.
     virtual bool setRankCode(std::int64_t accountId, int rankCode) = 0;
     virtual bool setPlayWish(std::int64_t accountId, char playWish) = 0;
+    virtual bool setPrivilege(std::int64_t accountId, int privilege) = 0;
 
     // A list as the client last stored it: hex-unit text of names joined by CR LF. Empty when
     // nothing was stored.
@@ -170,6 +192,22 @@ class Storage {
                                                                std::string_view name,
                                                                std::string_view rank,
                                                                std::string_view result) = 0;
+
+    // Stores a bulletin under the next free number (1-65535); nullopt when none is free or the
+    // write failed.
+    virtual std::optional<std::uint16_t> addBulletin(const Bulletin& bulletin) = 0;
+    // False when there is no such bulletin.
+    virtual bool deleteBulletin(std::uint16_t number) = 0;
+    // Every stored bulletin, by number.
+    virtual std::vector<Bulletin> bulletins() = 0;
+    // The bulletin of the lobby: the message as broadcast ("WE" "B" or "C" and its body);
+    // empty when there is none.
+    virtual std::string lobbyBulletin() = 0;
+    virtual bool setLobbyBulletin(std::string_view message) = 0;
+
+    virtual bool storeReport(const Report& report) = 0;
+    // Every report, oldest first.
+    virtual std::vector<Report> reports() = 0;
 };
 
 // A player's standing after a result that counts for him: a win adds to the wins and to the

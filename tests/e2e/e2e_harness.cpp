@@ -3,6 +3,8 @@
 #include "protocol/codepage.h"
 #include "protocol/frame_fields.h"
 #include "protocol/text_table.h"
+#include "wire/messages/invitations.h"
+#include "wire/messages/play.h"
 #include "wire/messages/players.h"
 
 namespace veld::e2e {
@@ -87,6 +89,39 @@ void EndToEnd::joinAs(Player& player, std::u16string name, std::u16string passwo
     ASSERT_TRUE(waitFor([&] { return player.onLine(); })) << "not joined";
     // The player list follows the join reply.
     ASSERT_TRUE(waitFor([&] { return !player.framesWith(Link::Game, "W3").empty(); }));
+}
+
+bool EndToEnd::seeEachOther(Player& a, Player& b) {
+    return waitFor([&] {
+        return a.client.players().findUserByuid(b.client.myRecord().uid) != nullptr &&
+               b.client.players().findUserByuid(a.client.myRecord().uid) != nullptr;
+    });
+}
+
+std::uint16_t EndToEnd::startGame(Player& black, Player& white, bool publicGame) {
+    const std::uint16_t b = black.client.myRecord().uid, w = white.client.myRecord().uid;
+    const std::size_t proposals = white.framesWith(Link::Game, "PP").size();
+    const std::size_t before = white.framesWith(Link::Game, "G9").size();
+    wire::GameProposal proposal;
+    proposal.terms.blackUid = b;
+    proposal.terms.whiteUid = w;
+    proposal.terms.mainMinutes = 10;
+    proposal.terms.publicGame = publicGame;
+    black.client.ptop(w, b, proposal.encode());
+    EXPECT_TRUE(waitFor([&] { return white.framesWith(Link::Game, "PP").size() > proposals; }));
+    white.client.sendToServer(wire::GameAcceptance{proposal.terms, proposal.gameType}.encode());
+    EXPECT_TRUE(waitFor([&] { return white.framesWith(Link::Game, "G9").size() > before; }));
+    const auto started = white.framesWith(Link::Game, "G9");
+    return started.size() > before ? wire::GameStart::tryDecode(started.back().substr(2))->gid : 0;
+}
+
+void EndToEnd::move(Player& mover, Player& other, std::uint16_t gid, int x, int y, bool black,
+                    std::size_t played) {
+    mover.client.sendToServer(wire::GameMove{gid, {{x, y}, black}, {}}.encode());
+    ASSERT_TRUE(waitFor([&] {
+        return mover.framesWith(Link::Game, "PG").size() >= played &&
+               other.framesWith(Link::Game, "PG").size() >= played;
+    }));
 }
 
 }  // namespace veld::e2e

@@ -91,6 +91,14 @@ class EndToEnd : public ::testing::Test {
     bool waitFor(const std::function<bool()>& done) { return loop_.runUntil(done, kWait); }
     // Logs the player in and joins the game server.
     void joinAs(Player& player, std::u16string name, std::u16string password);
+    // Both players are in each other's player list.
+    bool seeEachOther(Player& a, Player& b);
+    // Black proposes a game of 10 minutes to white (who must see him), white accepts. The gid;
+    // 0 when the game did not start.
+    std::uint16_t startGame(Player& black, Player& white, bool publicGame = true);
+    // A move of `mover`, once both players have been told of it: the game's `played`-th.
+    void move(Player& mover, Player& other, std::uint16_t gid, int x, int y, bool black,
+              std::size_t played);
 
     headless::EventLoop loop_;
 

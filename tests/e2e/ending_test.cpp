@@ -17,38 +17,7 @@ namespace veld::e2e {
 namespace {
 
 struct Ending : EndToEnd {
-    // Both players are on line and see each other; black proposes, white accepts. The gid.
-    std::uint16_t startGame(Player& black, Player& white) {
-        const std::uint16_t b = black.client.myRecord().uid, w = white.client.myRecord().uid;
-        const std::size_t before = white.framesWith(Link::Game, "G9").size();
-        wire::GameProposal proposal;
-        proposal.terms.blackUid = b;
-        proposal.terms.whiteUid = w;
-        proposal.terms.mainMinutes = 10;
-        black.client.ptop(w, b, proposal.encode());
-        EXPECT_TRUE(waitFor([&] { return !white.framesWith(Link::Game, "PP").empty(); }));
-        white.client.sendToServer(wire::GameAcceptance{proposal.terms, proposal.gameType}.encode());
-        EXPECT_TRUE(waitFor([&] { return white.framesWith(Link::Game, "G9").size() > before; }));
-        const auto started = white.framesWith(Link::Game, "G9");
-        return started.empty() ? 0 : wire::GameStart::tryDecode(started.back().substr(2))->gid;
-    }
-    // A move of `mover`, once both players have been told of it: the game's `played`-th.
-    void move(Player& mover, Player& other, std::uint16_t gid, int x, int y, bool black,
-              std::size_t played) {
-        mover.client.sendToServer(wire::GameMove{gid, {{x, y}, black}, {}}.encode());
-        ASSERT_TRUE(waitFor([&] {
-            return mover.framesWith(Link::Game, "PG").size() >= played &&
-                   other.framesWith(Link::Game, "PG").size() >= played;
-        }));
-    }
     static GoBrowser* window(Player& p) { return p.client.rooms().windowAt(Room::Game, 0); }
-    // Both players are in each other's player list.
-    bool seeEachOther(Player& a, Player& b) {
-        return waitFor([&] {
-            return a.client.players().findUserByuid(b.client.myRecord().uid) != nullptr &&
-                   b.client.players().findUserByuid(a.client.myRecord().uid) != nullptr;
-        });
-    }
     // 42 moves, long enough for an adjournment and a result that counts: black along the top
     // rows, white along the bottom ones, nothing captured.
     void fortyTwoMoves(Player& black, Player& white, std::uint16_t gid) {

@@ -161,7 +161,8 @@ void checkGoodClient(ManualScheduler& scheduler, Connection& community, Connecti
     game.link->sent.clear();
     community.handler->onBytes(packFrame("QXQ"));
     const std::string me = wordToBytes(uid);
-    const std::string ping = "PP" + me + me + "FMping";
+    // A chat line: it opens no box, so however often the check runs it is never held back.
+    const std::string ping = "PP" + me + me + "HJ" + longToBytes(0) + wideToUnits(u"ping");
     game.handler->onBytes(packFrame(ping));
     scheduler.run();
     check(!community.link->sent.empty() && community.link->sent.back().substr(0, 2) == "QX",

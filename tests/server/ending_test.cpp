@@ -30,6 +30,8 @@ class Ending : public BasicGameServiceFixture<ManualScheduler> {
         c.policy.clockLag = kLag;
         c.policy.returnTime = kReturn;
         c.policy.countingTime = kReturn;
+        // The tests propose games far faster than a person does.
+        c.policy.boxBurst = 100;
         return c;
     }
 

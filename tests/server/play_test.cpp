@@ -14,18 +14,18 @@ namespace {
 
 using wire::GameResult;
 
-// The messages `to` is sent before a notice `from` sends him now: everything the server sent
-// him on account of what `from` sent before it.
+// The messages `to` is sent before a chat line `from` sends him now: everything the server sent
+// him on account of what `from` sent before it. A line opens no box, so it is never held back.
 std::vector<std::string> seenBy(Player& to, Player& from) {
-    const std::string marker =
-        "PP" + wordToBytes(to.uid) + wordToBytes(from.uid) + "FM" + wideToUnits(u"ping");
+    const std::string marker = "PP" + wordToBytes(to.uid) + wordToBytes(from.uid) + "HJ" +
+                               longToBytes(0) + wideToUnits(u"ping");
     from.game->send(marker);
     std::vector<std::string> seen;
     for (auto frame = to.game->next(); frame; frame = to.game->next()) {
         if (frame->substr(2) == marker) return seen;
         seen.push_back(frame->substr(2));
     }
-    ADD_FAILURE() << "the notice did not come";
+    ADD_FAILURE() << "the line did not come";
     return seen;
 }
 

@@ -45,6 +45,8 @@ class Refereeing : public BasicGameServiceFixture<ManualScheduler> {
     static GameConfig config() {
         GameConfig c;
         c.policy.clockLag = kLag;
+        // The tests propose games far faster than a person does.
+        c.policy.boxBurst = 100;
         return c;
     }
 

@@ -68,6 +68,28 @@ TEST_F(SqliteStorageTest, AnEmptiedNameListIsStored) {
     EXPECT_EQ(storage->nameList(created->id, NameList::Friends), "");
 }
 
+// Bulletin numbers are two bytes on the wire: a deleted bulletin's number is given again, and
+// the lobby bulletin is one message, replaced.
+TEST_F(SqliteStorageTest, BulletinsTakeTheLowestFreeNumberAndTheLobbyKeepsOneBulletin) {
+    std::string error;
+    auto storage = SqliteStorage::open(path_.string(), error);
+    ASSERT_TRUE(storage) << error;
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(storage->addBulletin({0, 'B', u"頁", "http://x/" + std::to_string(i)}), i);
+    EXPECT_TRUE(storage->deleteBulletin(2));
+    EXPECT_FALSE(storage->deleteBulletin(2));
+    EXPECT_EQ(storage->addBulletin({0, 'C', u"again", ""}), 2);
+    const auto stored = storage->bulletins();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1], (Bulletin{2, 'C', u"again", ""}));
+    EXPECT_EQ(stored[0].caption, u"頁");
+
+    EXPECT_EQ(storage->lobbyBulletin(), "");
+    EXPECT_TRUE(storage->setLobbyBulletin("WEB first"));
+    EXPECT_TRUE(storage->setLobbyBulletin("WEC second"));
+    EXPECT_EQ(storage->lobbyBulletin(), "WEC second");
+}
+
 TEST_F(SqliteStorageTest, RefusesADatabaseOfANewerSchema) {
     std::string error;
     ASSERT_TRUE(SqliteStorage::open(path_.string(), error));
@@ -100,8 +122,7 @@ TEST_F(SqliteStorageTest, TheDatabaseOptionOpensSqliteFilesPrivatelyAndNamesWhat
     ASSERT_TRUE(reopened) << error;
     EXPECT_TRUE(reopened->findAccount("alice"));
 
-    for (const char* refused :
-         {"postgresql://localhost/veld", "sqlite:", "veld.db", ":memory:"}) {
+    for (const char* refused : {"postgresql://localhost/veld", "sqlite:", "veld.db", ":memory:"}) {
         error.clear();
         EXPECT_FALSE(openStorage(refused, error)) << refused;
         EXPECT_NE(error.find("--database"), std::string::npos) << refused << ": " << error;
