@@ -23,6 +23,7 @@
 #include "desktop/app/text.h"
 #include "desktop/app/topics_page.h"
 #include "desktop/lobby/lobby_page.h"
+#include "desktop/observe/observation_room_page.h"
 #include "desktop/play/game_room_page.h"
 #include "desktop/play/judgement_page.h"
 #include "desktop/study/study_room_page.h"
@@ -30,6 +31,7 @@
 #include "desktop/talk/phrase_box.h"
 #include "desktop/talk/talk_dialogs.h"
 #include "desktop/talk/talk_ui.h"
+#include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
 #include "play/judgements.h"
@@ -106,6 +108,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     client_->sounds().attachPlayer(*soundPlayer_, programFolder_ / "wave");
     lifecycle_ = std::make_unique<AppLifecycle>(*client_, *dialogs_, *shell_);
     gamePlay_ = std::make_unique<GamePlay>(*client_, *dialogs_, *shell_);
+    observing_ = std::make_unique<Observing>(*client_, *dialogs_, *shell_, *gamePlay_);
     judgements_ = std::make_unique<Judgements>(*client_, *dialogs_, *shell_);
     talkDialogs_ = std::make_unique<QtTalkDialogs>(this);
     talk_ = std::make_unique<Talk>(
@@ -175,8 +178,14 @@ void MainWindow::buildPages() {
             [this](bool rated) { invitations_->pairingCommand(rated); });
     gameRoom_ = new GameRoomPage(*client_, *gamePlay_);
     addPage(Page::GameRoom, gameRoom_, QStringLiteral("對局室"));
-    addPage(Page::ObservationRoom, emptyPage(QStringLiteral("observationRoomPage")),
-            QStringLiteral("觀戰室"));
+    observing_->attachGameRoom(gameRoom_->observerList());
+    observationRoom_ = new ObservationRoomPage(*client_, *observing_,
+                                               [this] { study_->autoplay().toggleObserved(); });
+    addPage(Page::ObservationRoom, observationRoom_, QStringLiteral("觀戰室"));
+    connect(lobby_, &LobbyPage::gameObserveRequested, this,
+            [this] { observing_->observeSelectedGame(); });
+    connect(lobby_, &LobbyPage::playerObserveRequested, this,
+            [this] { observing_->observeSelectedPlayer(); });
     study_ = new StudyRoomPage(*client_, *shell_, *dialogs_, programFolder_,
                                [this](std::u16string_view text, std::string_view hint) {
                                    editor_->edit(text, hint);
@@ -188,9 +197,15 @@ void MainWindow::buildPages() {
     addPage(Page::StudyRoom, study_, QStringLiteral("研究室"));
     gamePlay_->setGameSaver(
         [this](GoBrowser& w) { study_->files().autosavegamefile(w, nowDateTime()); });
+    observing_->setRecordOpener([this](std::string_view record) {
+        return study_->files().scanAndShowSGFstring(record, Room::Observation);
+    });
+    study_->setBroadcastCommand(
+        [this](const GoBrowser& window) { observing_->broadcastRecord(window); });
     lifecycle_->setRoomPageListener([this](Page page) {
         if (page == Page::StudyRoom) study_->pageShown();
         if (page == Page::GameRoom) gameRoom_->pageShown();
+        if (page == Page::ObservationRoom) observationRoom_->pageShown();
     });
 
     topics_ = new TopicsPage;
@@ -217,6 +232,7 @@ void MainWindow::buildPages() {
     talkUi_ = new TalkUi(
         *client_, *talk_, [this] { openPhraseList(); }, lobby_, setupMenu_, keysMenu_, this);
     usePhraseList(gameRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
+    usePhraseList(observationRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
     addPage(Page::Document, emptyPage(QStringLiteral("documentPage")), QString());
     addPage(Page::Vote, emptyPage(QStringLiteral("votePage")), QStringLiteral("投票區"));
     addPage(Page::Rulings, new JudgementPage(*judgements_), QStringLiteral("裁決記錄"));

@@ -19,6 +19,7 @@ class Client;
 class GamePlay;
 class Invitations;
 class Judgements;
+class Observing;
 class SettingsStore;
 class SoundEffects;
 struct Talk;
@@ -30,6 +31,7 @@ class EditorPage;
 class EventPage;
 class GameRoomPage;
 class LobbyPage;
+class ObservationRoomPage;
 class QtDialogs;
 class QtNet;
 class QtSoundPlayer;
@@ -62,6 +64,7 @@ class MainWindow final : public QMainWindow {
     LobbyPage* lobbyPage() const { return lobby_; }
     StudyRoomPage* studyRoom() const { return study_; }
     GameRoomPage* gameRoom() const { return gameRoom_; }
+    ObservationRoomPage* observationRoom() const { return observationRoom_; }
     EditorPage* editorPage() const { return editor_; }
     Talk& talk() { return *talk_; }
     TalkUi* talkUi() const { return talkUi_; }
@@ -100,6 +103,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<Client> client_;
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<GamePlay> gamePlay_;
+    std::unique_ptr<Observing> observing_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;
@@ -110,6 +114,7 @@ class MainWindow final : public QMainWindow {
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;
     GameRoomPage* gameRoom_ = nullptr;
+    ObservationRoomPage* observationRoom_ = nullptr;
     EditorPage* editor_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* codePagesMenu_ = nullptr;

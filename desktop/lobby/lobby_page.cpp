@@ -154,10 +154,11 @@ void LobbyPage::buildPlayerList(QWidget* panel) {
     gameRequestAction_ = playerMenu_->addAction(QStringLiteral("邀局"));
     gameRequestAction_->setObjectName(QStringLiteral("gameRequestAction"));
     connect(gameRequestAction_, &QAction::triggered, this, [this] { emit gameRequested(); });
-    // "觀戰" follows the selected player (enabled while he plays); observing his game is the
-    // observation room's, which connects the item.
+    // "觀戰" follows the selected player (enabled while he plays).
     observeAction_ = playerMenu_->addAction(QStringLiteral("觀戰"));
+    observeAction_->setObjectName(QStringLiteral("observePlayerAction"));
     observeAction_->setEnabled(false);
+    connect(observeAction_, &QAction::triggered, this, [this] { emit playerObserveRequested(); });
     playerMenu_->addSeparator();
     Friends& friends = client_.friends();
     const std::pair<const char*, void (Friends::*)()> friendCommands[] = {
@@ -202,6 +203,12 @@ void LobbyPage::buildGameList(QWidget* panel) {
 
     gameMenu_ = new QMenu(this);
     gameMenu_->setObjectName(QStringLiteral("gameMenu"));
+    // Watching the selected game: the item "觀戰", or a double click on its row.
+    observeGameAction_ = gameMenu_->addAction(QStringLiteral("觀戰"));
+    observeGameAction_->setObjectName(QStringLiteral("observeGameAction"));
+    connect(observeGameAction_, &QAction::triggered, this, [this] { emit gameObserveRequested(); });
+    connect(gameView_, &QAbstractItemView::doubleClicked, this,
+            [this] { emit gameObserveRequested(); });
     // "棋局留言" is for administrators; whoever grants that shows the item.
     QAction* title = gameMenu_->addAction(QStringLiteral("棋局留言"));
     title->setObjectName(QStringLiteral("gameTitleAction"));

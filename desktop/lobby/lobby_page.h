@@ -51,8 +51,9 @@ class LobbyPage final : public QWidget, public LobbyPort {
     // The player list's popup menu and its item "觀戰".
     QMenu* playerMenu() const { return playerMenu_; }
     QAction* observeAction() const { return observeAction_; }
-    // The game list's popup menu.
+    // The game list's popup menu, and its item "觀戰".
     QMenu* gameMenu() const { return gameMenu_; }
+    QAction* observeGameAction() const { return observeGameAction_; }
     // The popup's "邀局" and the button "配對" with its menu "有效棋局" / "無效棋局".
     QAction* gameRequestAction() const { return gameRequestAction_; }
     QToolButton* pairingButton() const { return pairingButton_; }
@@ -89,6 +90,10 @@ class LobbyPage final : public QWidget, public LobbyPort {
     void gameRequested();
     // "配對" > "有效棋局" (a rated game) or "無效棋局".
     void pairingRequested(bool rated);
+    // Watching a game: the game list's double click or its pop-up "觀戰" (the selected game),
+    // the player list's pop-up "觀戰" (the selected player's game).
+    void gameObserveRequested();
+    void playerObserveRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,6 +118,7 @@ class LobbyPage final : public QWidget, public LobbyPort {
     QToolButton* pairingButton_ = nullptr;
     QAction* pairingAction_ = nullptr;
     QMenu* gameMenu_ = nullptr;
+    QAction* observeGameAction_ = nullptr;
     QMenu* playWishMenu_ = nullptr;
     QActionGroup* playWishGroup_ = nullptr;
     QLabel* playerTotal_ = nullptr;

@@ -3,11 +3,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
@@ -18,21 +16,13 @@
 #include "desktop/app/images.h"
 #include "desktop/app/text.h"
 #include "desktop/board/board_widget.h"
+#include "desktop/play/online_room.h"
 #include "desktop/study/room_controls.h"
 #include "go/drawing/board_sets.h"
 
 namespace veld::desktop {
 
 namespace {
-
-// Rows of the player panel, and its columns.
-constexpr int kBlackRow = 0;
-constexpr int kWhiteRow = 2;  // row 1 between them is the countdown's
-constexpr int kRows = 3;
-constexpr int kNameColumn = 0;
-constexpr int kRankColumn = 1;
-constexpr int kCapturedColumn = 2;
-constexpr int kClockColumn = 3;
 
 // The emoticon grid: pictures of the shared image list, numbered across the rows.
 constexpr int kEmoticonColumns = 4;
@@ -53,65 +43,7 @@ constexpr ButtonEntry kPlayButtons[] = {
     {PlayButton::Close, "關閉", "closeGameButton"},
 };
 
-QPushButton* plainButton(const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 }  // namespace
-
-// The game room's player panel: black, the countdown and white, each with its clock.
-class QtGamePlayers final : public PlayerPanel, public ClockPanel {
-  public:
-    explicit QtGamePlayers(QTreeWidget* list) : list_(list) {
-        for (int i = 0; i < kRows; ++i) new QTreeWidgetItem(list_);
-    }
-    void showPlayers(const PlayerRow& black, const PlayerRow& white) override {
-        showRow(kBlackRow, black);
-        showRow(kWhiteRow, white);
-    }
-    void setTextColour(std::uint32_t colour) override {
-        for (int r = 0; r < kRows; ++r)
-            for (int c = kNameColumn; c < kClockColumn; ++c)
-                list_->topLevelItem(r)->setForeground(c, QColor::fromRgb(colour));
-    }
-    void setClockText(int row, std::u16string_view text) override {
-        if (row >= 0 && row < kRows) list_->topLevelItem(row)->setText(kClockColumn, qs(text));
-    }
-    void setClockColour(std::uint32_t colour) override {
-        for (int r = 0; r < kRows; ++r)
-            list_->topLevelItem(r)->setForeground(kClockColumn, QColor::fromRgb(colour));
-    }
-    void setCaptured(int row, int stones) {
-        list_->topLevelItem(row)->setText(kCapturedColumn, QString::number(stones));
-    }
-    void clear() {
-        for (int r = 0; r < kRows; ++r)
-            for (int c = kNameColumn; c <= kClockColumn; ++c)
-                list_->topLevelItem(r)->setText(c, {});
-    }
-
-  private:
-    void showRow(int row, const PlayerRow& player) {
-        QTreeWidgetItem* item = list_->topLevelItem(row);
-        item->setText(kNameColumn, qs(player.name));
-        item->setText(kRankColumn, qs(player.rank));
-        item->setIcon(kNameColumn, listImage(player.icon));
-    }
-
-    QTreeWidget* list_;
-};
-
-class QtLineChatInput final : public ChatInput {
-  public:
-    explicit QtLineChatInput(QLineEdit* edit) : edit_(edit) {}
-    void focus() override { edit_->setFocus(); }
-    void clear() override { edit_->clear(); }
-
-  private:
-    QLineEdit* edit_;
-};
 
 GameRoomPage::GameRoomPage(Client& client, GamePlay& play, QWidget* parent)
     : QWidget(parent), client_(client), play_(play), rooms_(client.rooms()) {
@@ -133,50 +65,39 @@ GameRoomPage::GameRoomPage(Client& client, GamePlay& play, QWidget* parent)
 
 GameRoomPage::~GameRoomPage() = default;
 
-void GameRoomPage::buildWidgets() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+QTreeWidget* GameRoomPage::playerList() const {
+    return playerPanel_->widget();
+}
 
-    tabBar_ = new QTabBar(this);
-    tabBar_->setObjectName(QStringLiteral("gameTabs"));
-    tabBar_->setExpanding(false);
-    tabBar_->setFocusPolicy(Qt::NoFocus);
+QTreeWidget* GameRoomPage::observerListWidget() const {
+    return observers_->widget();
+}
+
+ObserverListView* GameRoomPage::observerList() const {
+    return observers_.get();
+}
+
+void GameRoomPage::buildWidgets() {
+    const OnlineRoomLayout room = buildOnlineRoomLayout(this, QStringLiteral("gameTabs"));
+    tabBar_ = room.tabs;
     tabs_ = std::make_unique<QtRoomTabs>(
         tabBar_, [this](int index) { rooms_.selectTab(Room::Game, index); });
-    layout->addWidget(tabBar_);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    auto* left = new QWidget(splitter);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    board_ = new BoardWidget(pictures_, look_, left);
+    board_ = new BoardWidget(pictures_, look_, this);
     board_->setObjectName(QStringLiteral("gameBoard"));
     connect(board_, &BoardWidget::relaidOut, this, &GameRoomPage::lookChanged);
     connect(board_, &BoardWidget::pressed, this, [this](PixelPoint at, MouseButton button) {
         play_.mouseDown(board_->geometry(), button, at);
     });
-    leftLayout->addWidget(board_, 1);
-    leftLayout->addWidget(buildNavigation());
+    room.left->addWidget(board_, 1);
+    room.left->addWidget(buildNavigation());
 
-    auto* right = new QWidget(splitter);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    players_ = new QTreeWidget(right);
-    players_->setObjectName(QStringLiteral("gamePlayers"));
-    players_->setHeaderLabels({QStringLiteral("棋手"), QStringLiteral("棋力"),
-                               QStringLiteral("提子"), QStringLiteral("時間")});
-    players_->setRootIsDecorated(false);
-    players_->setFixedHeight(players_->fontMetrics().height() * 6);
-    // Every column in view at any width: the name takes what the rank, the captures and the
-    // clock leave.
-    players_->header()->setStretchLastSection(false);
-    players_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    players_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
-    players_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    playerPanel_ = std::make_unique<QtGamePlayers>(players_);
-    rightLayout->addWidget(players_);
+    playerPanel_ = std::make_unique<QtGamePlayers>(this, QStringLiteral("gamePlayers"));
+    room.right->addWidget(playerPanel_->widget());
+    observers_ = std::make_unique<QtObserverList>(this, QStringLiteral("gameObservers"));
+    room.right->addWidget(observers_->widget());
 
-    chat_ = new QTextEdit(right);
+    chat_ = new QTextEdit(this);
     chat_->setObjectName(QStringLiteral("gameChat"));
     chat_->setReadOnly(true);
     chat_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -192,10 +113,10 @@ void GameRoomPage::buildWidgets() {
     connect(showChat, &QAction::triggered, this, [this](bool on) { play_.showChat(on); });
     connect(chat_, &QTextEdit::customContextMenuRequested, this,
             [this, chatMenu](const QPoint& at) { chatMenu->popup(chat_->mapToGlobal(at)); });
-    rightLayout->addWidget(chat_, 1);
+    room.right->addWidget(chat_, 1);
 
     // An editable box, so that the phrase list can fill it; a phrase picked is sent.
-    chatBox_ = new QComboBox(right);
+    chatBox_ = new QComboBox(this);
     chatBox_->setEditable(true);
     chatBox_->setInsertPolicy(QComboBox::NoInsert);
     input_ = chatBox_->lineEdit();
@@ -206,16 +127,9 @@ void GameRoomPage::buildWidgets() {
     connect(chatBox_, &QComboBox::activated, this, [this](int index) {
         if (index > 0) sendChat();
     });
-    rightLayout->addWidget(chatBox_);
-    rightLayout->addWidget(buildEmoticons());
-    rightLayout->addWidget(buildPlayBar());
-
-    right->setMinimumWidth(260);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-    layout->addWidget(splitter, 1);
+    room.right->addWidget(chatBox_);
+    room.right->addWidget(buildEmoticons());
+    room.right->addWidget(buildPlayBar());
 }
 
 QWidget* GameRoomPage::buildPlayBar() {
@@ -243,26 +157,13 @@ QWidget* GameRoomPage::buildPlayBar() {
 }
 
 QWidget* GameRoomPage::buildNavigation() {
-    navigation_ = new QWidget(this);
-    navigation_->setObjectName(QStringLiteral("gameNavigation"));
-    auto* row = new QHBoxLayout(navigation_);
-    row->setContentsMargins(0, 0, 0, 0);
-    struct Step {
-        const char* caption;
-        int steps;
-    };
-    for (const Step step :
-         {Step{"第一手", -999}, Step{"上一手", -1}, Step{"下一手", 1}, Step{"最後一手", 999}}) {
-        QPushButton* b = plainButton(QString::fromUtf8(step.caption), navigation_);
-        connect(b, &QPushButton::clicked, this, [this, steps = step.steps] {
-            GoBrowser* w = rooms_.shownWindow(Room::Game);
-            if (!w || w->role != Role::Finished) return;
-            w->moveBy(steps);
-            w->redrawAll();
-        });
-        row->addWidget(b);
-    }
-    row->addStretch(1);
+    navigation_ = buildNavigationBar(this, QStringLiteral("gameNavigation"), [this](int steps) {
+        GoBrowser* w = rooms_.shownWindow(Room::Game);
+        if (!w || w->role != Role::Finished) return;
+        w->moveBy(steps);
+        w->redrawAll();
+    });
+    static_cast<QHBoxLayout*>(navigation_->layout())->addStretch(1);
     return navigation_;
 }
 
@@ -302,14 +203,13 @@ void GameRoomPage::closeGame() {
     board_->image().setupBoard(19);
     textPane_->clear();
     playerPanel_->clear();
+    observers_->clearRows();
+    observers_->setCaption(u"OB: 0");
     for (const ButtonEntry& entry : kPlayButtons) buttons_[entry.button]->setEnabled(false);
 }
 
 void GameRoomPage::showCaptures() {
-    const GoBrowser* w = rooms_.shownWindow(Room::Game);
-    if (!w) return;
-    playerPanel_->setCaptured(kBlackRow, w->capturedBy(kBlack));
-    playerPanel_->setCaptured(kWhiteRow, w->capturedBy(kWhite));
+    if (const GoBrowser* w = rooms_.shownWindow(Room::Game)) playerPanel_->showCaptures(*w);
 }
 
 void GameRoomPage::lookChanged() {

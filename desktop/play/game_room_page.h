@@ -1,5 +1,6 @@
 // The game room "對局室": the user's games on tabs over one board picture, the player panel with
-// names, ranks, captured stones and both clocks, the game's chat and its input, the play bar
+// names, ranks, captured stones and both clocks, the game's observers, its chat and its input, the
+// play bar
 // ("虛手", "打掛", "投降", "點空", "復原", "表情", "關閉") and the emoticon grid. The core
 // (GamePlay) keeps the games; the page shows the window the rooms model shows here.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "go/drawing/board_look.h"
 #include "go/window/rooms.h"
+#include "observe/observing.h"
 #include "play/game_play.h"
 
 class QAction;
@@ -29,6 +31,7 @@ namespace veld::desktop {
 class BoardWidget;
 class QtGamePlayers;
 class QtLineChatInput;
+class QtObserverList;
 class QtRoomTabs;
 class QtTextPane;
 
@@ -45,7 +48,10 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
 
     BoardWidget* board() const { return board_; }
     QTabBar* tabBar() const { return tabBar_; }
-    QTreeWidget* playerList() const { return players_; }
+    QTreeWidget* playerList() const;
+    // The observers of the shown game (ListView4).
+    QTreeWidget* observerListWidget() const;
+    ObserverListView* observerList() const;
     QTextEdit* chatPane() const { return chat_; }
     QLineEdit* chatInput() const { return input_; }
     // The box around the chat input, which holds the phrase list.
@@ -81,7 +87,6 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
 
     BoardWidget* board_ = nullptr;
     QTabBar* tabBar_ = nullptr;
-    QTreeWidget* players_ = nullptr;
     QTextEdit* chat_ = nullptr;
     QComboBox* chatBox_ = nullptr;
     QLineEdit* input_ = nullptr;
@@ -91,6 +96,7 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
     std::map<PlayButton, QPushButton*> buttons_;
     std::unique_ptr<QtTextPane> textPane_;
     std::unique_ptr<QtGamePlayers> playerPanel_;
+    std::unique_ptr<QtObserverList> observers_;
     std::unique_ptr<QtLineChatInput> chatInputPort_;
     std::unique_ptr<QtRoomTabs> tabs_;
 };

@@ -27,6 +27,7 @@
 #include "desktop/study/room_controls.h"
 #include "desktop/study/study_dialogs.h"
 #include "go/drawing/board_sets.h"
+#include "observe/observing.h"
 #include "protocol/codepage.h"
 #include "protocol/text_ids.h"
 #include "sound/sound_effects.h"
@@ -585,6 +586,13 @@ void StudyRoomPage::showStudyMenu(GoBrowser& window, PixelPoint at) {
                     if (rooms_.shownWindow(Room::Study) == &window)
                         room_->runMenuItem(window, item);
                 });
+    }
+    if (broadcast_ && client_.myRecord().privilege > Observing::kBroadcastAbovePrivilege) {
+        QAction* broadcast = studyMenu_->addAction(QStringLiteral("複製單譜As廣播"));
+        broadcast->setObjectName(QStringLiteral("broadcastRecordAction"));
+        connect(broadcast, &QAction::triggered, this, [this, &window] {
+            if (rooms_.shownWindow(Room::Study) == &window) broadcast_(window);
+        });
     }
     const qreal ratio = board_->devicePixelRatioF();
     const QPoint local(static_cast<int>(at.x / ratio), static_cast<int>(at.y / ratio));

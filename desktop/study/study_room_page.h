@@ -83,6 +83,11 @@ class StudyRoomPage final : public QWidget,
     QAction* soundAction() const { return soundAction_; }
     // The study menu of the board picture, as it opened last (for tests: it is not modal).
     QMenu* studyMenu() const { return studyMenu_; }
+    // "複製單譜As廣播" of the study menu, shown to users of privilege 13 only: the record becomes
+    // a broadcast game.
+    void setBroadcastCommand(std::function<void(const GoBrowser&)> command) {
+        broadcast_ = std::move(command);
+    }
 
     // The tools of a board click: "落子", "黑子", "白子", "標記", "刪除".
     void chooseTool(Tool tool);
@@ -162,6 +167,7 @@ class StudyRoomPage final : public QWidget,
     std::unique_ptr<QtPlayerPanel> playerPanel_;
     std::unique_ptr<QtMoveNumberButton> moveNumberPort_;
     std::unique_ptr<QtRoomTabs> tabs_;
+    std::function<void(const GoBrowser&)> broadcast_;
 };
 
 }  // namespace veld::desktop

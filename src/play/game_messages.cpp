@@ -41,6 +41,11 @@ void GamePlay::processPG(std::string_view frame) {
             if (const auto pass = wire::GamePass::tryDecode(message))
                 if (GoBrowser* w = findGame(pass->gid)) processGP(*w, pass->uid);
             break;
+        case 'Q':
+            if (const auto observers = wire::GameObservers::tryDecode(message);
+                observers && observersListener_)
+                observersListener_(*observers);
+            break;
         case 'H':
             chatLine(message);
             break;
@@ -143,6 +148,8 @@ bool GamePlay::processPlayAt(GoBrowser& window, int x, int y, int colour, int ma
                             ? window.receiveMove(pointCode(x, y), colour)
                             : window.playMove(x, y, colour);
     if (!played) return false;
+    if (GameSession* game = sessionOf(window); game && window.role == Role::Observing)
+        game->toMove = -colour;
     if (rooms_.currentgobrowser() == &window) client_.sounds().play(Sound::Stone);
     const Phase phase = window.online.phase;
     if (phase == Phase::Following || phase == Phase::Playing || phase == Phase::OpponentAway) {
@@ -162,7 +169,10 @@ void GamePlay::processGP(GoBrowser& window, std::uint16_t uid) {
     ++window.online.passCount;
     const int colour = uid == window.online.blackUid ? kBlack : kWhite;
     // A pass is a move: the passer's period starts again, as after a stone.
-    if (GameClock* clock = clockOf(window)) clock->restartPeriod(colour);
+    if (GameSession* game = sessionOf(window)) {
+        game->clock->restartPeriod(colour);
+        if (window.role == Role::Observing) game->toMove = -colour;
+    }
     window.appendMessage(kTextRed, u"> " + nameOf(window, colour) + texts_.uiText(text::kPasses));
     if (window.role == Role::Playing) {
         window.online.mayAct = true;

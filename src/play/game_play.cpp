@@ -176,6 +176,28 @@ void GamePlay::tick() {
         if (w.online.phase == Phase::TimedOut) timeout(w, clock->timedOut());
         clock->showClock(side);
     }
+    for (int i = 0; i < rooms_.windowCount(Room::Observation); ++i) {
+        GoBrowser& w = *rooms_.windowAt(Room::Observation, i);
+        GameSession* game = sessionOf(w);
+        if (!game || w.role == Role::Finished || w.online.roomLetter != "R") continue;
+        game->clock->clockTick(game->toMove);
+        game->clock->showClock(game->toMove);
+    }
+}
+
+GameClock& GamePlay::watchGame(GoBrowser& window, const UserRef& black, const UserRef& white,
+                               ClockPanel* panel) {
+    GameSession& game = games_[&window];
+    game.clock = std::make_unique<GameClock>(window, client_.sounds(), panel);
+    game.black = black;
+    game.white = white;
+    const Node* last = &window.root();
+    while (last->firstChild) last = last->firstChild.get();
+    // Before the first stone white moves first in a handicap game.
+    const bool whiteFirst = window.boardSize() == 19 && window.info.handicap > 1;
+    game.toMove = last->colour != kEmpty ? -last->colour : whiteFirst ? kWhite : kBlack;
+    window.online.clock = game.clock.get();
+    return *game.clock;
 }
 
 void GamePlay::timeout(GoBrowser& window, int colour) {
@@ -249,7 +271,11 @@ void GamePlay::resign() {
 
 bool GamePlay::sendChat(std::u16string_view text) {
     GoBrowser* w = shownGame();
-    if (!w || w->role == Role::Finished || text.empty()) return false;
+    return w && sendChat(*w, text);
+}
+
+bool GamePlay::sendChat(const GoBrowser& window, std::u16string_view text) {
+    if (window.role == Role::Finished || text.empty()) return false;
     // "編輯" alone is the command of the phrase list, never a line of chat.
     if (text == texts_.uiText(text::kEditList)) return false;
     const OwnRecord& me = client_.myRecord();
@@ -262,8 +288,8 @@ bool GamePlay::sendChat(std::u16string_view text) {
         return false;
     }
     wire::GameChat chat;
-    chat.gid = gidOf(*w);
-    chat.uid = w->online.localUid;
+    chat.gid = gidOf(window);
+    chat.uid = window.online.localUid;
     chat.units = wideToUnits(text);
     client_.sendToServer(chat.encode());
     return true;

@@ -96,6 +96,8 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     void undo();
     // The chat box of the game room: true when the line went out and the box is to be emptied.
     bool sendChat(std::u16string_view text);
+    // A chat line of the window's game from the user (localUid), checked as the game room's.
+    bool sendChat(const GoBrowser& window, std::u16string_view text);
     // "允許發言": observers of the shown game may chat or not.
     void allowChat(bool allowed);
     // "顯示對話": the shown game's chat is shown or hidden.
@@ -104,7 +106,8 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     bool sendEmoticon(int picture);
     // "關閉": the shown window closes once its game has ended; false when it did not.
     bool closeShown();
-    // The timer's second: both clocks of every game window of the game room.
+    // The timer's second: both clocks of every game window of the game room, and the clock of
+    // the side to move in every ordinary game ("R") watched in the observation room.
     void tick();
 
     // ----- windows -----
@@ -115,6 +118,19 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     // The game window of the game room or the observation room with this game id that has not
     // ended (findGobrowserxBygid), or ended too (findGbBygid); null when none.
     GoBrowser* findGame(std::uint16_t gid, bool endedToo = false) const;
+
+    // ----- games watched (the observation room keeps them) -----
+    // A watched game's window, its record played up to the position received, follows its game
+    // from now on: its clocks (shown on the panel) and the side to move, which the last stone
+    // gives. The window must be forgotten before it is destroyed.
+    GameClock& watchGame(GoBrowser& window, const UserRef& black, const UserRef& white,
+                         ClockPanel* panel);
+    // The component lets go of a window that is about to close.
+    void forget(const GoBrowser& window) { games_.erase(&window); }
+    // Whoever keeps the observer lists receives the observers of a game ("PG" "Q").
+    void setObserversListener(std::function<void(const wire::GameObservers&)> listener) {
+        observersListener_ = std::move(listener);
+    }
 
   private:
     // The peer message that refuses an adjournment; it carries nothing more.
@@ -132,6 +148,9 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
         std::string blackCount, whiteCount;
         bool countSent = false;       // the user's count waits for the other's answer
         bool adjournPending = false;  // the user's adjournment request waits for its answer
+        // In a watched game: the side to move, whose clock runs. (The window's toPlay follows
+        // the position the observer looks at.)
+        int toMove = kBlack;
     };
 
     // BoardMouseHost
@@ -227,7 +246,8 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     BoardMouse mouse_;
     std::function<bool()> coinToss_;
     std::function<void(GoBrowser&)> saveGame_;
-    // The game windows this component opened.
+    std::function<void(const wire::GameObservers&)> observersListener_;
+    // The game windows this component opened, and the windows of games watched.
     std::map<const GoBrowser*, GameSession> games_;
 };
 

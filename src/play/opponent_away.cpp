@@ -103,6 +103,8 @@ void GamePlay::playerRejoined(GoBrowser& window, GameSession& game, const UserRe
     } else {
         return;
     }
+    // An observer is neither player: his own uid stays.
+    if (window.role == Role::Observing) return;
     window.online.localUid = own == kBlack ? window.online.blackUid : window.online.whiteUid;
     window.online.opponentUid = own == kBlack ? window.online.whiteUid : window.online.blackUid;
 }

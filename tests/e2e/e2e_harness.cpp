@@ -17,6 +17,8 @@ Player::Player(headless::EventLoop& loop, std::uint16_t communityPort) : net(loo
     settings.values["comhost"] = "127.0.0.1";
     settings.values["comport"] = std::to_string(communityPort);
     client.rooms().attachRoom(Room::Game, gameRoom.views(), &gameRoom.tabs, std::nullopt);
+    client.rooms().attachRoom(Room::Observation, observationRoom.views(), &observationRoom.tabs,
+                              std::nullopt);
     events_.setFrameObserver(
         [this](Link link, std::string_view frame) { frames_.emplace_back(link, frame); });
 }

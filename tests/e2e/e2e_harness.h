@@ -20,6 +20,7 @@
 #include "headless/event_loop.h"
 #include "headless/server_process.h"
 #include "headless/tcp_net.h"
+#include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
 
@@ -70,6 +71,9 @@ class Player {
     testing::FakeRoom gameRoom;
     GamePlay play{client, dialogs, shell};
     Invitations invitations{client, dialogs, shell};
+    // The games the user watches, on a recording observation room.
+    testing::FakeRoom observationRoom;
+    Observing observing{client, dialogs, shell, play};
 
   private:
     std::vector<std::pair<Link, std::string>> frames_;

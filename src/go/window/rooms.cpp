@@ -136,6 +136,8 @@ void Rooms::selectTab(Room room, int index) {
     RoomState& st = state(room);
     if (index < 0 || index >= static_cast<int>(st.windows.size())) return;
     GoBrowser& w = *st.windows[static_cast<std::size_t>(index)];
+    // The tab bar follows a choice the core makes (one the user made is there already).
+    if (st.tabs) st.tabs->selectTab(index);
     if (st.shown == &w) {
         current_ = &w;
         return;

@@ -73,7 +73,8 @@ class Rooms {
     // shows first depends on kind.
     GoBrowser& createGoTab(std::unique_ptr<GoBrowser> window, std::u16string_view caption,
                            TabKind kind, Role role, Room room);
-    // The user chose tab index of the room: that window is shown and becomes current.
+    // Tab index of the room is chosen (by the user, or by the core, which the tab bar follows):
+    // that window is shown and becomes current.
     void selectTab(Room room, int index);
     // Takes the window out of its room (and its tab away) and hands it to the caller; null when
     // it is in no room. When it was the one shown, the room shows none until a tab is chosen.
