@@ -19,6 +19,8 @@ Player::Player(headless::EventLoop& loop, std::uint16_t communityPort) : net(loo
     client.rooms().attachRoom(Room::Game, gameRoom.views(), &gameRoom.tabs, std::nullopt);
     client.rooms().attachRoom(Room::Observation, observationRoom.views(), &observationRoom.tabs,
                               std::nullopt);
+    talk.chat.setPanel(&chatPanel);
+    talk.bulletins.setPane(&bulletinPane);
     events_.setFrameObserver(
         [this](Link link, std::string_view frame) { frames_.emplace_back(link, frame); });
 }

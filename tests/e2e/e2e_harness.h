@@ -16,6 +16,8 @@
 #include "client/client.h"
 #include "fakes/fake_ports.h"
 #include "fakes/fake_room.h"
+#include "fakes/fake_talk.h"
+#include "fakes/temp_folder.h"
 #include "headless/client_events.h"
 #include "headless/event_loop.h"
 #include "headless/server_process.h"
@@ -23,6 +25,7 @@
 #include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
+#include "talk/talk.h"
 
 namespace veld::e2e {
 
@@ -74,6 +77,18 @@ class Player {
     // The games the user watches, on a recording observation room.
     testing::FakeRoom observationRoom;
     Observing observing{client, dialogs, shell, play};
+    // Private chat, calls, broadcasts and the bulletin, on recording panels and dialogs; no
+    // phrase list.
+    testing::FakeChatPanel chatPanel;
+    testing::FakeTalkDialogs talkDialogs;
+    testing::FakeBulletinPane bulletinPane;
+    testing::TempFolder programFolder;
+    Talk talk{client,
+              dialogs,
+              shell,
+              talkDialogs,
+              programFolder.path(),
+              [](std::u16string_view, std::string_view) {}};
 
   private:
     std::vector<std::pair<Link, std::string>> frames_;

@@ -1,9 +1,9 @@
 // Watching games against the real server: an observer who joins a public game in its middle gets
 // the position and the clocks, follows the moves and the result, and shows in the players'
 // observer lists; a private game is watched only with its players' permission.
+#include "wire/messages/observe.h"
 #include "e2e/e2e_harness.h"
 #include "protocol/text_ids.h"
-#include "wire/messages/observe.h"
 
 namespace veld::e2e {
 namespace {
@@ -24,13 +24,15 @@ struct Watching : EndToEnd {
     }
 };
 
-TEST_F(Watching, AnObserverJoiningMidGameFollowsItToTheEnd) {
+TEST_F(Watching, ObserversJoiningMidGameFollowItToTheEnd) {
     Player alice(loop_, communityPort()), bob(loop_, communityPort()),
-        carol(loop_, communityPort());
+        carol(loop_, communityPort()), dave(loop_, communityPort());
     ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
     ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
     ASSERT_NO_FATAL_FAILURE(joinAs(carol, u"carol", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinAs(dave, u"dave", u"secret"));
     ASSERT_TRUE(seeEachOther(alice, bob) && seeEachOther(alice, carol) && seeEachOther(bob, carol));
+    ASSERT_TRUE(seeEachOther(dave, alice) && seeEachOther(dave, bob));
     const std::uint16_t gid = startGame(alice, bob);
     ASSERT_NE(gid, 0);
     ASSERT_NO_FATAL_FAILURE(move(alice, bob, gid, 4, 4, true, 1));
@@ -52,12 +54,48 @@ TEST_F(Watching, AnObserverJoiningMidGameFollowsItToTheEnd) {
     };
     ASSERT_TRUE(waitFor([&] { return watches(alice) && watches(bob); }));
 
+    // A second observer; both follow every move, and both see the game end.
+    ASSERT_TRUE(observe(dave, gid));
+    ASSERT_TRUE(waitFor([&] { return watched(dave) != nullptr; }));
+    GoBrowser& d = *watched(dave);
+    ASSERT_TRUE(waitFor([&] { return carol.observing.observersOf(w).size() == 2; }));
     ASSERT_NO_FATAL_FAILURE(move(alice, bob, gid, 10, 10, true, 3));
-    ASSERT_TRUE(waitFor([&] { return w.board().colourAt(10, 10) == kBlack; }));
+    ASSERT_NO_FATAL_FAILURE(move(bob, alice, gid, 10, 12, false, 4));
+    for (GoBrowser* v : {&w, &d}) {
+        ASSERT_TRUE(waitFor([&] { return v->board().colourAt(10, 12) == kWhite; }));
+        EXPECT_EQ(v->board().colourAt(10, 10), kBlack);
+        EXPECT_EQ(v->board().colourAt(4, 4), kBlack);
+    }
 
     alice.dialogs.answers = {true};
     alice.play.resign();
-    ASSERT_TRUE(waitFor([&] { return w.role == Role::Finished; }));
+    ASSERT_TRUE(waitFor([&] { return w.role == Role::Finished && d.role == Role::Finished; }));
+}
+
+TEST_F(Watching, AnOrdinaryPlayerOpensAGameThreeTimes) {
+    Player alice(loop_, communityPort()), bob(loop_, communityPort()),
+        carol(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinAs(carol, u"carol", u"secret"));
+    ASSERT_TRUE(seeEachOther(alice, bob) && seeEachOther(alice, carol) && seeEachOther(bob, carol));
+    const std::uint16_t gid = startGame(alice, bob);
+    ASSERT_NE(gid, 0);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(observe(carol, gid));
+        ASSERT_TRUE(waitFor([&] { return watched(carol) != nullptr; }));
+        carol.client.rooms().showRoom(Room::Observation);
+        ASSERT_TRUE(carol.observing.closeShown());
+        ASSERT_EQ(watched(carol), nullptr);
+    }
+    // The fourth time the client says no, and the server would not let him in either.
+    ASSERT_TRUE(observe(carol, gid));
+    EXPECT_EQ(carol.warnings().back(), row(text::kWatchLimitPerGame));
+    // The server answers in order: once the counts are back, the request has been dropped.
+    carol.client.sendToServer(wire::ObserveRequest{gid, carol.client.myRecord().uid}.encode());
+    carol.client.sendToServer(wire::ObserverCounts{}.encode());
+    ASSERT_TRUE(waitFor([&] { return !carol.framesWith(Link::Game, "GN").empty(); }));
+    EXPECT_EQ(carol.framesWith(Link::Game, "OX").size(), 3u);
 }
 
 TEST_F(Watching, APrivateGameOnlyWithItsPlayersPermission) {
