@@ -58,6 +58,7 @@ Observing::Observing(Client& client, Dialogs& dialogs, Shell& shell, GamePlay& p
     play_.setObserversListener(
         [this](const wire::GameObservers& observers) { processObservers(observers); });
     rooms_.addShownListener([this](GoBrowser& window, Room room) { windowShown(window, room); });
+    client.events().tick.subscribe([this] { tick(); });
 }
 
 void Observing::attachGameRoom(ObserverListView* observers) {
@@ -277,6 +278,16 @@ void Observing::processObservers(const wire::GameObservers& observers) {
         const UserRef user = client_.players().findUserByuid(uid);
         if (user && user->playStatus != "X" && user->userType != "D") addoblist(*w, user);
     }
+}
+
+void Observing::tick() {
+    // The counts change with every observer who comes or goes; the server tells them only
+    // when asked, and they are shown only in the lobby's game list.
+    constexpr int kCountsInterval = 10;
+    if (++secondsSinceCounts_ < kCountsInterval) return;
+    if (!client_.gameServers().onLine() || !shell_.isPageActive(Page::Lobby)) return;
+    secondsSinceCounts_ = 0;
+    client_.sendToServer(wire::ObserverCounts{}.encode());
 }
 
 void Observing::processGN(std::string_view frame) {

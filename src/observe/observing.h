@@ -141,6 +141,9 @@ class Observing {
     void processObserverChange(std::string_view frame);
     void processObservers(const wire::GameObservers& observers);
     void processGN(std::string_view frame);
+    // The client's second: while the lobby is in front, the game list's observer counts are
+    // asked for now and then ("GN").
+    void tick();
     void processGX(std::string_view frame);
     void processOK(const PeerMessage& message);
     void processHI(const PeerMessage& message);
@@ -171,6 +174,8 @@ class Observing {
     // Private games whose players the user asked to let him watch: only their permission opens
     // a game, never one a client sends unasked.
     std::set<std::uint16_t> permissionsAsked_;
+    // Seconds since the observer counts were last asked for.
+    int secondsSinceCounts_ = 0;
 };
 
 }  // namespace veld

@@ -329,6 +329,20 @@ TEST_F(ObservingTest, ObserverCountsOnlyWhileTheLobbyIsInFront) {
     EXPECT_EQ(game->observerCount, 4);
 }
 
+TEST_F(ObservingTest, CountsAreAskedForEveryTenSecondsWhileTheLobbyIsInFront) {
+    shell.activePage = Page::GameRoom;
+    for (int second = 0; second < 10; ++second) client.tick();
+    EXPECT_TRUE(sent().empty());
+    shell.activePage = Page::Lobby;
+    client.tick();
+    EXPECT_EQ(sent(), std::vector<std::string>{"GN"});
+    net.clearSent();
+    for (int second = 0; second < 9; ++second) client.tick();
+    EXPECT_TRUE(sent().empty());
+    client.tick();
+    EXPECT_EQ(sent(), std::vector<std::string>{"GN"});
+}
+
 TEST_F(ObservingTest, ARecordBecomesABroadcastForAdministratorsOnly) {
     GoBrowser w;
     ASSERT_TRUE(w.loadFromText("(;GM[1]SZ[19]EV[Final]PB[Lee]BR[9d]PW[Park]WR[8d];B[dd])"));
