@@ -40,6 +40,9 @@ ChatPanelWidget::ChatPanelWidget(PrivateChat& chat, PhraseList& phrases,
     input_->setObjectName(QStringLiteral("privateChatInput"));
     usePhraseList(input_, phrases, std::move(openEditor));
     input_->lineEdit()->setMaxLength(kMaxInput);
+    // Keys reach the combo box, which hands them to its line edit itself, past the line edit's
+    // filters; a key sent to the line edit directly takes the other way. Both are watched.
+    input_->installEventFilter(this);
     input_->lineEdit()->installEventFilter(this);
     end_->setObjectName(QStringLiteral("endChatButton"));
     end_->setText(QStringLiteral("X"));
@@ -65,7 +68,7 @@ ChatPanelWidget::ChatPanelWidget(PrivateChat& chat, PhraseList& phrases,
 }
 
 bool ChatPanelWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == input_->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == input_ || watched == input_->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // The combo box's own Enter handling would pick a listed phrase a second time.

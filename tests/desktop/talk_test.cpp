@@ -55,11 +55,12 @@ TEST_F(ChatPanelTest, TheSendKeyAndThePhraseList) {
     ASSERT_GE(panel.input()->count(), 1);
     EXPECT_EQ(panel.input()->itemText(0), QStringLiteral("編輯"));
 
+    // Keys typed into the panel reach the combo box first, as they do on the screen.
     talk.chat.setSendKey(PrivateChat::SendKey::CtrlEnter);
-    QTest::keyClicks(input(), QStringLiteral("a"));
-    QTest::keyClick(input(), Qt::Key_Return);
+    QTest::keyClicks(panel.input(), QStringLiteral("a"));
+    QTest::keyClick(panel.input(), Qt::Key_Return);
     EXPECT_TRUE(sent().empty());
-    QTest::keyClick(input(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(panel.input(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(sent(), to(kPal, wire::ChatLine{0, u"a"}.encode()));
 
     // Picking "編輯" opens the editor and sends nothing.
