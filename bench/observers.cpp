@@ -9,7 +9,6 @@
 //
 //   bench_observers [--observers N] [--moves N] [--window N]
 #include <asio.hpp>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "count_options.h"
 #include "headless/server_process.h"
 #include "load_ramp.h"
 #include "process_use.h"
@@ -42,22 +42,11 @@ struct Options {
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string_view option = argv[i], text = argv[i + 1];
-        std::size_t value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size() || value == 0)
-            return std::nullopt;
-        if (option == "--observers")
-            o.observers = value;
-        else if (option == "--moves")
-            o.moves = value;
-        else if (option == "--window")
-            o.window = value;
-        else
-            return std::nullopt;
-    }
-    if (argc % 2 == 0) return std::nullopt;
+    const bool read = readCountOptions(argc, argv,
+                                       {{"--observers", [&](std::size_t v) { o.observers = v; }},
+                                        {"--moves", [&](std::size_t v) { o.moves = v; }},
+                                        {"--window", [&](std::size_t v) { o.window = v; }}});
+    if (!read) return std::nullopt;
     return o;
 }
 

@@ -11,7 +11,6 @@
 //
 //   bench_server_games [--games N] [--seconds N] [--window N]
 #include <asio.hpp>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "count_options.h"
 #include "headless/server_process.h"
 #include "load_ramp.h"
 #include "process_use.h"
@@ -50,22 +50,12 @@ struct Options {
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string_view option = argv[i], text = argv[i + 1];
-        std::size_t value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size() || value == 0)
-            return std::nullopt;
-        if (option == "--games")
-            o.games = value;
-        else if (option == "--seconds")
-            o.paced = std::chrono::seconds(value);
-        else if (option == "--window")
-            o.window = value;
-        else
-            return std::nullopt;
-    }
-    if (argc % 2 == 0) return std::nullopt;
+    const bool read =
+        readCountOptions(argc, argv,
+                         {{"--games", [&](std::size_t v) { o.games = v; }},
+                          {"--seconds", [&](std::size_t v) { o.paced = std::chrono::seconds(v); }},
+                          {"--window", [&](std::size_t v) { o.window = v; }}});
+    if (!read) return std::nullopt;
     return o;
 }
 

@@ -14,6 +14,14 @@ struct Watching : EndToEnd {
     static GoBrowser* game(Player& p) { return p.client.rooms().windowAt(Room::Game, 0); }
     static GoBrowser* watched(Player& p) { return p.client.rooms().windowAt(Room::Observation, 0); }
 
+    // Alice, Bob and Carol join and see each other.
+    void joinThree(Player& alice, Player& bob, Player& carol) {
+        ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+        ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
+        ASSERT_NO_FATAL_FAILURE(joinAs(carol, u"carol", u"secret"));
+        ASSERT_TRUE(seeEachOther(alice, bob) && seeEachOther(alice, carol) &&
+                    seeEachOther(bob, carol));
+    }
     // The observer picks the game in his game list and watches it.
     bool observe(Player& observer, std::uint16_t gid) {
         GameList& list = observer.client.games().list();
@@ -27,11 +35,8 @@ struct Watching : EndToEnd {
 TEST_F(Watching, ObserversJoiningMidGameFollowItToTheEnd) {
     Player alice(loop_, communityPort()), bob(loop_, communityPort()),
         carol(loop_, communityPort()), dave(loop_, communityPort());
-    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
-    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
-    ASSERT_NO_FATAL_FAILURE(joinAs(carol, u"carol", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinThree(alice, bob, carol));
     ASSERT_NO_FATAL_FAILURE(joinAs(dave, u"dave", u"secret"));
-    ASSERT_TRUE(seeEachOther(alice, bob) && seeEachOther(alice, carol) && seeEachOther(bob, carol));
     ASSERT_TRUE(seeEachOther(dave, alice) && seeEachOther(dave, bob));
     const std::uint16_t gid = startGame(alice, bob);
     ASSERT_NE(gid, 0);
@@ -75,10 +80,7 @@ TEST_F(Watching, ObserversJoiningMidGameFollowItToTheEnd) {
 TEST_F(Watching, AnOrdinaryPlayerOpensAGameThreeTimes) {
     Player alice(loop_, communityPort()), bob(loop_, communityPort()),
         carol(loop_, communityPort());
-    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
-    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
-    ASSERT_NO_FATAL_FAILURE(joinAs(carol, u"carol", u"secret"));
-    ASSERT_TRUE(seeEachOther(alice, bob) && seeEachOther(alice, carol) && seeEachOther(bob, carol));
+    ASSERT_NO_FATAL_FAILURE(joinThree(alice, bob, carol));
     const std::uint16_t gid = startGame(alice, bob);
     ASSERT_NE(gid, 0);
     for (int k = 0; k < 3; ++k) {
@@ -101,10 +103,7 @@ TEST_F(Watching, AnOrdinaryPlayerOpensAGameThreeTimes) {
 TEST_F(Watching, APrivateGameOnlyWithItsPlayersPermission) {
     Player alice(loop_, communityPort()), bob(loop_, communityPort()),
         carol(loop_, communityPort());
-    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
-    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
-    ASSERT_NO_FATAL_FAILURE(joinAs(carol, u"carol", u"secret"));
-    ASSERT_TRUE(seeEachOther(alice, bob) && seeEachOther(alice, carol) && seeEachOther(bob, carol));
+    ASSERT_NO_FATAL_FAILURE(joinThree(alice, bob, carol));
     const std::uint16_t gid = startGame(alice, bob, false);
     ASSERT_NE(gid, 0);
 
