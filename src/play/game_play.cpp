@@ -4,11 +4,11 @@
 #include <random>
 
 #include "client/client.h"
+#include "client/word_filter.h"
 #include "go/model/tree.h"
 #include "play/valid_game.h"
 #include "protocol/codepage.h"
 #include "protocol/rank_code.h"
-#include "protocol/search.h"
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
 #include "wire/messages/play.h"
@@ -19,8 +19,6 @@ namespace {
 
 // Results need at least this many moves to count for the players' ranks.
 constexpr int kMovesForScore = 40;
-// The four beeps that go with the warning about a blocked word.
-constexpr int kSwearingBeeps = 4;
 
 bool fairCoin() {
     static std::mt19937 engine{std::random_device{}()};
@@ -280,13 +278,7 @@ bool GamePlay::sendChat(const GoBrowser& window, std::u16string_view text) {
     if (text == texts_.uiText(text::kEditList)) return false;
     const OwnRecord& me = client_.myRecord();
     if (me.privilege <= kMutedPrivilege) return false;
-    if (matchesWordList(text, texts_.forbiddenWords())) {
-        for (int i = 0; i < kSwearingBeeps; ++i) shell_.beep();
-        dialogs_.showWarning(big5ToWide(me.rawName) + u"\r\n\r\n" +
-                             texts_.uiText(text::kNoSwearing) + u"\r\n" +
-                             texts_.uiText(text::kReportedToStaff));
-        return false;
-    }
+    if (processbadmsg(text, me.rawName, texts_, dialogs_, shell_)) return false;
     wire::GameChat chat;
     chat.gid = gidOf(window);
     chat.uid = window.online.localUid;

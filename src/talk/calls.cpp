@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "client/client.h"
+#include "client/word_filter.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/frame_fields.h"
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
-#include "talk/word_filter.h"
 #include "wire/messages/players.h"
 #include "wire/messages/talk.h"
 

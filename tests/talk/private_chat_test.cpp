@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "talk/word_filter.h"
+#include "client/word_filter.h"
 #include "talk_harness.h"
 #include "wire/messages/talk.h"
 

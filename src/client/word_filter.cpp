@@ -1,4 +1,4 @@
-#include "talk/word_filter.h"
+#include "client/word_filter.h"
 
 #include "protocol/codepage.h"
 #include "protocol/search.h"
