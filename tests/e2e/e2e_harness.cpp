@@ -3,6 +3,7 @@
 #include "protocol/codepage.h"
 #include "protocol/frame_fields.h"
 #include "protocol/text_table.h"
+#include "server/store/open_storage.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/play.h"
 #include "wire/messages/players.h"
@@ -126,6 +127,20 @@ void EndToEnd::move(Player& mover, Player& other, std::uint16_t gid, int x, int 
         return mover.framesWith(Link::Game, "PG").size() >= played &&
                other.framesWith(Link::Game, "PG").size() >= played;
     }));
+}
+
+std::unique_ptr<server::Storage> EndToEnd::openStore() {
+    std::string error;
+    auto storage = server::openStorage("sqlite:" + (dataFolder() / "veld.db").string(), error);
+    EXPECT_TRUE(storage) << error;
+    return storage;
+}
+
+bool EndToEnd::setPrivilege(server::Storage& storage, const char* name, int privilege) {
+    auto account = storage.findAccount(name);
+    if (!account) return false;
+    account->privilege = privilege;
+    return storage.updateAccount(*account);
 }
 
 }  // namespace veld::e2e

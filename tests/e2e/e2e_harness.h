@@ -25,6 +25,7 @@
 #include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
+#include "server/store/storage.h"
 #include "talk/talk.h"
 
 namespace veld::e2e {
@@ -106,6 +107,11 @@ class EndToEnd : public ::testing::Test {
     std::uint16_t communityPort() const { return server_.communityPort(); }
     // The server's data folder (the store is veld.db in it).
     const std::filesystem::path& dataFolder() const { return data_.path(); }
+    // The store of the stopped server, opened; null, with a failure of the test, when it cannot
+    // be opened.
+    std::unique_ptr<server::Storage> openStore();
+    // Gives the stored account this privilege; false when there is no such account.
+    static bool setPrivilege(server::Storage& storage, const char* name, int privilege);
 
     bool waitFor(const std::function<bool()>& done) { return loop_.runUntil(done, kWait); }
     // Logs the player in and joins the game server.

@@ -8,7 +8,6 @@
 #include "go/drawing/board_geometry.h"
 #include "go/model/tree.h"
 #include "play/resume_game.h"
-#include "server/store/open_storage.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/judgement.h"
 #include "wire/messages/play.h"
@@ -49,11 +48,9 @@ TEST_F(Ending, EveryAnnouncedEndSurvivesAKilledServer) {
         ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
         EXPECT_EQ(stopServer(SIGTERM), 0);
     }
-    const std::string database = "sqlite:" + (dataFolder() / "veld.db").string();
-    std::string error;
     {
-        const auto storage = server::openStorage(database, error);
-        ASSERT_TRUE(storage) << error;
+        const auto storage = openStore();
+        ASSERT_TRUE(storage);
         for (const char* name : {"alice", "bob"})
             ASSERT_TRUE(storage->setRankCode(storage->findAccount(name)->id, 126));
     }
@@ -81,8 +78,8 @@ TEST_F(Ending, EveryAnnouncedEndSurvivesAKilledServer) {
     EXPECT_EQ(results(bob)[1], (wire::GameResult{second, "W+T", 'X', std::nullopt}.encode()));
     EXPECT_EQ(stopServer(SIGKILL), 128 + SIGKILL);
 
-    const auto storage = server::openStorage(database, error);
-    ASSERT_TRUE(storage) << error;
+    const auto storage = openStore();
+    ASSERT_TRUE(storage);
     const auto resigned = storage->gameRecord(1);
     ASSERT_TRUE(resigned);
     EXPECT_EQ(resigned->result, "B+R");
@@ -238,18 +235,13 @@ TEST_F(Ending, ADisputedCountIsJudgedObjectedToAndDecided) {
         }
         EXPECT_EQ(stopServer(SIGTERM), 0);
     }
-    const std::string database = "sqlite:" + (dataFolder() / "veld.db").string();
-    std::string error;
     {
-        const auto storage = server::openStorage(database, error);
-        ASSERT_TRUE(storage) << error;
+        const auto storage = openStore();
+        ASSERT_TRUE(storage);
         for (const char* name : {"alice", "bob"})
             ASSERT_TRUE(storage->setRankCode(storage->findAccount(name)->id, 126));
-        for (const auto& [name, privilege] : {std::pair{"sato", 10}, {"ito", 10}, {"boss", 13}}) {
-            server::Account a = *storage->findAccount(name);
-            a.privilege = privilege;
-            ASSERT_TRUE(storage->updateAccount(a));
-        }
+        for (const auto& [name, privilege] : {std::pair{"sato", 10}, {"ito", 10}, {"boss", 13}})
+            ASSERT_TRUE(setPrivilege(*storage, name, privilege));
     }
     ASSERT_NO_FATAL_FAILURE(startServer());
     Player alice(loop_, communityPort()), bob(loop_, communityPort());
@@ -313,8 +305,8 @@ TEST_F(Ending, ADisputedCountIsJudgedObjectedToAndDecided) {
     EXPECT_EQ(decided->texts[12], "ito");
 
     EXPECT_EQ(stopServer(SIGTERM), 0);
-    const auto storage = server::openStorage(database, error);
-    ASSERT_TRUE(storage) << error;
+    const auto storage = openStore();
+    ASSERT_TRUE(storage);
     EXPECT_EQ(storage->gameRecord(list->entries[0].key)->result, "B+2.5");
     EXPECT_EQ(storage->findAccount("alice")->wins, 1);
     EXPECT_EQ(storage->findAccount("bob")->losses, 1);

@@ -4,7 +4,6 @@
 // the player it aims at goes on receiving everything else.
 #include "wire/messages/talk.h"
 #include "e2e/e2e_harness.h"
-#include "server/store/open_storage.h"
 
 namespace veld::e2e {
 namespace {
@@ -80,13 +79,9 @@ TEST_F(Talking, BroadcastsAreTheModeratorsAndCallsCannotBuryAPlayer) {
         EXPECT_EQ(stopServer(SIGTERM), 0);
     }
     {
-        std::string error;
-        const auto storage =
-            server::openStorage("sqlite:" + (dataFolder() / "veld.db").string(), error);
-        ASSERT_TRUE(storage) << error;
-        server::Account boss = *storage->findAccount("boss");
-        boss.privilege = 10;
-        ASSERT_TRUE(storage->updateAccount(boss));
+        const auto storage = openStore();
+        ASSERT_TRUE(storage);
+        ASSERT_TRUE(setPrivilege(*storage, "boss", 10));
     }
     ASSERT_NO_FATAL_FAILURE(startServer());
     Player boss(loop_, communityPort()), alice(loop_, communityPort()), bob(loop_, communityPort()),
