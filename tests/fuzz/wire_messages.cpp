@@ -17,6 +17,7 @@
 #include "wire/messages/play.h"
 #include "wire/messages/players.h"
 #include "wire/messages/talk.h"
+#include "wire/messages/teaching.h"
 
 using namespace veld::wire;
 
@@ -64,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<NameListStore>(bytes);
     roundTrip<NameListReply>(bytes);
     roundTrip<PeerFrame>(bytes);
+    roundTrip<RoomCommand>(bytes);
+    roundTrip<BoardHandover>(bytes);
+    roundTrip<TeachingGame>(bytes);
+    roundTrip<TeachingNotice>(bytes);
+    roundTrip<RoomEntry>(bytes);
     roundTrip<GameProposal>(bytes);
     roundTrip<GameAcceptance>(bytes);
     roundTrip<PairingRequest>(bytes);
