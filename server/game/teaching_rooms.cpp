@@ -41,14 +41,14 @@ TeachingRooms::TeachingRooms(DispatchTable<GameSession>& table, const Roster& ro
 void TeachingRooms::open(GameSession& session, const wire::Terms& terms) {
     Player& player = *session.player();
     if (terms.blackUid != player.uid || terms.whiteUid != player.uid || terms.kind != 'T') return;
-    for (const auto& [gid, room] : rooms_)
-        if (room.owner == &session) return;
+    for (const auto& [gid, existing] : rooms_)
+        if (existing.owner == &session) return;
     const wire::Terms room = roomTerms(player.uid);
     const auto termsByte = static_cast<std::uint8_t>(wire::encodeTerms(room)[7]);
     GameEntry* entry = lobby_.games().start(player.uid, player.uid, termsByte);
     if (!entry) return;
     rooms_.emplace(entry->gid, Room{&session, 0, 0, 'B'});
-    // The clients set the teacher's status from the listing.
+    // The clients mark him teaching on the listing; the player lists sent later say so too.
     player.playStatus = 'T';
     session.send(
         wire::GameStart{entry->number, entry->gid, room, {}, wire::kFriendlyGame}.encode());
