@@ -29,7 +29,8 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       relay_(table_, roster_, lobby_, proposals_, scheduler, config_.policy),
       matches_(table_, roster_, lobby_, proposals_, observers_, store_, scheduler, config_.policy),
       broadcasts_(table_, roster_, lobby_, observers_),
-      watching_(table_, lobby_, observers_, matches_, broadcasts_),
+      teachingRooms_(table_, roster_, lobby_, observers_),
+      watching_(table_, lobby_, observers_, matches_, broadcasts_, teachingRooms_),
       playerChanges_(table_, roster_, store_),
       judgements_(table_, roster_, store_),
       bulletins_(table_, roster_, store_),
@@ -40,8 +41,16 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
         });
     relay_.onObserveGrant(
         [this](std::uint16_t gid, std::uint16_t uid) { observers_.grant(gid, uid); });
-    matches_.onOtherStop(
-        [this](GameSession& session, std::uint16_t gid) { broadcasts_.stop(session, gid); });
+    relay_.onRoomEntry([this](const GameSession& from, std::uint16_t gid, std::uint16_t uid) {
+        teachingRooms_.admit(from, gid, uid);
+    });
+    matches_.onOtherStop([this](GameSession& session, std::uint16_t gid) {
+        broadcasts_.stop(session, gid);
+        teachingRooms_.stop(session, gid);
+    });
+    matches_.onRoomOpening([this](GameSession& session, const wire::Terms& terms) {
+        teachingRooms_.open(session, terms);
+    });
     joining_.onWelcomed([this](GameSession& session) {
         bulletins_.welcome(session);
         matches_.rejoin(session);

@@ -3,9 +3,9 @@
 // joining and leaving (with the join allowances), the lobby (the running games and their
 // announcements), the relay of peer messages and broadcasts, the games played and refereed,
 // the changes of a player's record, the judgement list, the observers of games and broadcast
-// games, the lobby bulletins and the players' reports. GameService only puts them together and
-// hands each connection's frames to the table. The subsystems reach the store through one
-// StorageQueue, never from the server's thread.
+// games, the teaching rooms, the lobby bulletins and the players' reports. GameService only puts
+// them together and hands each connection's frames to the table. The subsystems reach the store
+// through one StorageQueue, never from the server's thread.
 #pragma once
 
 #include <memory>
@@ -27,6 +27,7 @@
 #include "server/game/relay.h"
 #include "server/game/reports.h"
 #include "server/game/roster.h"
+#include "server/game/teaching_rooms.h"
 #include "server/game/watching.h"
 #include "server/store/storage_queue.h"
 
@@ -48,6 +49,7 @@ class GameService final : public Service {
     DispatchOutcome dispatch(GameSession& session, std::string_view frame);
     void closed(GameSession& session) {
         watching_.leave(session);
+        teachingRooms_.leave(session);
         broadcasts_.leave(session);
         matches_.leave(session);
         joining_.leave(session);
@@ -66,6 +68,7 @@ class GameService final : public Service {
     Observers observers_;
     Matches matches_;
     Broadcasts broadcasts_;
+    TeachingRooms teachingRooms_;
     Watching watching_;
     PlayerChanges playerChanges_;
     Judgements judgements_;

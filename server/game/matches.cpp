@@ -69,10 +69,15 @@ std::size_t Matches::gamesOf(const GameSession& session) const {
 }
 
 // "G1" + terms + game type: the sender accepts the proposal the other player sent him, with
-// the same bytes. The teaching-room form (the terms alone) starts no game here.
+// the same bytes. The teaching-room form (the terms alone) starts no game: it opens the room
+// of a player who plays none.
 void Matches::onAcceptance(GameSession& session, std::string_view message) {
     const auto acceptance = wire::GameAcceptance::tryDecode(message);
-    if (!acceptance || !acceptance->gameType) return;
+    if (!acceptance) return;
+    if (!acceptance->gameType) {
+        if (gamesOf(session) == 0 && roomOpening_) roomOpening_(session, acceptance->terms);
+        return;
+    }
     const wire::Terms& terms = acceptance->terms;
     const std::uint16_t self = session.player()->uid;
     if (terms.blackUid == terms.whiteUid || (self != terms.blackUid && self != terms.whiteUid))

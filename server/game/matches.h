@@ -59,9 +59,14 @@ class Matches {
     void rejoin(GameSession& session);
     // The relay passed a peer "PG" (counting, adjournment) from `from` to `to`.
     void peerRelayed(const GameSession& from, const GameSession& to, std::string_view content);
-    // "G0" for a gid that is no game of these goes here (a broadcast game's).
+    // "G0" for a gid that is no game of these goes here (a broadcast game's, a teaching room's).
     void onOtherStop(std::function<void(GameSession&, std::uint16_t gid)> hook) {
         otherStop_ = std::move(hook);
+    }
+    // "G1" with the terms alone, from a player who runs no game: the opening of his teaching
+    // room goes here.
+    void onRoomOpening(std::function<void(GameSession&, const wire::Terms&)> hook) {
+        roomOpening_ = std::move(hook);
     }
 
     // What an observer is shown of the running game `gid` ("OX"): the stones, both clocks by
@@ -184,6 +189,7 @@ class Matches {
     std::array<GameSession*, 2> waiting_{};
     std::mt19937 coin_{std::random_device{}()};
     std::function<void(GameSession&, std::uint16_t)> otherStop_;
+    std::function<void(GameSession&, const wire::Terms&)> roomOpening_;
 };
 
 }  // namespace veld::server

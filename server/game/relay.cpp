@@ -24,6 +24,7 @@
 #include "wire/messages/invitations.h"
 #include "wire/messages/peer.h"
 #include "wire/messages/talk.h"
+#include "wire/messages/teaching.h"
 
 namespace veld::server {
 
@@ -150,6 +151,10 @@ void Relay::onPeer(GameSession& session, std::string_view frame) {
     if (sub == wire::ObservePermission::kCode && peer.sender != self &&
         peer.addressee == peer.sender && observeGrant_)
         observeGrant_(wire::ObservePermission::tryDecode(peer.content)->gid, peer.sender);
+    // A teacher let the addressee into his room: the addressee's client asks the server next.
+    if (sub == wire::RoomEntry::kCode && roomEntry_)
+        if (const auto entry = wire::RoomEntry::tryDecode(peer.content))
+            roomEntry_(session, entry->gid, peer.addressee);
 }
 
 // "CC" (clearing the chat room) is passed on as it came; the clients do nothing with it.

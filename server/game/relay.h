@@ -32,6 +32,11 @@ class Relay {
     // the uid of the player let in.
     using ObserveGrant = std::function<void(std::uint16_t gid, std::uint16_t uid)>;
     void onObserveGrant(ObserveGrant hook) { observeGrant_ = std::move(hook); }
+    // Told of every peer "OB" (the way into a teaching room) passed on: its sender, the room id
+    // it names and the uid of its addressee.
+    using RoomEntryGiven =
+        std::function<void(const GameSession& from, std::uint16_t gid, std::uint16_t uid)>;
+    void onRoomEntry(RoomEntryGiven hook) { roomEntry_ = std::move(hook); }
 
     // Boxes dropped for coming too fast, since the start.
     std::size_t boxesDropped() const { return boxesDropped_; }
@@ -49,6 +54,7 @@ class Relay {
     Scheduler& scheduler_;
     GameSignal gameSignal_;
     ObserveGrant observeGrant_;
+    RoomEntryGiven roomEntry_;
     KeyedRateLimiter boxes_;
     std::size_t boxesDropped_ = 0;
 };

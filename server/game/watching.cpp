@@ -25,8 +25,12 @@ bool isPublic(const GameEntry& game) {
 }  // namespace
 
 Watching::Watching(DispatchTable<GameSession>& table, Lobby& lobby, Observers& observers,
-                   const Matches& matches, const Broadcasts& broadcasts)
-    : lobby_(lobby), observers_(observers), matches_(matches), broadcasts_(broadcasts) {
+                   const Matches& matches, const Broadcasts& broadcasts, TeachingRooms& rooms)
+    : lobby_(lobby),
+      observers_(observers),
+      matches_(matches),
+      broadcasts_(broadcasts),
+      rooms_(rooms) {
     table.add("OX", Binding::Bound, 2 + 6,
               [this](GameSession& s, std::string_view f) { onObserve(s, f.substr(2)); });
     table.add("G5", Binding::Bound, 2 + 4,
@@ -35,8 +39,9 @@ Watching::Watching(DispatchTable<GameSession>& table, Lobby& lobby, Observers& o
               [this](GameSession& s, std::string_view) { onCounts(s); });
 }
 
-// "OX" + gid + own uid. Accepted: the position ("OX", or the record "GX" of a broadcast game)
-// and the observers ("PG" "Q", the sender among them) to the sender, "G6" to the others.
+// "OX" + gid + own uid. Accepted: the position ("OX", or the record "GX" of a broadcast game;
+// nothing for a room) and the observers ("PG" "Q", the sender among them) to the sender, "G6"
+// to the others.
 void Watching::onObserve(GameSession& session, std::string_view message) {
     const auto request = wire::ObserveRequest::tryDecode(message);
     if (!request) return;
@@ -46,21 +51,23 @@ void Watching::onObserve(GameSession& session, std::string_view message) {
     const GameEntry* game = lobby_.games().find(gid);
     const auto position = matches_.position(gid);
     const std::string* record = broadcasts_.record(gid);
-    if (!game || (!position && !record)) return refuse(session, "OX of no game running");
+    const bool room = rooms_.isRoom(gid);
+    if (!game || (!position && !record && !room)) return refuse(session, "OX of no game running");
     if (observers_.watches(gid, session)) return;
-    if (matches_.plays(gid, session) || broadcasts_.owns(gid, session))
+    if (matches_.plays(gid, session) || broadcasts_.owns(gid, session) || rooms_.owns(gid, session))
         return refuse(session, "OX of an own game");
     if (observers_.watchedBy(session).size() >= kMaxObservations)
         return refuse(session, "OX beyond the open observations");
     if (player.account.privilege <= kOrdinaryPrivilege &&
         observers_.opens(gid, player.account.id) >= kMaxOpensPerGame)
         return refuse(session, "OX of a game opened too often");
-    if (!isPublic(*game) && !observers_.takeGrant(gid, player.uid))
+    if ((room || !isPublic(*game)) && !observers_.takeGrant(gid, player.uid))
         return refuse(session, "OX of a private game without permission");
 
     observers_.countOpen(gid, player.account.id);
     observers_.add(gid, session);
-    session.send(position ? position->encode() : wire::BroadcastRecord{gid, *record}.encode());
+    if (position) session.send(position->encode());
+    if (record) session.send(wire::BroadcastRecord{gid, *record}.encode());
     // As many uids as one message holds.
     wire::GameObservers present{gid, {}};
     for (const GameSession* observer : observers_.of(gid)) {
@@ -70,6 +77,7 @@ void Watching::onObserve(GameSession& session, std::string_view message) {
     session.send(present.encode());
     tell(gid, wire::ObserverChange{true, gid, player.uid}.encode(), &session);
     recount(gid);
+    if (room) rooms_.entered(gid, session);
 }
 
 // "G5" + gid.
@@ -86,6 +94,7 @@ void Watching::stopWatching(std::uint16_t gid, const GameSession& session) {
     if (!observers_.remove(gid, session)) return;
     tell(gid, wire::ObserverChange{false, gid, session.player()->uid}.encode(), nullptr);
     recount(gid);
+    rooms_.left(gid, session);
 }
 
 // "GN": gid and observers (at most 255) of every game listed, as many as one message holds.
@@ -100,6 +109,7 @@ void Watching::onCounts(GameSession& session) const {
 }
 
 void Watching::tell(std::uint16_t gid, std::string_view message, const GameSession* except) const {
+    if (rooms_.isRoom(gid)) return rooms_.tell(gid, message, except);
     if (!broadcasts_.record(gid)) return matches_.tellGame(gid, message, except);
     for (GameSession* observer : observers_.of(gid))
         if (observer != except) observer->send(message);

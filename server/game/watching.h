@@ -5,6 +5,11 @@
 // kMaxOpensPerGame openings of the same game per account while it runs. A refusal is silent,
 // as a client that keeps to the rules never asks. Whoever comes or goes is told to the game's
 // players and observers ("G6", "G5").
+//
+// A teaching room is entered the same way, always with the grant of its teacher's peer "OB",
+// but the pupil is sent no position: his client opened the room from the "OB" already, and an
+// "OX" would open it a second time. Comings and goings are told to the teacher and the other
+// pupils, and the room hears of them (TeachingRooms::entered, left).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +21,7 @@
 #include "server/game/lobby.h"
 #include "server/game/matches.h"
 #include "server/game/observers.h"
+#include "server/game/teaching_rooms.h"
 
 namespace veld::server {
 
@@ -26,7 +32,7 @@ class Watching {
   public:
     // Registers "OX", "G5", "GN".
     Watching(DispatchTable<GameSession>& table, Lobby& lobby, Observers& observers,
-             const Matches& matches, const Broadcasts& broadcasts);
+             const Matches& matches, const Broadcasts& broadcasts, TeachingRooms& rooms);
 
     // The session is ending: it stops watching every game.
     void leave(const GameSession& session);
@@ -36,7 +42,8 @@ class Watching {
     void onStop(GameSession& session, std::string_view message);
     void onCounts(GameSession& session) const;
     void stopWatching(std::uint16_t gid, const GameSession& session);
-    // To the players and observers of the game (a broadcast game has only observers).
+    // To the players and observers of the game (a broadcast game has only observers; a room
+    // its teacher and pupils).
     void tell(std::uint16_t gid, std::string_view message, const GameSession* except) const;
     void recount(std::uint16_t gid);
 
@@ -44,6 +51,7 @@ class Watching {
     Observers& observers_;
     const Matches& matches_;
     const Broadcasts& broadcasts_;
+    TeachingRooms& rooms_;
 };
 
 }  // namespace veld::server
