@@ -48,6 +48,9 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
         broadcasts_.stop(session, gid);
         teachingRooms_.stop(session, gid);
     });
+    matches_.onOtherChat([this](GameSession& session, std::uint16_t gid, std::string_view line) {
+        teachingRooms_.chat(session, gid, line);
+    });
     matches_.onRoomOpening([this](GameSession& session, const wire::Terms& terms) {
         teachingRooms_.open(session, terms);
     });

@@ -237,13 +237,19 @@ void Matches::onChat(GameSession& session, std::string_view message) {
     const auto chat = wire::GameChat::tryDecode(message);
     if (!chat || chat->uid != session.player()->uid) return;
     const auto it = games_.find(chat->gid);
-    if (it == games_.end()) return;
-    const Game& game = it->second;
-    const bool player = colourOf(game, session) != kEmpty;
-    if (!player && !(game.chatOpen && observers_.watches(chat->gid, session))) return;
+    const Game* game = it == games_.end() ? nullptr : &it->second;
+    if (game) {
+        const bool player = colourOf(*game, session) != kEmpty;
+        if (!player && !(game->chatOpen && observers_.watches(chat->gid, session))) return;
+    } else if (!otherChat_) {
+        return;
+    }
     if (session.player()->account.privilege <= kMutedPrivilege)
         return logEvent("muted player's chat dropped", session.address(), "PGH");
-    tell(chat->gid, game, message);
+    if (game)
+        tell(chat->gid, *game, message);
+    else
+        otherChat_(session, chat->gid, message);
 }
 
 void Matches::onPlay(GameSession& session, std::string_view message) {

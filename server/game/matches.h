@@ -63,6 +63,11 @@ class Matches {
     void onOtherStop(std::function<void(GameSession&, std::uint16_t gid)> hook) {
         otherStop_ = std::move(hook);
     }
+    // Chat ("PGH") of the sender's own for a gid that is no game of these (a teaching room's),
+    // from a player who is not muted.
+    void onOtherChat(std::function<void(GameSession&, std::uint16_t gid, std::string_view)> hook) {
+        otherChat_ = std::move(hook);
+    }
     // "G1" with the terms alone, from a player who runs no game: the opening of his teaching
     // room goes here.
     void onRoomOpening(std::function<void(GameSession&, const wire::Terms&)> hook) {
@@ -190,6 +195,7 @@ class Matches {
     std::mt19937 coin_{std::random_device{}()};
     std::function<void(GameSession&, std::uint16_t)> otherStop_;
     std::function<void(GameSession&, const wire::Terms&)> roomOpening_;
+    std::function<void(GameSession&, std::uint16_t, std::string_view)> otherChat_;
 };
 
 }  // namespace veld::server

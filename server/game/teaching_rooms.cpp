@@ -98,6 +98,12 @@ void TeachingRooms::tell(std::uint16_t gid, std::string_view message,
         if (observer != except) observer->send(message);
 }
 
+void TeachingRooms::chat(const GameSession& session, std::uint16_t gid,
+                         std::string_view message) const {
+    if (owns(gid, session) || (isRoom(gid) && observers_.watches(gid, session)))
+        tell(gid, message, nullptr);
+}
+
 // "YZ" + room id + board command. What the room is sent is relayed from one client to others,
 // so it is offered, not forced, to each: a teacher who floods his room costs his own commands,
 // never a pupil's connection.

@@ -52,6 +52,9 @@ class TeachingRooms {
     void left(std::uint16_t gid, const GameSession& pupil);
     // Queues the message for the owner and the observers of the room, but `except`.
     void tell(std::uint16_t gid, std::string_view message, const GameSession* except) const;
+    // A chat line ("PGH") of the teacher or a pupil of the room goes to the whole room, its
+    // sender too, as a game's chat does.
+    void chat(const GameSession& session, std::uint16_t gid, std::string_view message) const;
     // "G0" + gid for a room: from its owner or the chief administrator.
     void stop(GameSession& session, std::uint16_t gid);
     // The session is ending: its room ends.

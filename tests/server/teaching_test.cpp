@@ -209,6 +209,26 @@ TEST_F(Teaching, TheTeachersBoardCommandsReachTheRoomButNeverComeBack) {
     for (const Joined* x : {&t, &p, &q}) EXPECT_TRUE(commands(*x).empty());
 }
 
+TEST_F(Teaching, ChatInARoomReachesTheWholeRoomFromItsMembersOnly) {
+    Joined t = join("teacher"), p = join("pupil"), o = join("outsider");
+    const std::uint16_t gid = open(t);
+    letIn(t, p, gid);
+    const auto line = [&](const Joined& from) {
+        return wire::GameChat{gid, 0, from.uid, "0041"}.encode();
+    };
+    for (const Joined* from : {&t, &p}) {
+        clear({&t, &p, &o});
+        send(*from, line(*from));
+        for (const Joined* x : {&t, &p}) EXPECT_EQ(x->link->with("PG"), std::vector{line(*from)});
+        EXPECT_TRUE(o.link->with("PG").empty());
+    }
+    // Not from outside the room, nor in another's name.
+    clear({&t, &p, &o});
+    send(o, line(o));
+    send(p, wire::GameChat{gid, 0, t.uid, "0041"}.encode());
+    for (const Joined* x : {&t, &p, &o}) EXPECT_TRUE(x->link->with("PG").empty());
+}
+
 TEST_F(Teaching, TheBoardIsInTheHandsOfWhomTheTeacherGaveIt) {
     Joined t = join("teacher"), p = join("pupil"), q = join("quinn"), o = join("outsider");
     const std::uint16_t gid = open(t);
