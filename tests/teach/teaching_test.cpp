@@ -418,8 +418,9 @@ TEST_F(TeachingTest, ARecordTooLongForOneMessage) {
         if (c.voiceSent) expected.push_back(yz("XY01" + voiced));
         if (c.plainSent) expected.push_back(yz("XY01" + plain));
         EXPECT_EQ(sent(), expected);
-        EXPECT_EQ(confirmations().size(), c.answer ? 1U : 0U);
-        if (c.answer) EXPECT_EQ(confirmations().front(), kVoiceTooLong);
+        EXPECT_EQ(confirmations(), c.answer
+                                       ? std::vector<std::u16string>{std::u16string(kVoiceTooLong)}
+                                       : std::vector<std::u16string>{});
         EXPECT_EQ(warnings(), c.tooLong
                                   ? std::vector<std::u16string>{std::u16string(kRecordTooLong)}
                                   : std::vector<std::u16string>{});
