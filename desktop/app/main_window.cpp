@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "client/app_lifecycle.h"
@@ -38,6 +39,7 @@
 #include "protocol/language.h"
 #include "study/navigation.h"
 #include "talk/talk.h"
+#include "teach/teaching.h"
 
 namespace veld::desktop {
 
@@ -109,6 +111,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     lifecycle_ = std::make_unique<AppLifecycle>(*client_, *dialogs_, *shell_);
     gamePlay_ = std::make_unique<GamePlay>(*client_, *dialogs_, *shell_);
     observing_ = std::make_unique<Observing>(*client_, *dialogs_, *shell_, *gamePlay_);
+    teaching_ = std::make_unique<Teaching>(*client_, *dialogs_, *shell_, *gamePlay_, *observing_);
     judgements_ = std::make_unique<Judgements>(*client_, *dialogs_, *shell_);
     talkDialogs_ = std::make_unique<QtTalkDialogs>(this);
     talk_ = std::make_unique<Talk>(
@@ -202,6 +205,21 @@ void MainWindow::buildPages() {
     });
     study_->setBroadcastCommand(
         [this](const GoBrowser& window) { observing_->broadcastRecord(window); });
+    // Teaching rooms: "教棋" in the lobby while on line, the teacher's bar and observer menus in
+    // the game room, the study room's records copied onto the board, "研究" in both rooms.
+    QAction* teach = lobby_->toolBar()->addAction(QStringLiteral("教棋"));
+    teach->setObjectName(QStringLiteral("teachAction"));
+    teach->setEnabled(false);
+    connect(teach, &QAction::triggered, this, [this] { teaching_->openRoom(); });
+    client_->events().joinedServer.subscribe([teach] { teach->setEnabled(true); });
+    client_->events().leftServer.subscribe([teach] { teach->setEnabled(false); });
+    gameRoom_->attachTeaching(*teaching_, [this] { study_->autoplay().playStop(); });
+    observationRoom_->attachTeaching(*teaching_, *gamePlay_);
+    study_->setTeaching(teaching_.get());
+    teaching_->setStudyHooks(&study_->hooks());
+    teaching_->setStudyOpener([this](std::string_view record) {
+        return study_->files().scanAndShowSGFstring(record, Room::Study);
+    });
     lifecycle_->setRoomPageListener([this](Page page) {
         if (page == Page::StudyRoom) study_->pageShown();
         if (page == Page::GameRoom) gameRoom_->pageShown();

@@ -20,6 +20,7 @@ class GamePlay;
 class Invitations;
 class Judgements;
 class Observing;
+class Teaching;
 class SettingsStore;
 class SoundEffects;
 struct Talk;
@@ -104,6 +105,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<AppLifecycle> lifecycle_;
     std::unique_ptr<GamePlay> gamePlay_;
     std::unique_ptr<Observing> observing_;
+    std::unique_ptr<Teaching> teaching_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;

@@ -15,6 +15,8 @@
 #include "desktop/play/online_room.h"
 #include "desktop/study/room_controls.h"
 #include "go/drawing/board_sets.h"
+#include "play/game_play.h"
+#include "teach/teaching.h"
 
 namespace veld::desktop {
 
@@ -71,6 +73,14 @@ void ObservationRoomPage::buildWidgets(std::function<void()> playStop) {
     connect(playStop_, &QPushButton::clicked, this,
             [playStop = std::move(playStop)] { playStop(); });
     row->addWidget(playStop_);
+    study_ = plainButton(QStringLiteral("研究"), navigation);
+    study_->setObjectName(QStringLiteral("studyObservedButton"));
+    study_->setEnabled(false);
+    connect(study_, &QPushButton::clicked, this, [this] {
+        GoBrowser* w = rooms_.shownWindow(Room::Observation);
+        if (w && teaching_) teaching_->study(*w);
+    });
+    row->addWidget(study_);
     row->addStretch(1);
     close_ = plainButton(QStringLiteral("關閉"), navigation);
     close_->setObjectName(QStringLiteral("closeObservationButton"));
@@ -104,6 +114,16 @@ void ObservationRoomPage::buildWidgets(std::function<void()> playStop) {
     room.right->addWidget(chatBox_);
 }
 
+void ObservationRoomPage::attachTeaching(Teaching& teaching, GamePlay& play) {
+    teaching_ = &teaching;
+    connect(board_, &BoardWidget::pressed, this, [this, &play](PixelPoint at, MouseButton button) {
+        if (button == MouseButton::Left) play.observationMouseDown(board_->geometry(), at);
+    });
+    rooms_.addShownListener([this](GoBrowser& window, Room room) {
+        if (room == Room::Observation) study_->setEnabled(!Teaching::noStudy(window));
+    });
+}
+
 void ObservationRoomPage::pageShown() {
     rooms_.showRoom(Room::Observation);
 }
@@ -118,6 +138,7 @@ void ObservationRoomPage::closeGame() {
     textPane_->clear();
     playerPanel_->clear();
     setPlayStopEnabled(false);
+    study_->setEnabled(false);
 }
 
 void ObservationRoomPage::showCaptures() {

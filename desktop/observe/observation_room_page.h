@@ -22,6 +22,8 @@ class QTreeWidget;
 
 namespace veld {
 class Client;
+class GamePlay;
+class Teaching;
 }  // namespace veld
 
 namespace veld::desktop {
@@ -44,6 +46,10 @@ class ObservationRoomPage final : public QWidget, private ObservationControls {
 
     // The page came to the front: its shown window becomes current.
     void pageShown();
+    // The teaching rooms watched: a left click on a board handed to the user (or in his teaching
+    // game) goes to `play`; "研究" copies the shown record into the study room, disabled for a
+    // window that may not be studied.
+    void attachTeaching(Teaching& teaching, GamePlay& play);
 
     BoardWidget* board() const { return board_; }
     QTabBar* tabBar() const { return tabBar_; }
@@ -55,6 +61,7 @@ class ObservationRoomPage final : public QWidget, private ObservationControls {
     QComboBox* chatBox() const { return chatBox_; }
     QPushButton* playStopButton() const { return playStop_; }
     QPushButton* closeButton() const { return close_; }
+    QPushButton* studyButton() const { return study_; }
 
   private:
     // ObservationControls
@@ -79,6 +86,8 @@ class ObservationRoomPage final : public QWidget, private ObservationControls {
     QLineEdit* input_ = nullptr;
     QPushButton* playStop_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* study_ = nullptr;
+    Teaching* teaching_ = nullptr;
     std::unique_ptr<QtTextPane> textPane_;
     std::unique_ptr<QtGamePlayers> playerPanel_;
     std::unique_ptr<QtObserverList> observers_;

@@ -1,6 +1,7 @@
 #include "desktop/play/game_room_page.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "desktop/play/online_room.h"
 #include "desktop/study/room_controls.h"
 #include "go/drawing/board_sets.h"
+#include "teach/teaching.h"
 
 namespace veld::desktop {
 
@@ -107,10 +109,10 @@ void GameRoomPage::buildWidgets() {
     allowChat_->setCheckable(true);
     allowChat_->setChecked(true);
     connect(allowChat_, &QAction::triggered, this, [this](bool on) { play_.allowChat(on); });
-    QAction* showChat = chatMenu->addAction(QStringLiteral("顯示對話"));
-    showChat->setCheckable(true);
-    showChat->setChecked(true);
-    connect(showChat, &QAction::triggered, this, [this](bool on) { play_.showChat(on); });
+    showChat_ = chatMenu->addAction(QStringLiteral("顯示對話"));
+    showChat_->setCheckable(true);
+    showChat_->setChecked(true);
+    connect(showChat_, &QAction::triggered, this, [this](bool on) { play_.showChat(on); });
     connect(chat_, &QTextEdit::customContextMenuRequested, this,
             [this, chatMenu](const QPoint& at) { chatMenu->popup(chat_->mapToGlobal(at)); });
     room.right->addWidget(chat_, 1);
@@ -130,10 +132,12 @@ void GameRoomPage::buildWidgets() {
     room.right->addWidget(chatBox_);
     room.right->addWidget(buildEmoticons());
     room.right->addWidget(buildPlayBar());
+    room.right->addWidget(buildTeachingBar());
 }
 
 QWidget* GameRoomPage::buildPlayBar() {
     auto* bar = new QWidget(this);
+    playBar_ = bar;
     bar->setObjectName(QStringLiteral("playBar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -153,12 +157,88 @@ QWidget* GameRoomPage::buildPlayBar() {
     connect(buttons_[PlayButton::Emoticon], &QPushButton::clicked, this,
             [this] { emoticons_->setVisible(!emoticons_->isVisible()); });
     connect(buttons_[PlayButton::Close], &QPushButton::clicked, this, &GameRoomPage::closeGame);
+    study_ = plainButton(QStringLiteral("研究"), bar);
+    study_->setObjectName(QStringLiteral("studyGameButton"));
+    connect(study_, &QPushButton::clicked, this, [this] {
+        if (GoBrowser* w = rooms_.shownWindow(Room::Game); w && teaching_) teaching_->study(*w);
+    });
+    row->addWidget(study_);
     return bar;
+}
+
+QWidget* GameRoomPage::buildTeachingBar() {
+    teachingBar_ = new QWidget(this);
+    teachingBar_->setObjectName(QStringLiteral("teachingBar"));
+    auto* row = new QHBoxLayout(teachingBar_);
+    row->setContentsMargins(0, 0, 0, 0);
+    QPushButton* playStop = plainButton(QStringLiteral("播放/停止"), teachingBar_);
+    playStop->setObjectName(QStringLiteral("teachingPlayStopButton"));
+    connect(playStop, &QPushButton::clicked, this, [this] {
+        if (playStop_) playStop_();
+    });
+    row->addWidget(playStop);
+    row->addStretch(1);
+    QPushButton* close = plainButton(QStringLiteral("關閉"), teachingBar_);
+    close->setObjectName(QStringLiteral("closeTeachingButton"));
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (teaching_) teaching_->closeRoom();
+    });
+    row->addWidget(close);
+    teachingBar_->hide();
+    return teachingBar_;
+}
+
+void GameRoomPage::attachTeaching(Teaching& teaching, std::function<void()> playStop) {
+    teaching_ = &teaching;
+    playStop_ = std::move(playStop);
+    teaching.attach(this);
+    QTreeWidget* list = observers_->widget();
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QTreeWidget::customContextMenuRequested, this, &GameRoomPage::observersMenu);
+    connect(list, &QTreeWidget::itemClicked, this, [this] { observerClicked(); });
+}
+
+void GameRoomPage::observersMenu(const QPoint& at) {
+    GoBrowser* room = teaching_ ? teaching_->roomWindow() : nullptr;
+    if (!room || rooms_.shownWindow(Room::Game) != room) return;
+    if (!questionMenu_) {
+        questionMenu_ = new QMenu(this);
+        questionMenu_->setObjectName(QStringLiteral("questionMenu"));
+        int index = 0;
+        for (const std::u16string_view question : kTeachingQuestions) {
+            connect(questionMenu_->addAction(qs(question)), &QAction::triggered, this,
+                    [this, index] { teaching_->askQuestion(index); });
+            ++index;
+        }
+    }
+    questionMenu_->popup(observers_->widget()->viewport()->mapToGlobal(at));
+}
+
+void GameRoomPage::observerClicked() {
+    GoBrowser* room = teaching_ ? teaching_->roomWindow() : nullptr;
+    if (!room || rooms_.shownWindow(Room::Game) != room) return;
+    QTreeWidget* list = observers_->widget();
+    const int row = list->indexOfTopLevelItem(list->currentItem());
+    if (!observerMenu_) {
+        observerMenu_ = new QMenu(this);
+        observerMenu_->setObjectName(QStringLiteral("observerMenu"));
+    }
+    observerMenu_->clear();
+    connect(observerMenu_->addAction(QStringLiteral("擺譜")), &QAction::triggered, this,
+            [this, row] { teaching_->handBoard(row); });
+    connect(observerMenu_->addAction(QStringLiteral("對下")), &QAction::triggered, this,
+            [this, row] { teaching_->playAgainst(row); });
+    observerMenu_->popup(QCursor::pos());
 }
 
 QWidget* GameRoomPage::buildNavigation() {
     navigation_ = buildNavigationBar(this, QStringLiteral("gameNavigation"), [this](int steps) {
         GoBrowser* w = rooms_.shownWindow(Room::Game);
+        // The teacher's board steps for his pupils too.
+        if (w && teaching_ && w == teaching_->roomWindow()) {
+            teaching_->navigate(steps);
+            return;
+        }
         if (!w || w->role != Role::Finished) return;
         w->moveBy(steps);
         w->redrawAll();
@@ -230,6 +310,25 @@ void GameRoomPage::setCountCaption(std::u16string_view caption) {
 
 void GameRoomPage::setNavigationVisible(bool visible) {
     navigation_->setVisible(visible);
+}
+
+void GameRoomPage::showTeachingBar(bool shown) {
+    teachingBar_->setVisible(shown);
+    playBar_->setVisible(!shown);
+    if (shown) navigation_->setVisible(true);
+}
+
+void GameRoomPage::setAnswerCaption(std::u16string_view caption) {
+    observers_->widget()->headerItem()->setText(3, qs(caption));
+}
+
+void GameRoomPage::setAnswer(int row, std::u16string_view answer) {
+    if (QTreeWidgetItem* item = observers_->widget()->topLevelItem(row))
+        item->setText(3, qs(answer));
+}
+
+void GameRoomPage::checkShowChat(bool checked) {
+    showChat_->setChecked(checked);
 }
 
 void GameRoomPage::checkChatAllowed(bool checked) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "go/window/rooms.h"
 #include "observe/observing.h"
 #include "play/game_play.h"
+#include "teach/teach_ports.h"
 
 class QAction;
 class QComboBox;
@@ -24,6 +26,7 @@ class QTreeWidget;
 
 namespace veld {
 class Client;
+class Teaching;
 }  // namespace veld
 
 namespace veld::desktop {
@@ -35,7 +38,7 @@ class QtObserverList;
 class QtRoomTabs;
 class QtTextPane;
 
-class GameRoomPage final : public QWidget, private GameRoomControls {
+class GameRoomPage final : public QWidget, private GameRoomControls, private TeachingControls {
     Q_OBJECT
   public:
     // Attaches the game room to the rooms model and the page's controls to `play`. The page's
@@ -45,6 +48,10 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
 
     // The page came to the front: its shown window becomes current.
     void pageShown();
+    // The user's teaching room: its tool bar ("播放/停止" runs playStop, "關閉"), the observer
+    // list's menus, the board's navigation and "研究". The teaching component must outlive the
+    // page's use of it.
+    void attachTeaching(Teaching& teaching, std::function<void()> playStop);
 
     BoardWidget* board() const { return board_; }
     QTabBar* tabBar() const { return tabBar_; }
@@ -59,6 +66,16 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
     QPushButton* button(PlayButton b) const { return buttons_.at(b); }
     QWidget* emoticonGrid() const { return emoticons_; }
     QAction* allowChatAction() const { return allowChat_; }
+    QAction* showChatAction() const { return showChat_; }
+    // The teaching tool bar, shown in place of the play bar in the user's teaching room.
+    QWidget* teachingBar() const { return teachingBar_; }
+    QWidget* playBar() const { return playBar_; }
+    QWidget* navigationBar() const { return navigation_; }
+    QPushButton* studyButton() const { return study_; }
+    // The observer list's menus: the questions (right click) and "擺譜" / "對下" (left click on
+    // an observer), as they opened last (for tests: they are not modal).
+    QMenu* questionMenu() const { return questionMenu_; }
+    QMenu* observerMenu() const { return observerMenu_; }
 
   private:
     // GameRoomControls
@@ -69,8 +86,18 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
     void showGameMenu(GoBrowser& window, PixelPoint at,
                       std::span<const std::u16string> information) override;
 
+    // TeachingControls
+    void showTeachingBar(bool shown) override;
+    void setAnswerCaption(std::u16string_view caption) override;
+    void setAnswer(int row, std::u16string_view answer) override;
+    void checkShowChat(bool checked) override;
+
     void buildWidgets();
     QWidget* buildPlayBar();
+    QWidget* buildTeachingBar();
+    // The observer list of the teacher's own room: the question menu, and the menu of an observer.
+    void observersMenu(const QPoint& at);
+    void observerClicked();
     QWidget* buildNavigation();
     QWidget* buildEmoticons();
     void sendChat();
@@ -93,6 +120,14 @@ class GameRoomPage final : public QWidget, private GameRoomControls {
     QWidget* navigation_ = nullptr;
     QWidget* emoticons_ = nullptr;
     QAction* allowChat_ = nullptr;
+    QAction* showChat_ = nullptr;
+    QWidget* playBar_ = nullptr;
+    QWidget* teachingBar_ = nullptr;
+    QPushButton* study_ = nullptr;
+    QMenu* questionMenu_ = nullptr;
+    QMenu* observerMenu_ = nullptr;
+    Teaching* teaching_ = nullptr;
+    std::function<void()> playStop_;
     std::map<PlayButton, QPushButton*> buttons_;
     std::unique_ptr<QtTextPane> textPane_;
     std::unique_ptr<QtGamePlayers> playerPanel_;

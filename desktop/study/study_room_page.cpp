@@ -31,6 +31,7 @@
 #include "protocol/codepage.h"
 #include "protocol/text_ids.h"
 #include "sound/sound_effects.h"
+#include "teach/teaching.h"
 
 namespace veld::desktop {
 
@@ -531,14 +532,20 @@ void StudyRoomPage::playVoice(const Node&) {}
 void StudyRoomPage::stopVoicePlayer() {}
 void StudyRoomPage::stopVoiceRecorder() {}
 
-// The teaching room is not among the rooms yet: no window of this page is a teacher's.
-void StudyRoomPage::setTeachingAutoplay(GoBrowser&, bool) {}
-void StudyRoomPage::endMultiRecordMode() {}
-bool StudyRoomPage::loadNextRecord(GoBrowser&) {
-    return false;
+void StudyRoomPage::setTeachingAutoplay(GoBrowser& window, bool on) {
+    if (teaching_) teaching_->setTeachingAutoplay(window, on);
 }
+
+void StudyRoomPage::endMultiRecordMode() {
+    if (teaching_) teaching_->endMultiRecordMode();
+}
+
+bool StudyRoomPage::loadNextRecord(GoBrowser& window) {
+    return teaching_ && teaching_->loadNextRecord(window);
+}
+
 GoBrowser* StudyRoomPage::teachingRoomWindow() {
-    return nullptr;
+    return teaching_ ? teaching_->roomWindow() : nullptr;
 }
 
 // ----- StudyMenus -----
@@ -592,6 +599,21 @@ void StudyRoomPage::showStudyMenu(GoBrowser& window, PixelPoint at) {
         broadcast->setObjectName(QStringLiteral("broadcastRecordAction"));
         connect(broadcast, &QAction::triggered, this, [this, &window] {
             if (rooms_.shownWindow(Room::Study) == &window) broadcast_(window);
+        });
+    }
+    if (teaching_ && teaching_->roomWindow()) {
+        QAction* one = studyMenu_->addAction(QStringLiteral("複製到教棋"));
+        one->setObjectName(QStringLiteral("copyToTeachingAction"));
+        connect(one, &QAction::triggered, this, [this, &window] {
+            if (rooms_.shownWindow(Room::Study) == &window) teaching_->copyRecord(window);
+        });
+        QAction* all = studyMenu_->addAction(QStringLiteral("全部複製到教棋"));
+        all->setObjectName(QStringLiteral("copyAllToTeachingAction"));
+        connect(all, &QAction::triggered, this, [this] {
+            std::vector<GoBrowser*> records;
+            for (int i = 0; i < rooms_.windowCount(Room::Study); ++i)
+                records.push_back(rooms_.windowAt(Room::Study, i));
+            teaching_->copyRecords(records);
         });
     }
     const qreal ratio = board_->devicePixelRatioF();

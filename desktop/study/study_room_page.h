@@ -33,6 +33,7 @@ class QTreeWidget;
 namespace veld {
 
 class RecordTreeWidget;
+class Teaching;
 class Client;
 }  // namespace veld
 
@@ -88,6 +89,12 @@ class StudyRoomPage final : public QWidget,
     void setBroadcastCommand(std::function<void(const GoBrowser&)> command) {
         broadcast_ = std::move(command);
     }
+    // The user's teaching room: the study menu copies records onto its board ("複製到教棋" the
+    // record, "全部複製到教棋" every record of the room), and the room's autoplay goes on from
+    // record to record. Null: no teaching room.
+    void setTeaching(Teaching* teaching) { teaching_ = teaching; }
+    // What navigation and autoplay reach outside the core, for the teaching board's navigation.
+    StudyHooks& hooks() { return *this; }
 
     // The tools of a board click: "落子", "黑子", "白子", "標記", "刪除".
     void chooseTool(Tool tool);
@@ -168,6 +175,7 @@ class StudyRoomPage final : public QWidget,
     std::unique_ptr<QtMoveNumberButton> moveNumberPort_;
     std::unique_ptr<QtRoomTabs> tabs_;
     std::function<void(const GoBrowser&)> broadcast_;
+    Teaching* teaching_ = nullptr;
 };
 
 }  // namespace veld::desktop

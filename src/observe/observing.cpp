@@ -13,6 +13,7 @@
 #include "wire/messages/observe.h"
 #include "wire/messages/peer.h"
 #include "wire/messages/play.h"
+#include "wire/messages/teaching.h"
 
 namespace veld {
 
@@ -95,8 +96,12 @@ void Observing::observeSelectedPlayer() {
 }
 
 void Observing::observe(const Tgame& game, const UserRef& asked, const UserRef& other) {
-    // A teaching room is entered with its owner's admission, not watched as a game.
-    if (game.gameKind == "T") return;
+    // A teaching room is entered with its owner's admission (he answers "OB"), not watched as
+    // a game.
+    if (game.gameKind == "T") {
+        if (game.black) client_.ptop(game.black->uid, myUid(), wire::RoomEntryRequest{}.encode());
+        return;
+    }
     if (game.publicGame != 0) {
         client_.sendToServer(wire::ObserveRequest{game.gid, myUid()}.encode());
         return;

@@ -243,6 +243,12 @@ void GamePlay::mouseDown(const BoardGeometry& geometry, MouseButton button, Pixe
     mouse_.mouseDown(shown, Room::Game, geometry, button, at);
 }
 
+void GamePlay::observationMouseDown(const BoardGeometry& geometry, PixelPoint at) {
+    GoBrowser* shown = rooms_.shownWindow(Room::Observation);
+    if (!shown || shown->online.roomLetter != "T" || !shown->online.mayAct) return;
+    mouse_.mouseDown(shown, Room::Observation, geometry, MouseButton::Left, at);
+}
+
 void GamePlay::pass() {
     GoBrowser* w = shownGame();
     // Counting, the user may mark and confirm but not pass.
@@ -355,6 +361,13 @@ void GamePlay::setPassEnabled(GoBrowser& window, bool enabled) {
 }
 
 void GamePlay::sendToServer(std::string_view text) {
+    client_.sendToServer(text);
+}
+
+void GamePlay::teachBroadcast(GoBrowser& window, std::string_view command) {
+    if (window.online.roomLetter != "T" || command.empty()) return;
+    std::string text = "YZ" + window.online.gameId;
+    text += command;
     client_.sendToServer(text);
 }
 

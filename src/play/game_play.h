@@ -132,6 +132,22 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
         observersListener_ = std::move(listener);
     }
 
+    // ----- teaching rooms (the teaching component keeps them) -----
+    // "G9" naming the user as both black and white: his teaching room has opened. The window is
+    // made (an empty 19 x 19 record, the user on both sides and to move, the teaching event) and
+    // put on a tab of the game room; the listener does the rest.
+    void setRoomListener(std::function<void(GoBrowser&)> listener) {
+        roomListener_ = std::move(listener);
+    }
+    // A move of a teaching board ("XY02") received: played as the game room plays received
+    // moves, without clocks. False when the point cannot take it.
+    bool playBoardMove(GoBrowser& window, int x, int y, int colour) {
+        return processPlayAt(window, x, y, colour, 0, 0);
+    }
+    // A left click on the observation room's board: only a teaching board, handed to the user or
+    // played on by him, takes it.
+    void observationMouseDown(const BoardGeometry& geometry, PixelPoint at);
+
   private:
     // The peer message that refuses an adjournment; it carries nothing more.
     static constexpr std::string_view kAdjournmentRefused = "GK";
@@ -167,11 +183,12 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     // BoardSender
     void sendToServer(std::string_view text) override;
     void sendToOpponent(const GoBrowser& window, std::string_view body) override;
-    // The windows of this component are games, never teaching rooms.
-    void teachBroadcast(GoBrowser&, std::string_view) override {}
+    // A teaching board's edit goes to the rest of its room ("YZ").
+    void teachBroadcast(GoBrowser& window, std::string_view command) override;
 
     // game_start.cpp
     void processG9(std::string_view frame);
+    void openTeachingRoom(std::uint16_t gid, const UserRef& me);
     // Who moves first and with which colour the user plays.
     void setPlayers(GoBrowser& window, const Tuser& black);
     UserRef localPlayerOf(const UserRef& black, const UserRef& white) const;
@@ -247,6 +264,7 @@ class GamePlay final : private BoardMouseHost, private GameBoardHost, private Bo
     std::function<bool()> coinToss_;
     std::function<void(GoBrowser&)> saveGame_;
     std::function<void(const wire::GameObservers&)> observersListener_;
+    std::function<void(GoBrowser&)> roomListener_;
     // The game windows this component opened, and the windows of games watched.
     std::map<const GoBrowser*, GameSession> games_;
 };

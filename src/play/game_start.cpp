@@ -75,7 +75,13 @@ void GamePlay::processG9(std::string_view frame) {
     const wire::Terms& terms = start->terms;
     const UserRef black = client_.players().findUserByuid(terms.blackUid);
     const UserRef white = client_.players().findUserByuid(terms.whiteUid);
-    if (!black || !white || black == white) return;
+    if (!black || !white) return;
+    if (black == white) {
+        // Only the user's own teaching room is his business.
+        if (black->uid == client_.myRecord().uid && terms.kind == 'T')
+            openTeachingRoom(start->gid, black);
+        return;
+    }
     // A game the user has no part in is none of this client's business.
     const UserRef local = localPlayerOf(black, white);
     if (local != black && local != white) return;
@@ -109,6 +115,22 @@ void GamePlay::processG9(std::string_view frame) {
     if (const int last = opened.current().colour; last != 0)
         opened.online.mayAct = last != ownColour;
     clockOf(opened)->showClock(0);
+}
+
+void GamePlay::openTeachingRoom(std::uint16_t gid, const UserRef& me) {
+    if (!roomListener_ || findGame(gid)) return;
+    std::unique_ptr<GoBrowser> window = rooms_.newWindow();
+    GoBrowser& w = *window;
+    w.newRecord(19);
+    setUpGame(w, gid, 'T', me, me, me, 5, 0);
+    const std::u16string event = texts_.uiText(text::kTeaching);
+    w.info.setEventName(event);
+    w.info.eventWritten = wideToHex(event);
+    w.toPlay = kBlack;
+    w.online.mayAct = true;
+    GoBrowser& opened = rooms_.createGoTab(std::move(window), me->displayName + event,
+                                           TabKind::newIgame, Role::Playing, Room::Game);
+    roomListener_(opened);
 }
 
 }  // namespace veld

@@ -12,6 +12,7 @@
 #include "protocol/text_ids.h"
 #include "wire/messages/observe.h"
 #include "wire/messages/peer.h"
+#include "wire/messages/teaching.h"
 
 namespace veld {
 namespace {
@@ -57,7 +58,10 @@ TEST_F(ObservingTest, TheChecksBeforeAGameIsAskedFor) {
          },
          {ask},
          {}},
-        {"a teaching room", [](ObserveHarness&, Tgame& g) { g.gameKind = "T"; }, {}, {}},
+        {"a teaching room: its owner is asked",
+         [](ObserveHarness&, Tgame& g) { g.gameKind = "T"; },
+         {ObserveHarness::peerFrame(kLee, kMe, wire::RoomEntryRequest{}.encode())},
+         {}},
         {"ten games open already",
          [](ObserveHarness& h, Tgame&) {
              for (std::uint16_t gid = 0x0200; gid < 0x020A; ++gid) h.openWatch(gid);
