@@ -34,6 +34,7 @@ namespace veld {
 
 class RecordTreeWidget;
 class Client;
+class VoiceLectures;
 }  // namespace veld
 
 namespace veld::desktop {
@@ -41,6 +42,7 @@ namespace veld::desktop {
 class BoardWidget;
 class QtMoveNumberButton;
 class QtPlayerPanel;
+class QtRecorderButtons;
 class QtRoomTabs;
 class QtStudyFileDialogs;
 class QtTextPane;
@@ -88,6 +90,12 @@ class StudyRoomPage final : public QWidget,
     void setBroadcastCommand(std::function<void(const GoBrowser&)> command) {
         broadcast_ = std::move(command);
     }
+
+    // The voice recorder and player behind "開始錄音", "停止錄音" and the voice of the nodes
+    // (null: none, and the buttons do nothing).
+    void attachVoice(VoiceLectures* voice);
+    QPushButton* recordButton() const { return record_; }
+    QPushButton* stopRecordButton() const { return stopRecord_; }
 
     // The tools of a board click: "落子", "黑子", "白子", "標記", "刪除".
     void chooseTool(Tool tool);
@@ -168,6 +176,10 @@ class StudyRoomPage final : public QWidget,
     std::unique_ptr<QtMoveNumberButton> moveNumberPort_;
     std::unique_ptr<QtRoomTabs> tabs_;
     std::function<void(const GoBrowser&)> broadcast_;
+    VoiceLectures* voice_ = nullptr;
+    QPushButton* record_ = nullptr;
+    QPushButton* stopRecord_ = nullptr;
+    std::unique_ptr<QtRecorderButtons> recorderButtons_;
 };
 
 }  // namespace veld::desktop
