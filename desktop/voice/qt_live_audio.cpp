@@ -42,7 +42,9 @@ QAudioFormat voiceFormat() {
 QtLiveRecorder::QtLiveRecorder(QObject* parent) : QObject(parent) {}
 
 QtLiveRecorder::~QtLiveRecorder() {
-    if (source_) source_->stop();
+    if (!source_) return;
+    source_->disconnect(this);
+    source_->stop();
 }
 
 bool QtLiveRecorder::start() {
@@ -103,7 +105,9 @@ void QtLiveRecorder::finish() {
 QtLivePlayer::QtLivePlayer(QObject* parent) : QObject(parent) {}
 
 QtLivePlayer::~QtLivePlayer() {
-    if (sink_) sink_->stop();
+    if (!sink_) return;
+    sink_->disconnect(this);
+    sink_->stop();
 }
 
 qint64 QtLivePlayer::Feed::readData(char* data, qint64 maxSize) {
