@@ -196,7 +196,7 @@ TEST_F(SgfTool, ListsAndExtractsTheVoices) {
     EXPECT_EQ(err_, "veld-sgf: voice 4 of " + in + " is unreadable: not a RIFF WAVE file\n");
     EXPECT_EQ(run({"extract-voice", in, "5", path("5.wav")}), kFailure);
     EXPECT_EQ(err_, "veld-sgf: " + in + " has 4 voices, not 5\n");
-    for (const std::string& n : {"0", "-1", "x", "2x"}) {
+    for (const char* n : {"0", "-1", "x", "2x"}) {
         EXPECT_EQ(run({"extract-voice", in, n, path("n.wav")}), kUsage) << n;
     }
     EXPECT_EQ(run({"voices", file("none.sgf", "(;B[aa])")}), kSuccess);
