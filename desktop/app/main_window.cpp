@@ -32,6 +32,7 @@
 #include "desktop/talk/phrase_box.h"
 #include "desktop/talk/talk_dialogs.h"
 #include "desktop/talk/talk_ui.h"
+#include "desktop/voice/qt_live_audio.h"
 #include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
@@ -40,6 +41,7 @@
 #include "study/navigation.h"
 #include "talk/talk.h"
 #include "teach/teaching.h"
+#include "voice/voice_lectures.h"
 
 namespace veld::desktop {
 
@@ -108,6 +110,13 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     client_->setClock(clock_);
     soundPlayer_ = std::make_unique<QtSoundPlayer>();
     client_->sounds().attachPlayer(*soundPlayer_, programFolder_ / "wave");
+    liveRecorder_ = std::make_unique<QtLiveRecorder>();
+    livePlayer_ = std::make_unique<QtLivePlayer>();
+    voice_ =
+        std::make_unique<VoiceLectures>(client_->rooms(), *dialogs_, *liveRecorder_, *livePlayer_);
+    liveRecorder_->setEvents(voice_.get());
+    livePlayer_->setEvents(voice_.get());
+    voice_->followClient(client_->events());
     lifecycle_ = std::make_unique<AppLifecycle>(*client_, *dialogs_, *shell_);
     gamePlay_ = std::make_unique<GamePlay>(*client_, *dialogs_, *shell_);
     observing_ = std::make_unique<Observing>(*client_, *dialogs_, *shell_, *gamePlay_);
@@ -137,6 +146,10 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
 }
 
 MainWindow::~MainWindow() {
+    // The study room's page outlives the voice objects.
+    study_->attachVoice(nullptr);
+    voice_->stopRecorder();
+    voice_->stopPlayer();
     net_->setClient(nullptr);
     client_->sounds().detachPlayer();
     // The client goes before the child widgets: the lobby lets go of it first.
@@ -197,6 +210,7 @@ void MainWindow::buildPages() {
                                });
     study_->fillFileMenu(fileMenu_, codePagesMenu_);
     study_->fillSetupMenu(setupMenu_);
+    study_->attachVoice(voice_.get());
     addPage(Page::StudyRoom, study_, QStringLiteral("研究室"));
     gamePlay_->setGameSaver(
         [this](GoBrowser& w) { study_->files().autosavegamefile(w, nowDateTime()); });

@@ -24,6 +24,7 @@ class Teaching;
 class SettingsStore;
 class SoundEffects;
 struct Talk;
+class VoiceLectures;
 }  // namespace veld
 
 namespace veld::desktop {
@@ -35,6 +36,8 @@ class LobbyPage;
 class ObservationRoomPage;
 class QtDialogs;
 class QtNet;
+class QtLivePlayer;
+class QtLiveRecorder;
 class QtSoundPlayer;
 class TopicsPage;
 class StudyRoomPage;
@@ -70,6 +73,7 @@ class MainWindow final : public QMainWindow {
     Talk& talk() { return *talk_; }
     TalkUi* talkUi() const { return talkUi_; }
     SoundEffects& sounds();
+    VoiceLectures& voice() { return *voice_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
 
   signals:
@@ -107,6 +111,10 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<Observing> observing_;
     std::unique_ptr<Teaching> teaching_;
     std::unique_ptr<QtSoundPlayer> soundPlayer_;
+    // Voice recordings: the live recorder and player and what records and plays through them.
+    std::unique_ptr<QtLiveRecorder> liveRecorder_;
+    std::unique_ptr<QtLivePlayer> livePlayer_;
+    std::unique_ptr<VoiceLectures> voice_;
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;
     std::unique_ptr<QtTalkDialogs> talkDialogs_;

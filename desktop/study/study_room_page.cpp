@@ -26,12 +26,14 @@
 #include "desktop/board/qt_printer.h"
 #include "desktop/study/room_controls.h"
 #include "desktop/study/study_dialogs.h"
+#include "desktop/voice/qt_live_audio.h"
 #include "go/drawing/board_sets.h"
 #include "observe/observing.h"
 #include "protocol/codepage.h"
 #include "protocol/text_ids.h"
 #include "sound/sound_effects.h"
 #include "teach/teaching.h"
+#include "voice/voice_lectures.h"
 
 namespace veld::desktop {
 
@@ -240,6 +242,16 @@ QWidget* StudyRoomPage::buildToolBar() {
     tools->setMenu(toolMenu);
     row->addWidget(tools);
     addButton("關閉", [this] { closeRecord(); });
+    record_ = addButton("開始錄音", [this] {
+        if (voice_) voice_->startRecording();
+    });
+    record_->setObjectName(QStringLiteral("recordButton"));
+    stopRecord_ = addButton("停止錄音", [this] {
+        if (voice_) voice_->stopRecording();
+    });
+    stopRecord_->setObjectName(QStringLiteral("stopRecordButton"));
+    stopRecord_->setEnabled(false);
+    recorderButtons_ = std::make_unique<QtRecorderButtons>(record_, stopRecord_);
     row->addStretch(1);
     chooseTool(Tool::Play);
     return bar;
@@ -527,10 +539,29 @@ void StudyRoomPage::playStoneSound() {
     client_.sounds().play(Sound::Stone);
 }
 
-// Voice recordings of nodes come with the voice recorder; records without voice play nothing.
-void StudyRoomPage::playVoice(const Node&) {}
-void StudyRoomPage::stopVoicePlayer() {}
-void StudyRoomPage::stopVoiceRecorder() {}
+void StudyRoomPage::attachVoice(VoiceLectures* voice) {
+    if (voice_) {
+        voice_->attachButtons(nullptr);
+        voice_->setVoiceEnded(nullptr);
+    }
+    voice_ = voice;
+    if (!voice_) return;
+    voice_->attachButtons(recorderButtons_.get());
+    // Automatic replay waits for a node's voice until it has ended.
+    voice_->setVoiceEnded([this] { room_->autoplay().setPaused(false); });
+}
+
+void StudyRoomPage::playVoice(const Node& node) {
+    if (voice_) voice_->waveplayback(node);
+}
+
+void StudyRoomPage::stopVoicePlayer() {
+    if (voice_) voice_->stopPlayer();
+}
+
+void StudyRoomPage::stopVoiceRecorder() {
+    if (voice_) voice_->stopRecorder();
+}
 
 void StudyRoomPage::setTeachingAutoplay(GoBrowser& window, bool on) {
     if (teaching_) teaching_->setTeachingAutoplay(window, on);

@@ -35,6 +35,7 @@ namespace veld {
 class RecordTreeWidget;
 class Teaching;
 class Client;
+class VoiceLectures;
 }  // namespace veld
 
 namespace veld::desktop {
@@ -42,6 +43,7 @@ namespace veld::desktop {
 class BoardWidget;
 class QtMoveNumberButton;
 class QtPlayerPanel;
+class QtRecorderButtons;
 class QtRoomTabs;
 class QtStudyFileDialogs;
 class QtTextPane;
@@ -95,6 +97,12 @@ class StudyRoomPage final : public QWidget,
     void setTeaching(Teaching* teaching) { teaching_ = teaching; }
     // What navigation and autoplay reach outside the core, for the teaching board's navigation.
     StudyHooks& hooks() { return *this; }
+
+    // The voice recorder and player behind "開始錄音", "停止錄音" and the voice of the nodes
+    // (null: none, and the buttons do nothing).
+    void attachVoice(VoiceLectures* voice);
+    QPushButton* recordButton() const { return record_; }
+    QPushButton* stopRecordButton() const { return stopRecord_; }
 
     // The tools of a board click: "落子", "黑子", "白子", "標記", "刪除".
     void chooseTool(Tool tool);
@@ -176,6 +184,10 @@ class StudyRoomPage final : public QWidget,
     std::unique_ptr<QtRoomTabs> tabs_;
     std::function<void(const GoBrowser&)> broadcast_;
     Teaching* teaching_ = nullptr;
+    VoiceLectures* voice_ = nullptr;
+    QPushButton* record_ = nullptr;
+    QPushButton* stopRecord_ = nullptr;
+    std::unique_ptr<QtRecorderButtons> recorderButtons_;
 };
 
 }  // namespace veld::desktop

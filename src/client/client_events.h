@@ -41,6 +41,8 @@ struct ClientEvents {
     Signal<> joinedServer;
     // The game server was left (or lost).
     Signal<> leftServer;
+    // The community server was left.
+    Signal<> leftCommunity;
     // A player left the game server ("WX"); his record is still on the player list.
     Signal<const Tuser&> playerLeft;
     // A link went down (closed by the peer, or by us after unrecoverable framing).

@@ -141,6 +141,7 @@ void GameServers::exitVeldnet() {
     shell_.setPageVisible(Page::WinRate, false);
     shell_.showPage(Page::Community);
     net_.close(Link::Community);
+    client_.events().leftCommunity.notify();
 }
 
 void GameServers::goclientsocketError() {

@@ -121,24 +121,28 @@ void Autoplay::gbautoplay(GoBrowser& w) {
         teachBrocast(w, "XY05" + countText(1), hooks_);
         w.step(+1);
         rooms_.updateTabicon(w, kTabIconActive);
-        if (shownNow) {
-            hooks_.playStoneSound();
-            hooks_.playVoice(w.current());
-        }
+        if (shownNow) stoneAndWaveplayback(w.current());
     } else {
         w.autoplay.on = false;
         teachBrocast(w, "XY11", hooks_);
         const bool branched = w.nextBranch();
         w.autoplay.on = true;
-        if (w.current().parent) {
-            hooks_.playStoneSound();
-            hooks_.playVoice(w.current());
-        }
+        if (w.current().parent) stoneAndWaveplayback(w.current());
         // Every variation has been played: the window rests at the root with autoplay on, unless
         // the teaching room goes on with its next record.
         if (!branched && !hooks_.loadNextRecord(w)) w.autoplay.ended = true;
     }
     w.autoplay.countdown = speed_;
+}
+
+// The sound of a step: the node's voice, which the replay waits for, or else the stone.
+void Autoplay::stoneAndWaveplayback(const Node& node) {
+    paused_ = !node.voice.empty();
+    if (paused_) {
+        hooks_.playVoice(node);
+    } else {
+        hooks_.playStoneSound();
+    }
 }
 
 void Autoplay::setAutoplayspeed(int seconds) {

@@ -7,6 +7,7 @@
 namespace veld {
 
 class GoBrowser;
+struct Node;
 class Rooms;
 class SettingsStore;
 class StudyHooks;
@@ -38,7 +39,8 @@ class Autoplay {
     // One tick of a window's autoplay: a step forward when its countdown runs out, or at the end
     // of a line the next variation; at the end of the last one it stays at the root.
     void gbautoplay(GoBrowser& window);
-    // While a node's voice plays, autoplay waits.
+    // While the voice of a node it reached plays, autoplay waits (the hooks' player tells when
+    // that voice has ended: setPaused(false)).
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
 
@@ -56,6 +58,8 @@ class Autoplay {
     static int moveNumberItemFor(int n);
 
   private:
+    void stoneAndWaveplayback(const Node& node);
+
     Rooms& rooms_;
     SettingsStore& settings_;
     StudyHooks& hooks_;

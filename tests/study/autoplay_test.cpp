@@ -125,11 +125,10 @@ TEST(Autoplay, ATeachersAutoplayIsSentToThePupils) {
     autoplay.playStop();
     EXPECT_EQ(s.hooks.sent.back(), "YZ07XY15");
     EXPECT_FALSE(w.view.showComments);
-    EXPECT_EQ(s.hooks.events,
-              (std::vector<std::string>{"stop voice", "stop recorder", "teaching autoplay on",
-                                        "voice:1", "stone", "voice:2", "stone", "voice:3", "stone",
-                                        "voice:4", "stop voice", "stop recorder",
-                                        "end multi-record", "teaching autoplay off"}));
+    EXPECT_EQ(s.hooks.events, (std::vector<std::string>{
+                                  "stop voice", "stop recorder", "teaching autoplay on", "voice:1",
+                                  "stone", "stone", "stone", "stop voice", "stop recorder",
+                                  "end multi-record", "teaching autoplay off"}));
 }
 
 TEST(Autoplay, TheNextRecordOfTheTeachingRoom) {

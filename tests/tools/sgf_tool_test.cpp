@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "fakes/temp_folder.h"
+#include "go/model/tree.h"
+#include "go/sgf/record_info.h"
 #include "go/sgf/sgf_collection.h"
 #include "go/sgf/sgf_reader.h"
+#include "go/sgf/sgf_writer.h"
 #include "go/sgf_tree_text.h"
-#include "go/model/tree.h"
 #include "protocol/fields.h"
+#include "voice/wav49.h"
 
 namespace veld::tool {
 namespace {
@@ -150,6 +153,56 @@ TEST_F(SgfTool, WritesToStandardOutput) {
     const std::string in = file("in.sgf", "(;B[aa])");
     ASSERT_EQ(run({"to-sgf", in, "-"}), kSuccess);
     EXPECT_EQ(out_, "(;FF[4]CA[UTF-8]GM[1]SZ[19]KM[0]\nB[aa])\n");
+}
+
+// n and the nodes below it, each before its variations.
+void preorder(Node& n, std::vector<Node*>& out) {
+    out.push_back(&n);
+    for (Node* c = n.firstChild.get(); c; c = c->nextSibling.get()) preorder(*c, out);
+}
+
+// Two games in the record dialect: voices on move 2 of the first game's main line, on move 4 of
+// its variation, and on the second game's root (0.5, 0.25 and one block of a second), and one
+// voice that is not a recording on move 1 of the second game.
+TEST_F(SgfTool, ListsAndExtractsTheVoices) {
+    auto recording = [](int blocks) { return wav49File(std::string(65 * blocks, '\x11')); };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> games = {
+        {"(;UX[1]SZ[19];B[aa];W[bb](;B[cc])(;B[dd];W[ee]))",
+         {"", "", recording(35), "", "", recording(18)}},
+        {"(;UX[1]SZ[9];B[aa])", {recording(1), "RIFF?"}},
+    };
+    std::string text;
+    for (const auto& [sgf, voices] : games) {
+        SgfReadResult r = readSgf(sgf);
+        ASSERT_TRUE(r.ok()) << r.error;
+        std::vector<Node*> nodes;
+        preorder(*r.root, nodes);
+        for (std::size_t i = 0; i < voices.size(); ++i) nodes.at(i)->voice = voices[i];
+        const RecordInfo info = RecordInfo::fromRoot(*r.root, r.boardSize, true);
+        text += writeRecordSgf(*r.root, SgfWriteMode::WithVoice, info.rootProperties());
+    }
+    const std::string in = file("voices.sgf", text);
+    ASSERT_EQ(run({"voices", in}), kSuccess) << err_;
+    EXPECT_EQ(out_,
+              "voice 1: game 1, move 2, 0.51 s\n"
+              "voice 2: game 1, move 4, 0.26 s\n"
+              "voice 3: game 2, move 0, 0.01 s\n"
+              "voice 4: game 2, move 1, unreadable (not a RIFF WAVE file)\n"
+              "4 voices, 0.78 s\n");
+
+    ASSERT_EQ(run({"extract-voice", in, "2", path("2.wav")}), kSuccess) << err_;
+    EXPECT_EQ(contents(path("2.wav")), recording(18));
+    EXPECT_EQ(run({"extract-voice", in, "4", path("4.wav")}), kFailure);
+    EXPECT_EQ(err_, "veld-sgf: voice 4 of " + in + " is unreadable: not a RIFF WAVE file\n");
+    EXPECT_EQ(run({"extract-voice", in, "5", path("5.wav")}), kFailure);
+    EXPECT_EQ(err_, "veld-sgf: " + in + " has 4 voices, not 5\n");
+    for (const char* n : {"0", "-1", "x", "2x"}) {
+        EXPECT_EQ(run({"extract-voice", in, n, path("n.wav")}), kUsage) << n;
+    }
+    EXPECT_EQ(run({"voices", file("none.sgf", "(;B[aa])")}), kSuccess);
+    EXPECT_EQ(out_, "0 voices, 0.00 s\n");
+    EXPECT_EQ(run({"voices", file("broken.sgf", "(;B[abc])")}), kFailure);
+    EXPECT_FALSE(err_.empty());
 }
 
 TEST(SgfToolData, ProGamesSampleSurvivesTheRoundTrip) {

@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "go/model/tree.h"
 #include "go/sgf/sgf_collection.h"
 #include "protocol/fields.h"
+#include "voice/wav49.h"
 
 namespace veld::tool {
 
@@ -157,6 +159,100 @@ int convert(std::string_view command, const std::string& in, const std::string& 
     return kSuccess;
 }
 
+// A voice recording of a record: the game and the node's move number, and the bytes.
+struct VoiceNode {
+    int game = 0;
+    int move = 0;
+    std::string wav;
+};
+
+// The voices of every game of the text in document order (each node before its variations);
+// nullopt, with the failure told, when a game cannot be read.
+std::optional<std::vector<VoiceNode>> voicesOf(const std::string& file,
+                                               const SgfReadOptions& options, std::ostream& err) {
+    std::string error;
+    const auto text = readFile(file, error);
+    if (!text) {
+        err << "veld-sgf: cannot read " << file << ": " << error << "\n";
+        return std::nullopt;
+    }
+    std::vector<VoiceNode> voices;
+    bool ok = true;
+    forEachSgfGame(*text, options, [&](SgfReadResult& r, int index) {
+        if (!r.ok()) {
+            err << "veld-sgf: " << describe(file, {index + 1, r.errorAt, r.error}) << "\n";
+            ok = false;
+            return false;
+        }
+        // Depth first without recursion: a record may be a million nodes deep.
+        const Node* n = r.root.get();
+        while (n) {
+            if (!n->voice.empty()) voices.push_back({index + 1, moveNumber(*n), n->voice});
+            if (n->firstChild) {
+                n = n->firstChild.get();
+                continue;
+            }
+            while (n && !n->nextSibling) n = n->parent;
+            if (n) n = n->nextSibling.get();
+        }
+        return true;
+    });
+    if (!ok) return std::nullopt;
+    return voices;
+}
+
+std::string secondsText(double seconds) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(2);
+    s << seconds << " s";
+    return s.str();
+}
+
+int listVoices(const std::string& file, const SgfReadOptions& options, std::ostream& out,
+               std::ostream& err) {
+    const auto voices = voicesOf(file, options, err);
+    if (!voices) return kFailure;
+    double total = 0;
+    for (std::size_t i = 0; i < voices->size(); ++i) {
+        const VoiceNode& v = (*voices)[i];
+        out << "voice " << i + 1 << ": game " << v.game << ", move " << v.move << ", ";
+        const Wav49 wav = readWav49(v.wav);
+        if (wav.ok()) {
+            out << secondsText(wav.seconds()) << "\n";
+            total += wav.seconds();
+        } else {
+            out << "unreadable (" << wav.error << ")\n";
+        }
+    }
+    out << voices->size() << (voices->size() == 1 ? " voice, " : " voices, ") << secondsText(total)
+        << "\n";
+    return kSuccess;
+}
+
+int extractVoice(const std::string& file, int number, const std::string& outPath,
+                 const SgfReadOptions& options, std::ostream& out, std::ostream& err) {
+    const auto voices = voicesOf(file, options, err);
+    if (!voices) return kFailure;
+    if (number > static_cast<int>(voices->size())) {
+        err << "veld-sgf: " << file << " has " << voices->size() << " voices, not " << number
+            << "\n";
+        return kFailure;
+    }
+    const std::string& wav = (*voices)[static_cast<std::size_t>(number - 1)].wav;
+    if (const Wav49 read = readWav49(wav); !read.ok()) {
+        err << "veld-sgf: voice " << number << " of " << file << " is unreadable: " << read.error
+            << "\n";
+        return kFailure;
+    }
+    std::string error;
+    if (!writeFile(outPath, wav, out, error)) {
+        err << "veld-sgf: cannot write " << outPath << ": " << error << "\n";
+        return kFailure;
+    }
+    return kSuccess;
+}
+
 int usageError(std::ostream& err, const std::string& message) {
     err << "veld-sgf: " << message << "\n" << usageText();
     return kUsage;
@@ -168,12 +264,19 @@ std::string usageText() {
     return "usage: veld-sgf [--codepage N] check FILE...\n"
            "       veld-sgf [--codepage N] to-sgf IN OUT\n"
            "       veld-sgf [--codepage N] to-record IN OUT\n"
+           "       veld-sgf [--codepage N] voices FILE\n"
+           "       veld-sgf [--codepage N] extract-voice FILE N OUT.wav\n"
            "\n"
            "  check      read every game of each file as the client does; print one line for\n"
            "             each file that fails (file: game K: line:column: reason) and exit\n"
            "             with status 1 if any failed\n"
            "  to-sgf     write every game of IN to OUT as standard SGF (FF[4], UTF-8)\n"
            "  to-record  write every game of IN to OUT in the record dialect (UX[1])\n"
+           "  voices     list the voice recordings of FILE: for each its number, game, move\n"
+           "             number and length in seconds, then the count and the total length\n"
+           "  extract-voice\n"
+           "             write voice N of FILE (from 1, as voices numbers them) to OUT.wav:\n"
+           "             the GSM 6.10 WAV file as the record holds it\n"
            "\n"
            "  --codepage N  read plain files as a system with code page N does: the code page\n"
            "                of files that name no encoding (CA) and are not UTF-8; 950 by\n"
@@ -205,6 +308,18 @@ int runSgfTool(std::span<const std::string> args, std::ostream& out, std::ostrea
         if (files.size() != 2)
             return usageError(err, command + " needs an input and an output file");
         return convert(command, files[0], files[1], options, out, err);
+    }
+    if (command == "voices") {
+        if (files.size() != 1) return usageError(err, "voices needs one file");
+        return listVoices(files[0], options, out, err);
+    }
+    if (command == "extract-voice") {
+        if (files.size() != 3)
+            return usageError(err, "extract-voice needs a file, a voice number and an output file");
+        const int number = toIntDef(files[1], 0);
+        if (number < 1 || std::to_string(number) != files[1])
+            return usageError(err, "the voice number \"" + files[1] + "\" is not 1 or more");
+        return extractVoice(files[0], number, files[2], options, out, err);
     }
     return usageError(err, "unknown command \"" + command + "\"");
 }

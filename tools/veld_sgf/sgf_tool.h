@@ -1,5 +1,5 @@
 // The commands of veld-sgf: check record files, convert them to standard SGF or to the record
-// dialect.
+// dialect, list the voice recordings of a record and write one out as a WAV file.
 #pragma once
 
 #include <iosfwd>
