@@ -27,6 +27,7 @@
 #include "play/invitations.h"
 #include "server/store/storage.h"
 #include "talk/talk.h"
+#include "teach/teaching.h"
 
 namespace veld::e2e {
 
@@ -80,6 +81,8 @@ class Player {
     Observing observing{client, dialogs, shell, play};
     // Private chat, calls, broadcasts and the bulletin, on recording panels and dialogs; no
     // phrase list.
+    // Teaching rooms, without the study room (its navigation and records).
+    Teaching teaching{client, dialogs, shell, play, observing};
     testing::FakeChatPanel chatPanel;
     testing::FakeTalkDialogs talkDialogs;
     testing::FakeBulletinPane bulletinPane;
