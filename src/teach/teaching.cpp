@@ -505,6 +505,14 @@ void Teaching::processTM(std::string_view frame) {
     if (first.empty()) return;
     const std::u16string now = text(text::kNowAtBoard);
     if (notice->kind == '3') {
+        // The board is the teacher's again (the pupil who had it left): he may use it at once,
+        // not only after handing it to himself.
+        GoBrowser* room = roomWindow();
+        if (room && notice->first == myUid() && room->role != Role::Finished &&
+            room->online.phase != Phase::OwnsBoard) {
+            processTeachmasterchange(*room, myUid());
+            return;
+        }
         dialogs_.confirm(now + first + text(text::kLaysOutBoard));
         return;
     }

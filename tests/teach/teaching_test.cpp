@@ -315,6 +315,19 @@ TEST_F(TeachingTest, TheServersNoticesOfWhoIsAtTheBoard) {
     }
 }
 
+TEST_F(TeachingTest, TheBoardComesBackToTheTeacherWhenItsHolderLeaves) {
+    GoBrowser& w = openOwnRoom();
+    joins(kLee);
+    teaching.handBoard(1);
+    ASSERT_FALSE(w.online.mayAct);
+    dialogs.boxes.clear();
+    receive(Link::Game, wire::TeachingNotice{'3', kMe, 0}.encode());
+    EXPECT_EQ(w.online.phase, Phase::OwnsBoard);
+    EXPECT_TRUE(w.online.mayAct);
+    EXPECT_EQ(informations(), (std::vector<std::u16string>{text(text::kNowAtBoard) + u"abc" +
+                                                           text(text::kLaysOutBoard)}));
+}
+
 TEST_F(TeachingTest, EnteringARoomThroughItsOwner) {
     // The teacher: a pupil who asks gets the room's record at its current node.
     GoBrowser& w = openOwnRoom();
