@@ -4,11 +4,14 @@
 // server drops the other's command), nobody is sent his own commands back, a pupil plays the
 // teacher, a question is answered, and closing the room ends it for everybody.
 #include "wire/messages/teaching.h"
+#include <cmath>
+
 #include "e2e/e2e_harness.h"
 #include "go/drawing/board_geometry.h"
 #include "go/model/tree.h"
 #include "go/sgf/sgf_writer.h"
 #include "study/study_hooks.h"
+#include "voice/wave_converter.h"
 
 namespace veld::e2e {
 namespace {
@@ -171,6 +174,57 @@ TEST_F(Lesson, PupilsFollowTheBoardThatIsInTheRightHands) {
     alice.teaching.closeRoom();
     ASSERT_TRUE(waitFor([&] { return b.role == Role::Finished && c.role == Role::Finished; }));
     EXPECT_FALSE(alice.teaching.teachingRoomId());
+}
+
+// A recording of this many seconds of a tone, as the recorder stores it in a node.
+std::string voiceOf(int seconds) {
+    std::string pcm;
+    for (int i = 0; i < seconds * 22050; ++i) {
+        const auto sample = static_cast<std::int16_t>(8000.0 * std::sin(i * 0.125));
+        pcm += static_cast<char>(sample & 0xFF);
+        pcm += static_cast<char>((sample >> 8) & 0xFF);
+    }
+    WaveConverter converter;
+    converter.beginRecording();
+    converter.write(pcm);
+    converter.endRecording();
+    return converter.saveWav();
+}
+
+TEST_F(Lesson, ARecordCopiedToTheBoardReachesThePupilsWithItsVoice) {
+    Player alice(loop_, communityPort()), bob(loop_, communityPort());
+    ASSERT_NO_FATAL_FAILURE(joinAs(alice, u"alice", u"secret"));
+    ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
+    ASSERT_TRUE(seeEachOther(alice, bob));
+    alice.teaching.openRoom();
+    ASSERT_TRUE(waitFor([&] { return alice.teaching.roomWindow() != nullptr; }));
+    ASSERT_TRUE(enter(bob, alice, *alice.teaching.teachingRoomId(), 1));
+    GoBrowser& b = *pupilBoard(bob);
+
+    // A study record whose second move carries a spoken comment.
+    std::unique_ptr<GoBrowser> record = alice.client.rooms().newWindow();
+    ASSERT_TRUE(record->loadFromText("(;SZ[19];B[dd];W[pp];B[pd])"));
+    Node& spoken = *record->root().firstChild->firstChild;
+    const auto copy = [&](const std::string& voice) {
+        spoken.voice = voice;
+        record->info.hasVoice = 1;
+        alice.teaching.copyRecord(*record);
+    };
+    const auto pupilsVoice = [&] {
+        const Node* n = b.root().firstChild.get();
+        return n && n->firstChild ? n->firstChild->voice : std::string("-");
+    };
+
+    // Three seconds fit in one message: the pupil's record has the same bytes.
+    const std::string shortVoice = voiceOf(3);
+    copy(shortVoice);
+    ASSERT_TRUE(waitFor([&] { return pupilsVoice() == shortVoice; }));
+
+    // Twenty seconds do not: the teacher agrees to send the record without its voice.
+    alice.dialogs.answers = {true};
+    copy(voiceOf(20));
+    ASSERT_TRUE(waitFor([&] { return pupilsVoice().empty(); }));
+    EXPECT_EQ(alice.dialogs.boxes.back().text, kVoiceTooLong);
 }
 
 }  // namespace
