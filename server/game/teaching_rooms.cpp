@@ -10,27 +10,6 @@
 
 namespace veld::server {
 
-namespace {
-
-// Every room is a 19 x 19 board without clocks, handicap or a komi of its own, open to those
-// the teacher lets in.
-wire::Terms roomTerms(std::uint16_t teacher) {
-    wire::Terms t;
-    t.blackUid = teacher;
-    t.whiteUid = teacher;
-    t.size = 19;
-    t.komiDigit = 5;
-    t.mainMinutes = 0;
-    t.periods = 0;
-    t.periodSeconds = 0;
-    t.handicap = 0;
-    t.kind = 'T';
-    t.publicGame = false;
-    return t;
-}
-
-}  // namespace
-
 TeachingRooms::TeachingRooms(DispatchTable<GameSession>& table, const Roster& roster, Lobby& lobby,
                              Observers& observers)
     : roster_(roster), lobby_(lobby), observers_(observers) {
@@ -43,7 +22,8 @@ void TeachingRooms::open(GameSession& session, const wire::Terms& terms) {
     if (terms.blackUid != player.uid || terms.whiteUid != player.uid || terms.kind != 'T') return;
     for (const auto& [gid, existing] : rooms_)
         if (existing.owner == &session) return;
-    const wire::Terms room = roomTerms(player.uid);
+    // Every room has the same terms, whatever else the opening said.
+    const wire::Terms room = wire::teachingRoomTerms(player.uid);
     const auto termsByte = static_cast<std::uint8_t>(wire::encodeTerms(room)[7]);
     GameEntry* entry = lobby_.games().start(player.uid, player.uid, termsByte);
     if (!entry) return;

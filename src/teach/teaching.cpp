@@ -128,18 +128,8 @@ void Teaching::openRoom() {
     }
     const UserRef& me = client_.players().myEntry();
     if (!me || me->userType == "D") return;
-    wire::Terms terms;
-    terms.blackUid = myUid();
-    terms.whiteUid = myUid();
-    terms.size = 19;
-    terms.komiDigit = 5;
-    terms.mainMinutes = 0;
-    terms.periods = 0;
-    terms.periodSeconds = 0;
-    terms.handicap = 0;
-    terms.kind = 'T';
-    terms.publicGame = false;
-    client_.sendToServer(wire::GameAcceptance{terms, std::nullopt}.encode());
+    client_.sendToServer(
+        wire::GameAcceptance{wire::teachingRoomTerms(myUid()), std::nullopt}.encode());
 }
 
 void Teaching::roomOpened(GoBrowser& w) {

@@ -35,15 +35,9 @@ class Teaching : public GameServiceFixture {
     }
     // "G1" with the terms alone, as the client's "教棋" sends it.
     static std::string openingOf(std::uint16_t black, std::uint16_t white, char kind = 'T') {
-        wire::Terms t;
-        t.blackUid = black;
+        wire::Terms t = wire::teachingRoomTerms(black);
         t.whiteUid = white;
-        t.komiDigit = 5;
-        t.mainMinutes = 0;
-        t.periods = 0;
-        t.periodSeconds = 0;
         t.kind = kind;
-        t.publicGame = false;
         return "G1" + wire::encodeTerms(t);
     }
     // The teacher opens his room: its gid, 0 when he was sent no "G9".

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/wire.h"
+#include "read_back.h"
 #include "wire/messages/observe.h"
 #include "wire/messages/talk.h"
 
@@ -10,12 +11,6 @@ namespace veld::wire {
 namespace {
 
 using namespace std::string_literals;
-
-template <typename M>
-void expectReadsBack(const M& message, const std::string& bytes) {
-    EXPECT_EQ(message.encode(), bytes);
-    EXPECT_EQ(M::tryDecode(bytes), message);
-}
 
 TEST(ObserveMessages, RequestsChangesAndCounts) {
     expectReadsBack(ObserveRequest{0x0102, 0x0304}, "OX\x01\x02\x03\x04"s);

@@ -2,18 +2,13 @@
 // for field, and a message cut short or of another kind read as nothing.
 #include <gtest/gtest.h>
 
+#include "read_back.h"
 #include "wire/messages/teaching.h"
 
 namespace veld::wire {
 namespace {
 
 using namespace std::string_literals;
-
-template <typename M>
-void expectReadsBack(const M& message, const std::string& bytes) {
-    EXPECT_EQ(message.encode(), bytes);
-    EXPECT_EQ(M::tryDecode(bytes), message);
-}
 
 TEST(TeachingMessages, BoardCommandsAndTheirNumbers) {
     expectReadsBack(RoomCommand{7, "XY05\x00\x01"s}, "YZ\x00\x07XY05\x00\x01"s);

@@ -26,6 +26,21 @@ std::optional<std::string_view> argumentsOf(std::string_view command, int number
 
 }  // namespace
 
+Terms teachingRoomTerms(std::uint16_t teacher) {
+    Terms t;
+    t.blackUid = teacher;
+    t.whiteUid = teacher;
+    t.size = 19;
+    t.komiDigit = 5;
+    t.mainMinutes = 0;
+    t.periods = 0;
+    t.periodSeconds = 0;
+    t.handicap = 0;
+    t.kind = 'T';
+    t.publicGame = false;
+    return t;
+}
+
 std::string RoomCommand::encode() const {
     return std::string(kCode) + wordToBytes(gid) + command;
 }

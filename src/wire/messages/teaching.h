@@ -9,7 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "wire/messages/invitations.h"
+
 namespace veld::wire {
+
+// The terms of every teaching room, sent by its teacher to open it ("G1" with the terms alone):
+// a 19 x 19 board of his own as black and white, komi 5.5, no clock, no handicap, kind "T",
+// not listed as public.
+Terms teachingRoomTerms(std::uint16_t teacher);
 
 // "YZ" + room id + board command: a change of a teaching room's board, sent by whoever may act
 // and relayed to the rest of the room.
