@@ -13,6 +13,7 @@
 #include "protocol/text_ids.h"
 #include "protocol/wire.h"
 #include "study/navigation.h"
+#include "study/study_hooks.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/observe.h"
 #include "wire/messages/play.h"
@@ -338,6 +339,11 @@ void Teaching::processYZ(std::string_view frame) {
     if (GoBrowser* w = play_.findGame(command->gid)) processXY(*w, command->command);
 }
 
+// The teacher's voice on a node his steps reached: the pupil hears it as the teacher does.
+void Teaching::playVoice(const GoBrowser& w) {
+    if (hooks_) hooks_->playVoice(w.current());
+}
+
 void Teaching::processXY(GoBrowser& w, std::string_view command) {
     const std::optional<int> number = wire::boardCommandNumber(command);
     if (!number) return;
@@ -372,7 +378,10 @@ void Teaching::processXY(GoBrowser& w, std::string_view command) {
         case 5:
             if (const auto n = countOf(args)) {
                 w.moveBy(*n);
-                if (current) client_.sounds().play(Sound::Stone);
+                if (current) {
+                    client_.sounds().play(Sound::Stone);
+                    playVoice(w);
+                }
             }
             break;
         case 6:
@@ -389,7 +398,10 @@ void Teaching::processXY(GoBrowser& w, std::string_view command) {
             break;
         case 11:
             w.nextBranch();
-            if (w.current().parent) client_.sounds().play(Sound::Stone);
+            if (w.current().parent) {
+                client_.sounds().play(Sound::Stone);
+                if (current) playVoice(w);
+            }
             break;
         case wire::BoardHandover::kNumber:
             if (const auto handover = wire::BoardHandover::tryDecode(command))

@@ -117,6 +117,7 @@ class Teaching {
     void roomOpened(GoBrowser& window);
     void processYZ(std::string_view frame);
     void processTM(std::string_view frame);
+    void playVoice(const GoBrowser& w);
     void processOR(const PeerMessage& message);
     void processOB(const PeerMessage& message);
     void processQQ(const PeerMessage& message);

@@ -3,8 +3,11 @@
 // board command, entering a room ("OR", "OB", "OX"), the server's notices and "研究".
 #include <gtest/gtest.h>
 
+#include "fakes/fake_study.h"
+
 #include <functional>
 
+#include "fakes/fake_study.h"
 #include "go/model/tree.h"
 #include "protocol/frame.h"
 #include "protocol/text_ids.h"
@@ -139,6 +142,19 @@ TEST_F(TeachingTest, APupilsBoardFollowsEveryBoardCommand) {
     EXPECT_EQ(tree(*pupil), tree(t));
     EXPECT_EQ(pupil->loadedText, record);
     EXPECT_EQ(pupil->info.eventName, text(text::kOnlineObserving));
+}
+
+TEST_F(TeachingTest, APupilHearsTheVoiceOfTheNodesTheTeachersStepsReach) {
+    GoBrowser* pupil = enterLeesRoom();
+    ASSERT_NE(pupil, nullptr);
+    testing::FakeStudyHooks hooks;
+    teaching.setStudyHooks(&hooks);
+    command(kRoom, "XY01(;UX[1]SZ[19];B[dd]VC[3]VD[abc];W[pp])");
+    ASSERT_EQ(pupil->root().firstChild->voice, "abc");
+    command(kRoom, "XY06" + word(999));
+    command(kRoom, "XY05" + word(1));
+    command(kRoom, "XY05" + word(1));
+    EXPECT_EQ(hooks.events, (std::vector<std::string>{"voice:2", "voice:3"}));
 }
 
 TEST_F(TeachingTest, TheViewCommandsAndCommandsThatDoNothing) {
