@@ -64,7 +64,8 @@ void ObservationRoomPage::buildWidgets(std::function<void()> playStop) {
         buildNavigationBar(this, QStringLiteral("observationNavigation"), [this](int steps) {
             GoBrowser* w = rooms_.shownWindow(Room::Observation);
             if (!w) return;
-            w->moveBy(steps);
+            // A pupil handed the teacher's board steps it for the whole room.
+            if (!teaching_ || !teaching_->navigate(*w, steps)) w->moveBy(steps);
             w->redrawAll();
         });
     auto* row = static_cast<QHBoxLayout*>(navigation->layout());

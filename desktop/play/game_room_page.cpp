@@ -234,9 +234,9 @@ void GameRoomPage::observerClicked() {
 QWidget* GameRoomPage::buildNavigation() {
     navigation_ = buildNavigationBar(this, QStringLiteral("gameNavigation"), [this](int steps) {
         GoBrowser* w = rooms_.shownWindow(Room::Game);
-        // The teacher's board steps for his pupils too.
+        // The teacher's board steps for his pupils too; handed over, it does not step.
         if (w && teaching_ && w == teaching_->roomWindow()) {
-            teaching_->navigate(steps);
+            teaching_->navigate(*w, steps);
             return;
         }
         if (!w || w->role != Role::Finished) return;

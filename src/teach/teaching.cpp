@@ -182,11 +182,11 @@ void Teaching::playerLeft(const Tuser& user) {
 
 // ----- the teacher's commands -----
 
-void Teaching::navigate(int steps) {
-    GoBrowser* w = rooms_.shownWindow(Room::Game);
-    if (!w || !hooks_ || !isTeachingBoard(*w) || w->role == Role::Finished ||
+bool Teaching::navigate(GoBrowser& window, int steps) {
+    GoBrowser* w = &window;
+    if (!hooks_ || !isTeachingBoard(*w) || w->role == Role::Finished ||
         w->online.phase != Phase::OwnsBoard)
-        return;
+        return false;
     NavCommand command = NavCommand::Next;
     if (steps <= -999) {
         command = NavCommand::First;
@@ -196,6 +196,7 @@ void Teaching::navigate(int steps) {
         command = NavCommand::Last;
     }
     veld::navigate(w, command, *hooks_);
+    return true;
 }
 
 void Teaching::askQuestion(int index) {

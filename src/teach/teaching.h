@@ -72,9 +72,10 @@ class Teaching {
     void openRoom();
     // "關閉" of the teaching tool bar: the room ends ("G0").
     void closeRoom();
-    // The navigation bar under the teacher's board: steps back (< 0) or forward (> 0), sent to
-    // the pupils. Nothing unless the room's board is shown.
-    void navigate(int steps);
+    // The navigation bar under a teaching board the user has (the teacher's own, or the one a
+    // pupil was handed): steps back (< 0) or forward (> 0), and the rest of the room follows.
+    // False, nothing done, for any other window.
+    bool navigate(GoBrowser& window, int steps);
     // The observer list's right-click menu: question `index` of kTeachingQuestions goes to the
     // audience and the answers start again from none.
     void askQuestion(int index);

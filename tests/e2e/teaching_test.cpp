@@ -99,8 +99,9 @@ TEST_F(Lesson, PupilsFollowTheBoardThatIsInTheRightHands) {
     ASSERT_NO_FATAL_FAILURE(joinAs(bob, u"bob", u"secret"));
     ASSERT_NO_FATAL_FAILURE(joinAs(carol, u"carol", u"secret"));
     ASSERT_TRUE(seeEachOther(alice, bob) && seeEachOther(alice, carol) && seeEachOther(bob, carol));
-    LessonHooks hooks(alice);
+    LessonHooks hooks(alice), bobsHooks(bob);
     alice.teaching.setStudyHooks(&hooks);
+    bob.teaching.setStudyHooks(&bobsHooks);
 
     alice.teaching.openRoom();
     ASSERT_TRUE(waitFor([&] { return alice.teaching.roomWindow() != nullptr; }));
@@ -121,11 +122,11 @@ TEST_F(Lesson, PupilsFollowTheBoardThatIsInTheRightHands) {
     board.tool = Tool::Mark;
     click(alice, 3, 3);
     board.tool = Tool::Play;
-    alice.teaching.navigate(-1);
-    alice.teaching.navigate(-1);
+    alice.teaching.navigate(board, -1);
+    alice.teaching.navigate(board, -1);
     click(alice, 4, 16);
-    alice.teaching.navigate(-999);
-    alice.teaching.navigate(1);
+    alice.teaching.navigate(board, -999);
+    alice.teaching.navigate(board, 1);
     ASSERT_TRUE(allFollow(board, {&b, &c}));
     EXPECT_EQ(moveNumber(b.current()), 1);
     EXPECT_EQ(b.board().colourAt(4, 4), kBlack);
@@ -135,7 +136,7 @@ TEST_F(Lesson, PupilsFollowTheBoardThatIsInTheRightHands) {
 
     // The board handed to bob: his move reaches the teacher and carol; carol's board command
     // is dropped by the server (her client would not send it: she is made to).
-    alice.teaching.navigate(999);
+    alice.teaching.navigate(board, 999);
     ASSERT_TRUE(allFollow(board, {&b, &c}));
     alice.teaching.handBoard(rowOf(alice, bob));
     ASSERT_TRUE(waitFor([&] { return b.online.mayAct; }));
@@ -145,6 +146,13 @@ TEST_F(Lesson, PupilsFollowTheBoardThatIsInTheRightHands) {
     const std::size_t bobHad = commandsTo(bob);
     carol.client.sendToServer(wire::RoomCommand{gid, "XY03ssB"}.encode());
     click(bob, 3, 17);
+    ASSERT_TRUE(allFollow(b, {&board, &c}));
+    // His steps are the room's too.
+    alice.teaching.navigate(board, -1);
+    bob.teaching.navigate(b, -1);
+    ASSERT_TRUE(allFollow(b, {&board, &c}));
+    EXPECT_EQ(board.board().colourAt(3, 17), kEmpty);
+    bob.teaching.navigate(b, 1);
     ASSERT_TRUE(allFollow(b, {&board, &c}));
     EXPECT_EQ(board.board().colourAt(3, 17), b.board().colourAt(3, 17));
     EXPECT_EQ(b.board().colourAt(19, 19), kEmpty);

@@ -75,9 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         switch (input.ConsumeIntegralInRange(0, 8)) {
-            case 0:
-                room.teaching.navigate(input.PickValueInArray({-999, -1, 1, 999}));
+            case 0: {
+                const int steps = input.PickValueInArray({-999, -1, 1, 999});
+                for (const Room shown : {Room::Game, Room::Observation})
+                    if (GoBrowser* w = room.client.rooms().shownWindow(shown))
+                        room.teaching.navigate(*w, steps);
                 break;
+            }
             case 1:
                 room.teaching.handBoard(input.ConsumeIntegralInRange(-1, 4));
                 break;
