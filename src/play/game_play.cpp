@@ -365,10 +365,8 @@ void GamePlay::sendToServer(std::string_view text) {
 }
 
 void GamePlay::teachBroadcast(GoBrowser& window, std::string_view command) {
-    if (window.online.roomLetter != "T" || command.empty()) return;
-    std::string text = "YZ" + window.online.gameId;
-    text += command;
-    client_.sendToServer(text);
+    if (const std::string message = roomCommandMessage(window, command); !message.empty())
+        client_.sendToServer(message);
 }
 
 void GamePlay::sendToOpponent(const GoBrowser& window, std::string_view body) {

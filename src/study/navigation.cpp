@@ -1,5 +1,6 @@
 #include "study/navigation.h"
 
+#include "go/window/board_mouse.h"
 #include "go/window/go_browser.h"
 #include "ports/ports.h"
 #include "protocol/wire.h"
@@ -35,10 +36,8 @@ std::string boardCommandFor(NavCommand command) {
 }
 
 void teachBrocast(const GoBrowser& window, std::string_view command, StudyHooks& hooks) {
-    if (window.online.roomLetter != "T") return;
-    std::string text = "YZ" + window.online.gameId;
-    text += command;
-    hooks.sendToServer(text);
+    if (const std::string message = roomCommandMessage(window, command); !message.empty())
+        hooks.sendToServer(message);
 }
 
 void navigateToNode(GoBrowser* window, const Node& node, StudyHooks& hooks) {

@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "go/model/tree.h"
+#include "go/window/board_mouse.h"
 #include "observe/observing.h"
 #include "play/game_play.h"
 #include "protocol/codepage.h"
@@ -89,10 +90,8 @@ std::u16string Teaching::nameOf(std::uint16_t uid) const {
 }
 
 void Teaching::send(const GoBrowser& window, std::string_view command) {
-    if (!isTeachingBoard(window)) return;
-    std::string message = "YZ" + window.online.gameId;
-    message += command;
-    client_.sendToServer(message);
+    if (const std::string message = roomCommandMessage(window, command); !message.empty())
+        client_.sendToServer(message);
 }
 
 // ----- state -----

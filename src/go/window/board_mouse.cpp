@@ -38,6 +38,13 @@ std::string boardCommand(const BoardClick& click) {
     }
 }
 
+std::string roomCommandMessage(const GoBrowser& window, std::string_view command) {
+    if (window.online.roomLetter != "T" || command.empty()) return {};
+    std::string message = "YZ" + window.online.gameId;
+    message += command;
+    return message;
+}
+
 std::vector<std::u16string> BoardMouse::gameMenuInformation(const GoBrowser& window,
                                                             ByoYomiTerms terms) {
     const TextTable& t = window.texts();

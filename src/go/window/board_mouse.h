@@ -73,6 +73,10 @@ class BoardSender {
 // every other click.
 std::string boardCommand(const BoardClick& click);
 
+// The message that carries a board command to the rest of a teaching room: "YZ" + room id +
+// command. Empty for a window that is no teaching board, or for no command.
+std::string roomCommandMessage(const GoBrowser& window, std::string_view command);
+
 // The context menu of an on-line window holds this many lines of information.
 inline constexpr int kGameMenuInformationLines = 7;
 // It opens this many pixels below the click.
