@@ -100,7 +100,33 @@ CREATE TABLE reports (
 );
 )sql";
 
-constexpr std::array<std::string_view, 4> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4};
+// Version 5: what a player's information tells (his logins, his time on line, his last login),
+// his connection log, his introduction and his marks on moves of stored games, and the end of an
+// expulsion (seconds since 1970; 0 for none).
+constexpr std::string_view kVersion5 = R"sql(
+ALTER TABLE accounts ADD COLUMN login_count    INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN online_seconds INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN last_login_at  INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN barred_until   INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE connection_log (
+    id         INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    at         INTEGER NOT NULL,
+    kind       TEXT    NOT NULL
+);
+CREATE INDEX connection_log_account ON connection_log(account_id, id);
+CREATE TABLE introductions (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    units      BLOB    NOT NULL
+);
+CREATE TABLE marks (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    marks      BLOB    NOT NULL
+);
+)sql";
+
+constexpr std::array<std::string_view, 5> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
+                                                      kVersion5};
 
 }  // namespace
 

@@ -107,6 +107,15 @@ std::optional<DateTimeFields> decodeDateTime(DateTime t) {
     return f;
 }
 
+DateTime fromUnixSeconds(long long seconds) {
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0.0;
+    const DateTimeFields f{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                           local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
+    return encodeDateTime(f).value_or(0.0);
+}
+
 DateTime nowDateTime() {
     using namespace std::chrono;
     const auto now = system_clock::now();

@@ -32,6 +32,10 @@ std::optional<DateTime> encodeDateTime(const DateTimeFields& fields);
 // values outside the years 1..9999.
 std::optional<DateTimeFields> decodeDateTime(DateTime t);
 
+// The local date-time of a moment given in seconds since 1970 (what the server stores); 0 (the
+// first day) for a moment the calendar cannot show.
+DateTime fromUnixSeconds(long long seconds);
+
 // The current local date-time.
 DateTime nowDateTime();
 

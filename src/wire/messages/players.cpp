@@ -1,5 +1,8 @@
 #include "wire/messages/players.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "protocol/fields.h"
 #include "protocol/wire.h"
 #include "wire/field_reader.h"
@@ -186,6 +189,93 @@ std::optional<LevelChange> LevelChange::tryDecode(std::string_view message) {
     c.uid = in.word();
     c.level = in.word();
     return c;
+}
+
+namespace {
+
+// The reader after "PC" and the sub-code, when the message has this sub-code and one of the
+// sizes given.
+std::optional<FieldReader> playerChange(std::string_view message, char sub,
+                                        std::initializer_list<std::size_t> sizes) {
+    const auto body = bodyOf(message, "PC");
+    if (!body || std::find(sizes.begin(), sizes.end(), message.size()) == sizes.end())
+        return std::nullopt;
+    FieldReader in(*body);
+    if (in.letter() != sub) return std::nullopt;
+    return in;
+}
+
+}  // namespace
+
+std::string SelfRank::encode() const {
+    return "PC1" + wordToBytes(uid) + byteText(rankCode);
+}
+
+std::optional<SelfRank> SelfRank::tryDecode(std::string_view message) {
+    auto in = playerChange(message, '1', {kBytes});
+    if (!in) return std::nullopt;
+    SelfRank r;
+    r.uid = in->word();
+    r.rankCode = in->byte();
+    return r;
+}
+
+std::string RankAssessment::encode() const {
+    std::string m = "PC5" + wordToBytes(uid) + byteText(rankCode);
+    if (friendAssessor) m += "X" + wordToBytes(*friendAssessor);
+    return m;
+}
+
+std::optional<RankAssessment> RankAssessment::tryDecode(std::string_view message) {
+    auto in = playerChange(message, '5', {kBytes, kFriendBytes});
+    if (!in) return std::nullopt;
+    RankAssessment r;
+    r.uid = in->word();
+    r.rankCode = in->byte();
+    if (in->left() > 0) {
+        if (in->letter() != 'X') return std::nullopt;
+        r.friendAssessor = in->word();
+    }
+    return r;
+}
+
+std::string Expulsion::encode() const {
+    return "PC7" + wordToBytes(uid) + wordToBytes(days);
+}
+
+std::optional<Expulsion> Expulsion::tryDecode(std::string_view message) {
+    auto in = playerChange(message, '7', {kBytes});
+    if (!in) return std::nullopt;
+    Expulsion e;
+    e.uid = in->word();
+    e.days = in->word();
+    return e;
+}
+
+std::string ProfileChange::encode() const {
+    return std::string(award ? "PCW" : "PCP") + wordToBytes(uid) + longToBytes(pxCode);
+}
+
+std::optional<ProfileChange> ProfileChange::tryDecode(std::string_view message) {
+    auto in = playerChange(message, 'W', {kBytes});
+    const bool award = in.has_value();
+    if (!award) in = playerChange(message, 'P', {kBytes});
+    if (!in) return std::nullopt;
+    ProfileChange c;
+    c.award = award;
+    c.uid = in->word();
+    c.pxCode = in->longWord();
+    return c;
+}
+
+std::string Disconnection::encode() const {
+    return "PCX" + wordToBytes(uid);
+}
+
+std::optional<Disconnection> Disconnection::tryDecode(std::string_view message) {
+    auto in = playerChange(message, 'X', {kBytes});
+    if (!in) return std::nullopt;
+    return Disconnection{in->word()};
 }
 
 }  // namespace veld::wire

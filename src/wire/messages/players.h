@@ -121,4 +121,71 @@ struct LevelChange {
     static std::optional<LevelChange> tryDecode(std::string_view message);
 };
 
+// "PC1" + uid + rank code: a player declares his own rank while it is not established (6 bytes).
+struct SelfRank {
+    std::uint16_t uid = 0;
+    std::uint8_t rankCode = 0;
+
+    bool operator==(const SelfRank&) const = default;
+    static constexpr std::size_t kBytes = 6;
+    std::string encode() const;
+    // nullopt unless a "PC" "1" of exactly kBytes.
+    static std::optional<SelfRank> tryDecode(std::string_view message);
+};
+
+// "PC5" + uid + rank code (established, + 100): a player's rank assessed. An assessor below the
+// moderators adds "X" + his own uid: the assessed player takes it only from a friend (6 or 9
+// bytes).
+struct RankAssessment {
+    std::uint16_t uid = 0;
+    std::uint8_t rankCode = 0;
+    std::optional<std::uint16_t> friendAssessor;
+
+    bool operator==(const RankAssessment&) const = default;
+    static constexpr std::size_t kBytes = 6;
+    static constexpr std::size_t kFriendBytes = 9;
+    std::string encode() const;
+    // nullopt unless a "PC" "5" of 6 bytes, or of 9 with the "X" form.
+    static std::optional<RankAssessment> tryDecode(std::string_view message);
+};
+
+// "PC7" + uid + W(days): the chief administrator expels a player for a number of days (7 bytes).
+struct Expulsion {
+    std::uint16_t uid = 0;
+    std::uint16_t days = 0;
+
+    bool operator==(const Expulsion&) const = default;
+    static constexpr std::size_t kBytes = 7;
+    std::string encode() const;
+    // nullopt unless a "PC" "7" of exactly kBytes.
+    static std::optional<Expulsion> tryDecode(std::string_view message);
+};
+
+// "PCP" + uid + L(code): a player publishes his personal data; "PCW" + uid + L(code): the chief
+// administrator gives him an award icon (bits 16-19), and every client learns a player's new
+// code (9 bytes).
+struct ProfileChange {
+    bool award = true;
+    std::uint16_t uid = 0;
+    std::uint32_t pxCode = 0;
+
+    bool operator==(const ProfileChange&) const = default;
+    static constexpr std::size_t kBytes = 9;
+    std::string encode() const;
+    // nullopt unless a "PC" "P" or "W" of exactly kBytes.
+    static std::optional<ProfileChange> tryDecode(std::string_view message);
+};
+
+// "PCX" + uid: the chief administrator disconnects a player; the server sends the same bytes to
+// him alone, and his client ends (5 bytes).
+struct Disconnection {
+    std::uint16_t uid = 0;
+
+    bool operator==(const Disconnection&) const = default;
+    static constexpr std::size_t kBytes = 5;
+    std::string encode() const;
+    // nullopt unless a "PC" "X" of exactly kBytes.
+    static std::optional<Disconnection> tryDecode(std::string_view message);
+};
+
 }  // namespace veld::wire
