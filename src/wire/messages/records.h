@@ -58,7 +58,8 @@ struct RecordsPage {
     std::vector<GameRow> rows;
 
     bool operator==(const RecordsPage&) const = default;
-    static constexpr std::size_t kHeaderBytes = 26;
+    // The bytes after the code before the first row.
+    static constexpr std::size_t kHeaderBytes = 23;
     // Each row padded with zeros to recordLength.
     std::string encode() const;
     // nullopt unless a "QJ" "A" with its whole header and a record length of at least 41.
