@@ -29,7 +29,8 @@ CommunityService::CommunityService(Storage& storage, LoginRegistry& registry, Sc
       config_(std::move(config)),
       store_(storage, scheduler),
       logins_(table_, store_, storage.accountNames(), registry, scheduler, config_),
-      nameLists_(table_, store_) {}
+      nameLists_(table_, store_),
+      introductions_(table_, store_) {}
 
 std::shared_ptr<ConnectionHandler> CommunityService::open(std::shared_ptr<ClientLink> link) {
     auto session = std::make_shared<CommunitySession>(*this, std::move(link));

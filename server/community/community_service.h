@@ -1,9 +1,9 @@
 // The community server: the connections of its clients and the subsystems that serve them.
 // Each subsystem registers the codes it handles and owns its state: logins and password
-// changes (with the hashing, the throttle and the allowances that protect them), and the
-// friend and blocked lists. CommunityService only puts them together and hands each
-// connection's frames to the table. The subsystems reach the store through one StorageQueue,
-// never from the server's thread.
+// changes (with the hashing, the throttle and the allowances that protect them), the friend
+// and blocked lists, and the players' introductions. CommunityService only puts them together and
+// hands each connection's frames to the table. The subsystems reach the store through one
+// StorageQueue, never from the server's thread.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "server/auth/login_registry.h"
 #include "server/community/community_config.h"
 #include "server/community/community_session.h"
+#include "server/community/introductions.h"
 #include "server/community/logins.h"
 #include "server/community/name_lists.h"
 #include "server/core/dispatch_table.h"
@@ -43,6 +44,7 @@ class CommunityService final : public Service {
     DispatchTable<CommunitySession> table_;
     Logins logins_;
     NameLists nameLists_;
+    Introductions introductions_;
 };
 
 }  // namespace veld::server

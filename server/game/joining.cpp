@@ -7,12 +7,15 @@
 //        and "GM" with the games' titles when any has one; "W1" for the joiner to everybody
 //        else
 //   "3"  refused: no live community login from this address, or the account may not play
+//        (no privilege, or expelled until a time still to come)
 //   "4"  refused for now: the server is full, the account or address joined too often in the
 //        last minute, or the login is on another game server
 //   "5"  the account is on line on this server already
 // The account is read from the store off the event loop; frames sent after the join wait until
 // it is answered.
 #include "server/game/joining.h"
+
+#include <chrono>
 
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
@@ -117,15 +120,23 @@ void Joining::claimAndJoin(GameSession& session, const Request& request) {
         case JoinClaim::Granted:
             break;
     }
-    store_.call([name = request.name](Storage& storage) { return storage.findAccount(name); },
-                [this, weak = std::weak_ptr(session.self()), request,
-                 ticket](std::optional<Account> account) {
-                    const auto s = weak.lock();
-                    // A connection gone meanwhile gives the token back at once.
-                    if (!s || !s->isOpen()) return registry_.releaseJoin(request.name, ticket);
-                    join(*s, request, ticket, std::move(account));
-                    s->releaseFrames();
-                });
+    store_.call(
+        [name = request.name](Storage& storage) {
+            auto account = storage.findAccount(name);
+            // An expelled account may not play until its expulsion ends.
+            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            if (account && storage.barredUntil(account->id) > now.count()) account.reset();
+            return account;
+        },
+        [this, weak = std::weak_ptr(session.self()), request,
+         ticket](std::optional<Account> account) {
+            const auto s = weak.lock();
+            // A connection gone meanwhile gives the token back at once.
+            if (!s || !s->isOpen()) return registry_.releaseJoin(request.name, ticket);
+            join(*s, request, ticket, std::move(account));
+            s->releaseFrames();
+        });
 }
 
 // Joins the account read for the request, or refuses with the login's token given back.

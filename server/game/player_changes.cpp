@@ -1,10 +1,15 @@
 // A player speaks only for himself in "PC"; the sub-codes that act on other players (ranks,
-// levels, awards) are the administrators'.
+// levels, expulsions, awards, disconnections) are the administrators'. What fails its check is
+// dropped and, when it acts on another player, logged.
 #include "server/game/player_changes.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <string_view>
 
 #include "protocol/frame_fields.h"
+#include "protocol/rank_code.h"
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
@@ -21,11 +26,76 @@ constexpr int kMuted = 3;
 constexpr int kUnmuted = 7;
 // The highest level the chief administrator gives: a moderator's.
 constexpr int kHighestGivenLevel = 10;
+// The lengths of an expulsion, in days; 0 only disconnects.
+constexpr std::array<int, 6> kExpulsionDays{0, 1, 7, 30, 90, 180};
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+// Personal data a player sets himself: age, sex, region and occupation.
+constexpr std::uint32_t kOwnPxBits = 0x7FFF;
+// The award icon, the chief administrator's.
+constexpr std::uint32_t kAwardPxBits = 0xF0000;
+
+void refused(const GameSession& session, std::string_view code) {
+    logEvent("privileged message refused", session.address(), code);
+}
+
+// Whether `code` is the rank "n" + letter for an n in [from, to].
+bool isRankAmong(std::uint8_t code, bool established, char letter, int from, int to) {
+    for (int n = from; n <= to; ++n) {
+        std::string text = std::to_string(n);
+        text += letter;
+        if (rankTextToCode(text, established) == code) return true;
+    }
+    return false;
+}
+
+// The ranks a player declares himself: "1d"-"4d", "1k"-"20k" or "NR".
+bool isDeclarableRank(std::uint8_t code) {
+    return isRankAmong(code, false, 'd', 1, 4) || isRankAmong(code, false, 'k', 1, 20) ||
+           code == rankTextToCode("NR", false);
+}
+
+// The ranks a moderator gives: "1k"-"20k", established.
+bool isModeratorsRank(std::uint8_t code) {
+    return isRankAmong(code, true, 'k', 1, 20);
+}
+
+// The chief administrator's: "1p"-"9p", "1d"-"9d", "1k"-"30k", established.
+bool isChiefsRank(std::uint8_t code) {
+    return isRankAmong(code, true, 'p', 1, 9) || isRankAmong(code, true, 'd', 1, 9) ||
+           isRankAmong(code, true, 'k', 1, 30);
+}
 
 bool mayGiveLevel(const Account& by, const Account& to, int level) {
     if (by.privilege >= kChiefPrivilege) return level >= 1 && level <= kHighestGivenLevel;
     return by.privilege >= kModeratorPrivilege && to.privilege < kModeratorPrivilege &&
            (level == kMuted || level == kUnmuted);
+}
+
+// A moderator assesses from his own rank's height and only upwards, a player who has played;
+// above the lowest moderators' level only the ranks offered are checked.
+bool mayAssess(const Player& by, const Player& of, const wire::RankAssessment& assessment) {
+    const Account& assessor = by.account;
+    const Account& assessed = of.account;
+    const std::uint8_t code = assessment.rankCode;
+    if (assessor.privilege < kModeratorPrivilege) return false;
+    if (assessment.friendAssessor && *assessment.friendAssessor != by.uid) return false;
+    const bool offered =
+        isModeratorsRank(code) || (assessor.privilege >= kChiefPrivilege && isChiefsRank(code));
+    if (!offered) return false;
+    if (assessor.privilege > kModeratorPrivilege) return true;
+    const auto value = [](int rankCode) {
+        return rankCodeToValue(static_cast<std::uint8_t>(std::clamp(rankCode, 0, 0xFF)));
+    };
+    return by.uid != of.uid && value(assessor.rankCode) >= value(assessed.rankCode) &&
+           rankCodeToValue(code) > value(assessed.rankCode) && assessed.wins + assessed.losses >= 2;
+}
+
+// Tells the player alone that he is disconnected, then closes his connection; everybody else
+// learns of it as of any departure ("WX"). A "PC" "X" ends every client that receives it,
+// whoever it names, so it never goes to anybody else.
+void disconnectPlayer(GameSession& target) {
+    target.disconnectWith(wire::Disconnection{target.player()->uid}.encode(),
+                          "disconnected by an administrator");
 }
 
 }  // namespace
@@ -38,7 +108,17 @@ PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster, 
                   if (const auto level = wire::LevelChange::tryDecode(message))
                       return onLevel(s, *level);
                   if (const auto wish = wire::PlayWishChange::tryDecode(message))
-                      onPlayWish(s, *wish);
+                      return onPlayWish(s, *wish);
+                  if (const auto rank = wire::SelfRank::tryDecode(message))
+                      return onSelfRank(s, *rank);
+                  if (const auto assessment = wire::RankAssessment::tryDecode(message))
+                      return onAssessment(s, *assessment);
+                  if (const auto expulsion = wire::Expulsion::tryDecode(message))
+                      return onExpulsion(s, *expulsion);
+                  if (const auto profile = wire::ProfileChange::tryDecode(message))
+                      return onProfile(s, *profile);
+                  if (const auto disconnection = wire::Disconnection::tryDecode(message))
+                      onDisconnection(s, *disconnection);
               });
 }
 
@@ -72,7 +152,7 @@ void PlayerChanges::onLevel(GameSession& session, const wire::LevelChange& chang
     GameSession* target = roster_.find(change.uid);
     if (!target) return;
     if (!mayGiveLevel(session.player()->account, target->player()->account, level))
-        return logEvent("privileged message refused", session.address(), "PC6");
+        return refused(session, "PC6");
     store_.call(
         [id = target->player()->account.id, level](Storage& storage) {
             return storage.setPrivilege(id, level);
@@ -82,6 +162,116 @@ void PlayerChanges::onLevel(GameSession& session, const wire::LevelChange& chang
             if (!stored || !s || !s->isOpen()) return;
             s->player()->account.privilege = level;
             s->send(message);
+        });
+}
+
+// "PC1" + own uid + rank code: a player without an established rank declares one of the ranks
+// his menu offers; everybody, the player included, gets the same bytes once it is stored.
+void PlayerChanges::onSelfRank(GameSession& session, const wire::SelfRank& rank) {
+    const Player& player = *session.player();
+    if (rank.uid != player.uid || player.account.rankCode > 100 ||
+        !isDeclarableRank(rank.rankCode)) {
+        return logEvent("player change refused", session.address(), "PC1");
+    }
+    session.holdFrames();
+    storeRank(session, rank.rankCode, rank.encode(), &session);
+}
+
+// "PC5" + uid + established rank code [+ "X" + assessor's uid]: a moderator assesses a joined
+// player's rank. Ranks outside "1k"-"20k" are the chief administrator's; a moderator of the
+// lowest level also keeps the rules his client applies (see mayAssess). The same bytes go to
+// everybody once the rank is stored.
+void PlayerChanges::onAssessment(GameSession& session, const wire::RankAssessment& assessment) {
+    GameSession* target = roster_.find(assessment.uid);
+    if (!target) return;
+    if (!mayAssess(*session.player(), *target->player(), assessment))
+        return refused(session, "PC5");
+    storeRank(*target, assessment.rankCode, assessment.encode(), nullptr);
+}
+
+// "PC7" + uid + W(days): the chief administrator bars a player's account for that many days
+// and disconnects him as with "PCX"; 0 days only disconnects. A dummy user is never expelled.
+void PlayerChanges::onExpulsion(GameSession& session, const wire::Expulsion& expulsion) {
+    GameSession* target = roster_.find(expulsion.uid);
+    if (!target) return;
+    const int days = expulsion.days;
+    if (session.player()->account.privilege < kChiefPrivilege ||
+        target->player()->account.userType == kDummyUserType ||
+        std::find(kExpulsionDays.begin(), kExpulsionDays.end(), days) == kExpulsionDays.end()) {
+        return refused(session, "PC7");
+    }
+    if (days == 0) return disconnectPlayer(*target);
+    store_.call(
+        [id = target->player()->account.id, days](Storage& storage) {
+            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            return storage.setBarredUntil(id, now.count() + days * kSecondsPerDay);
+        },
+        [weak = std::weak_ptr(target->self())](bool stored) {
+            const auto s = weak.lock();
+            if (!stored || !s || !s->isOpen()) return;
+            disconnectPlayer(*s);
+        });
+}
+
+// "PCP" + own uid + L(code): a player publishes his personal data (bits 0-14; the award icon
+// and the voted bit are not his to set). "PCW" + uid + L(code): the chief administrator sets a
+// player's award icon (bits 16-19). Either way the other stored bits stay, and everybody gets
+// "PCW" with the code as stored: clients read a code only from "PC" "W".
+void PlayerChanges::onProfile(GameSession& session, const wire::ProfileChange& change) {
+    if (!change.award) {
+        if (change.uid != session.player()->uid)
+            return logEvent("player change refused", session.address(), "PCP");
+        session.holdFrames();
+        return storePxCode(session, kOwnPxBits, change.pxCode, &session);
+    }
+    GameSession* target = roster_.find(change.uid);
+    if (!target) return;
+    if (session.player()->account.privilege < kChiefPrivilege) return refused(session, "PCW");
+    storePxCode(*target, kAwardPxBits, change.pxCode, nullptr);
+}
+
+// "PCX" + uid: the chief administrator disconnects a joined player.
+void PlayerChanges::onDisconnection(GameSession& session,
+                                    const wire::Disconnection& disconnection) {
+    GameSession* target = roster_.find(disconnection.uid);
+    if (!target) return;
+    if (session.player()->account.privilege < kChiefPrivilege) return refused(session, "PCX");
+    disconnectPlayer(*target);
+}
+
+void PlayerChanges::storeRank(GameSession& target, std::uint8_t rankCode, std::string message,
+                              GameSession* holder) {
+    store_.call([id = target.player()->account.id,
+                 rankCode](Storage& storage) { return storage.setRank(id, rankCode, 0); },
+                [this, weak = std::weak_ptr(target.self()),
+                 holder = holder ? std::weak_ptr(holder->self()) : std::weak_ptr<GameSession>(),
+                 rankCode, message = std::move(message)](bool stored) {
+                    const auto s = weak.lock();
+                    if (stored && s && s->isOpen()) {
+                        s->player()->account.rankCode = rankCode;
+                        s->player()->account.promotionIndex = 0;
+                        roster_.sendToAll(message);
+                    }
+                    if (const auto h = holder.lock(); h && h->isOpen()) h->releaseFrames();
+                });
+}
+
+void PlayerChanges::storePxCode(GameSession& target, std::uint32_t mask, std::uint32_t bits,
+                                GameSession* holder) {
+    store_.call(
+        [id = target.player()->account.id, mask, bits](Storage& storage) {
+            return storage.setPxCodeBits(id, mask, bits);
+        },
+        [this, weak = std::weak_ptr(target.self()),
+         holder = holder ? std::weak_ptr(holder->self())
+                         : std::weak_ptr<GameSession>()](std::optional<std::uint32_t> stored) {
+            const auto s = weak.lock();
+            if (stored && s && s->isOpen()) {
+                s->player()->account.pxCode = *stored;
+                roster_.sendToAll(wire::ProfileChange{true, s->player()->uid, *stored}.encode());
+            }
+            if (const auto h = holder.lock(); h && h->isOpen()) h->releaseFrames();
         });
 }
 

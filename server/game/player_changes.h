@@ -1,11 +1,13 @@
-// Changes of a joined player's record that are stored and then told to every joined player:
-// "PC" from the player himself (his willingness to play), a player's level ("PC6", the
-// administrators'), and rank changes, which are the administrators' and arrive with their
-// commands. A change is told only once the store has it,
-// and a player's frames sent after his own change wait until it is told.
+// Changes of a joined player's record that are stored and then told to the joined players:
+// "PC" from the player himself (his willingness to play, his rank while it is not established,
+// his personal data), and the sub-codes that act on another player: rank assessments ("PC5",
+// the moderators'), levels ("PC6"), expulsions ("PC7"), award icons ("PCW") and disconnections
+// ("PCX"), all checked against the sender's stored record. A change is told only once the
+// store has it, and a player's frames sent after his own change wait until it is told.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "server/core/dispatch_table.h"
@@ -29,6 +31,20 @@ class PlayerChanges {
   private:
     void onPlayWish(GameSession& session, const wire::PlayWishChange& wish);
     void onLevel(GameSession& session, const wire::LevelChange& change);
+    void onSelfRank(GameSession& session, const wire::SelfRank& rank);
+    void onAssessment(GameSession& session, const wire::RankAssessment& assessment);
+    void onExpulsion(GameSession& session, const wire::Expulsion& expulsion);
+    void onProfile(GameSession& session, const wire::ProfileChange& change);
+    void onDisconnection(GameSession& session, const wire::Disconnection& disconnection);
+
+    // Stores the target's rank with a promotion index of 0, then sends `message` to everybody.
+    // A sender who waits for his own change (`holder`) has his frames released after it.
+    void storeRank(GameSession& target, std::uint8_t rankCode, std::string message,
+                   GameSession* holder);
+    // Stores the bits of the target's personal-data code under `mask`, then tells everybody
+    // the code as stored with "PCW".
+    void storePxCode(GameSession& target, std::uint32_t mask, std::uint32_t bits,
+                     GameSession* holder);
 
     Roster& roster_;
     StorageQueue& store_;

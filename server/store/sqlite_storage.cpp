@@ -355,6 +355,72 @@ bool SqliteStorage::setNameList(std::int64_t accountId, NameList which, std::str
     return false;
 }
 
+// Ranks, personal data, expulsions and introductions: what a player or an administrator
+// changes of a record by a command of his own.
+
+bool SqliteStorage::setRank(std::int64_t accountId, int rankCode, int promotionIndex) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "UPDATE accounts SET rank_code = ?2, promotion_index = ?3 WHERE id = ?1");
+    s.bind(1, accountId).bind(2, rankCode).bind(3, promotionIndex);
+    if (s.run()) return true;
+    logError(db_, "set rank and promotion index");
+    return false;
+}
+
+std::optional<std::uint32_t> SqliteStorage::setPxCodeBits(std::int64_t accountId,
+                                                          std::uint32_t mask, std::uint32_t bits) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "UPDATE accounts SET px_code = (px_code & ~?2) | ?3 WHERE id = ?1 "
+                "RETURNING px_code");
+    s.bind(1, accountId).bind(2, mask).bind(3, bits & mask);
+    if (s.step() != SQLITE_ROW) {
+        logError(db_, "set personal data");
+        return std::nullopt;
+    }
+    const auto code = static_cast<std::uint32_t>(s.integer(0));
+    // The row is written once the statement has run to its end.
+    if (s.step() != SQLITE_DONE) {
+        logError(db_, "set personal data");
+        return std::nullopt;
+    }
+    return code;
+}
+
+std::int64_t SqliteStorage::barredUntil(std::int64_t accountId) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT barred_until FROM accounts WHERE id = ?1");
+    s.bind(1, accountId);
+    return s.step() == SQLITE_ROW ? s.integer(0) : 0;
+}
+
+bool SqliteStorage::setBarredUntil(std::int64_t accountId, std::int64_t secondsSince1970) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "UPDATE accounts SET barred_until = ?2 WHERE id = ?1");
+    s.bind(1, accountId).bind(2, secondsSince1970);
+    if (s.run()) return true;
+    logError(db_, "set expulsion");
+    return false;
+}
+
+std::string SqliteStorage::introduction(std::int64_t accountId) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT units FROM introductions WHERE account_id = ?1");
+    s.bind(1, accountId);
+    return s.step() == SQLITE_ROW ? s.bytes(0) : std::string();
+}
+
+bool SqliteStorage::setIntroduction(std::int64_t accountId, std::string_view units) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "INSERT INTO introductions (account_id, units) VALUES (?1, ?2) "
+                "ON CONFLICT (account_id) DO UPDATE SET units = excluded.units");
+    s.bind(1, accountId).bindBlob(2, units);
+    if (s.run()) return true;
+    logError(db_, "store introduction");
+    return false;
+}
+
 Standing afterResult(Standing standing, bool won) {
     // Established amateur rank codes run from 101 (25k) to 133 (8d); 26k and the rest stay.
     constexpr int kLowestMovable = 101, kHighestReachable = 133;

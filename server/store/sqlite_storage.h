@@ -35,6 +35,13 @@ class SqliteStorage final : public Storage {
     bool setRankCode(std::int64_t accountId, int rankCode) override;
     bool setPlayWish(std::int64_t accountId, char playWish) override;
     bool setPrivilege(std::int64_t accountId, int privilege) override;
+    bool setRank(std::int64_t accountId, int rankCode, int promotionIndex) override;
+    std::optional<std::uint32_t> setPxCodeBits(std::int64_t accountId, std::uint32_t mask,
+                                               std::uint32_t bits) override;
+    std::int64_t barredUntil(std::int64_t accountId) override;
+    bool setBarredUntil(std::int64_t accountId, std::int64_t secondsSince1970) override;
+    std::string introduction(std::int64_t accountId) override;
+    bool setIntroduction(std::int64_t accountId, std::string_view units) override;
     std::string nameList(std::int64_t accountId, NameList which) override;
     bool setNameList(std::int64_t accountId, NameList which, std::string_view units) override;
     std::optional<StoredGame> storeFinishedGame(const FinishedGame& game) override;

@@ -24,6 +24,8 @@ inline bool isTemporaryClass(char c) {
 
 // The rank code of a player without a rank ("31k", listed as "NR").
 inline constexpr int kUnratedRankCode = 50;
+// The user type of a dummy user: an account the administrators play and introduce.
+inline constexpr char kDummyUserType = 'D';
 
 // One account with the player record the game servers announce.
 struct Account {
@@ -164,6 +166,21 @@ class Storage {
     virtual bool setRankCode(std::int64_t accountId, int rankCode) = 0;
     virtual bool setPlayWish(std::int64_t accountId, char playWish) = 0;
     virtual bool setPrivilege(std::int64_t accountId, int privilege) = 0;
+
+    // A rank given or declared: the rank code and the promotion index start again together.
+    virtual bool setRank(std::int64_t accountId, int rankCode, int promotionIndex) = 0;
+    // Replaces the bits of the personal-data code that `mask` selects with those of `bits` and
+    // keeps the others as stored, in one write; the code as stored after it, nullopt when the
+    // account is missing or the write failed.
+    virtual std::optional<std::uint32_t> setPxCodeBits(std::int64_t accountId, std::uint32_t mask,
+                                                       std::uint32_t bits) = 0;
+    // The end of an expulsion, seconds since 1970; 0 (or any time past) when not barred.
+    virtual std::int64_t barredUntil(std::int64_t accountId) = 0;
+    virtual bool setBarredUntil(std::int64_t accountId, std::int64_t secondsSince1970) = 0;
+    // The self-introduction as the client sent it (two-byte units, high byte first); empty
+    // when none was stored.
+    virtual std::string introduction(std::int64_t accountId) = 0;
+    virtual bool setIntroduction(std::int64_t accountId, std::string_view units) = 0;
 
     // A list as the client last stored it: hex-unit text of names joined by CR LF. Empty when
     // nothing was stored.

@@ -68,6 +68,46 @@ TEST_F(SqliteStorageTest, AnEmptiedNameListIsStored) {
     EXPECT_EQ(storage->nameList(created->id, NameList::Friends), "");
 }
 
+// What players and administrators change by their commands: kept across opens, the personal-data
+// bits merged with those stored, an emptied introduction stored empty, and nothing made up for a
+// missing account.
+TEST_F(SqliteStorageTest, RanksPersonalDataExpulsionsAndIntroductionsAreKept) {
+    std::string error;
+    std::int64_t id = 0;
+    {
+        auto storage = SqliteStorage::open(path_.string(), error);
+        ASSERT_TRUE(storage) << error;
+        Account a;
+        a.name = "alice";
+        a.pxCode = 0x1F0000;
+        a.promotionIndex = 5;
+        const auto created = storage->createAccount(a);
+        ASSERT_TRUE(created);
+        id = created->id;
+        EXPECT_TRUE(storage->setRank(id, 121, 0));
+        EXPECT_EQ(storage->setPxCodeBits(id, 0x7FFF, 0xFFFFFFFF), 0x1F7FFFu);
+        EXPECT_EQ(storage->setPxCodeBits(id, 0xF0000, 0x30000), 0x137FFFu);
+        EXPECT_EQ(storage->barredUntil(id), 0);
+        EXPECT_TRUE(storage->setBarredUntil(id, 1'900'000'000));
+        EXPECT_TRUE(storage->setIntroduction(id, std::string("\x00\x41", 2)));
+        EXPECT_FALSE(storage->setIntroduction(id + 1, "")) << "no such account";
+        EXPECT_FALSE(storage->setPxCodeBits(id + 1, 0x7FFF, 1));
+        EXPECT_FALSE(storage->setRank(id + 1, 121, 0));
+    }
+    auto storage = SqliteStorage::open(path_.string(), error);
+    ASSERT_TRUE(storage) << error;
+    const auto found = storage->findAccount("alice");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->rankCode, 121);
+    EXPECT_EQ(found->promotionIndex, 0);
+    EXPECT_EQ(found->pxCode, 0x137FFFu);
+    EXPECT_EQ(storage->barredUntil(id), 1'900'000'000);
+    EXPECT_EQ(storage->introduction(id), std::string("\x00\x41", 2));
+    EXPECT_EQ(storage->introduction(id + 1), "");
+    EXPECT_TRUE(storage->setIntroduction(id, ""));
+    EXPECT_EQ(storage->introduction(id), "");
+}
+
 // Bulletin numbers are two bytes on the wire: a deleted bulletin's number is given again, and
 // the lobby bulletin is one message, replaced.
 TEST_F(SqliteStorageTest, BulletinsTakeTheLowestFreeNumberAndTheLobbyKeepsOneBulletin) {
