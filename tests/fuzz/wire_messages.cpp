@@ -15,7 +15,9 @@
 #include "wire/messages/observe.h"
 #include "wire/messages/peer.h"
 #include "wire/messages/play.h"
+#include "wire/messages/player_info.h"
 #include "wire/messages/players.h"
+#include "wire/messages/records.h"
 #include "wire/messages/talk.h"
 #include "wire/messages/teaching.h"
 
@@ -46,6 +48,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<RankChanged>(bytes);
     roundTrip<PlayWishChange>(bytes);
     roundTrip<LevelChange>(bytes);
+    // Dates are doubles: compared by their bytes, so that a NaN read back is the same NaN.
+    const auto sameBytes = [](const auto& a, const auto& b) { return a.encode() == b.encode(); };
+    roundTrip<SelfRank>(bytes);
+    roundTrip<RankAssessment>(bytes);
+    roundTrip<Expulsion>(bytes);
+    roundTrip<ProfileChange>(bytes);
+    roundTrip<Disconnection>(bytes);
+    roundTrip<RecordsRequest>(bytes);
+    roundTrip<RecordsPage>(bytes, sameBytes);
+    roundTrip<OwnerlessRecords>(bytes, sameBytes);
+    roundTrip<WinRateRequest>(bytes);
+    roundTrip<WinRates>(bytes);
+    roundTrip<OpponentGamesRequest>(bytes);
+    roundTrip<OpponentGames>(bytes, sameBytes);
+    roundTrip<RecordRequest>(bytes);
+    roundTrip<RecordReply>(bytes);
+    roundTrip<RiseAndFall>(bytes);
+    roundTrip<ConnectionLogRequest>(bytes);
+    roundTrip<ConnectionLog>(bytes, sameBytes);
+    roundTrip<InfoRequest>(bytes);
+    roundTrip<PlayerInfo>(bytes, sameBytes);
+    roundTrip<IntroductionRequest>(bytes);
+    roundTrip<IntroductionStore>(bytes);
+    roundTrip<Introduction>(bytes);
+    roundTrip<MarksMessage>(bytes);
     roundTrip<LoginRequest>(bytes, [](const auto& a, const auto& b) {
         return a.version == b.version && a.name == b.name && a.password == b.password &&
                a.languageId == b.languageId && a.clientBuild == b.clientBuild;
