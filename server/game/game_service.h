@@ -40,6 +40,7 @@ class GameService final : public Service {
     GameService(Storage& storage, LoginRegistry& registry, Scheduler& scheduler, GameConfig config);
 
     std::shared_ptr<ConnectionHandler> open(std::shared_ptr<ClientLink> link) override;
+    void stopping() override { records_.stopping(); }
 
     Scheduler& scheduler() { return scheduler_; }
     const SessionLimits& sessionLimits() const { return config_.session; }

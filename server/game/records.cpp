@@ -117,7 +117,7 @@ void Records::ask(GameSession& session, Work work, Reply reply) {
 
 void Records::welcome(GameSession& session) {
     const Account& account = session.player()->account;
-    joinedAt_[session.player()->uid] = scheduler_.now();
+    stays_[session.player()->uid] = Stay{account.id, scheduler_.now()};
     store_.call(
         [id = account.id, at = unixSecondsNow()](Storage& storage) {
             storage.recordJoin(id, at);
@@ -131,15 +131,22 @@ void Records::welcome(GameSession& session) {
 
 void Records::leave(GameSession& session) {
     if (!session.player()) return;
-    const auto joined = joinedAt_.find(session.player()->uid);
-    if (joined == joinedAt_.end()) return;
+    const auto stay = stays_.find(session.player()->uid);
+    if (stay == stays_.end()) return;
+    logLeave(stay->second);
+    stays_.erase(stay);
+}
+
+void Records::stopping() {
+    for (const auto& [uid, stay] : stays_) logLeave(stay);
+    stays_.clear();
+}
+
+void Records::logLeave(const Stay& stay) {
     const auto online =
-        std::chrono::duration_cast<std::chrono::seconds>(scheduler_.now() - joined->second);
-    joinedAt_.erase(joined);
-    store_.write([id = session.player()->account.id, at = unixSecondsNow(),
-                  seconds = online.count()](Storage& storage) {
-        return storage.recordLeave(id, at, seconds);
-    });
+        std::chrono::duration_cast<std::chrono::seconds>(scheduler_.now() - stay.since);
+    store_.write([id = stay.accountId, at = unixSecondsNow(), seconds = online.count()](
+                     Storage& storage) { return storage.recordLeave(id, at, seconds); });
 }
 
 void Records::onRecords(GameSession& session, std::string_view message) {

@@ -44,6 +44,8 @@ class Records {
     void welcome(GameSession& session);
     // The session ended: a joined player's leave is logged with his time on line.
     void leave(GameSession& session);
+    // The server stops: every player still joined leaves now, while the store takes work.
+    void stopping();
 
   private:
     void onRecords(GameSession& session, std::string_view message);
@@ -61,8 +63,13 @@ class Records {
 
     StorageQueue& store_;
     Scheduler& scheduler_;
-    // When each joined player (by uid) joined, for his time on line.
-    std::unordered_map<std::uint16_t, TimePoint> joinedAt_;
+    // Each joined player (by uid) whose leave is still to be logged.
+    struct Stay {
+        std::int64_t accountId = 0;
+        TimePoint since;
+    };
+    void logLeave(const Stay& stay);
+    std::unordered_map<std::uint16_t, Stay> stays_;
 };
 
 }  // namespace veld::server

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/temp_folder.h"
+#include "harness.h"
 #include "server/store/sqlite_storage.h"
 
 namespace veld::server {
@@ -145,6 +146,20 @@ TEST_F(RecordsStore, MarksAreReplacedAndEmptied) {
     ASSERT_TRUE(storage_->setMarks(kim_, ""));
     EXPECT_EQ(storage_->marks(kim_), "");
     EXPECT_EQ(storage_->marks(lee_), "12345678");
+}
+
+// A player on line when the server stops leaves with it: his leave is stored before the store
+// stops taking work.
+TEST(RecordsOnStop, PlayersOnLineLeaveWithTheServer) {
+    testing::TestServer server;
+    const testing::Player alice = testing::enter(server, "alice");
+    server.restart();
+    const auto account = server.storage().findAccount("alice");
+    ASSERT_TRUE(account);
+    const auto log = server.storage().connectionLog(account->id, 10);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].kind, 'I');
+    EXPECT_EQ(log[1].kind, 'O');
 }
 
 }  // namespace
