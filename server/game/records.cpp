@@ -86,21 +86,20 @@ std::string_view keptMarks(std::string_view marks) {
 
 Records::Records(DispatchTable<GameSession>& table, StorageQueue& store, Scheduler& scheduler)
     : store_(store), scheduler_(scheduler) {
-    const auto route = [&table](std::string_view code, std::size_t minLength,
-                                void (Records::*handler)(GameSession&, std::string_view),
-                                Records* self) {
-        table.add(code, Binding::Bound, minLength,
-                  [self, handler](GameSession& s, std::string_view f) {
-                      (self->*handler)(s, f.substr(2));
-                  });
+    // Each request is read by its message; one that does not decode is dropped.
+    const auto route = [this, &table](std::string_view code,
+                                      void (Records::*handler)(GameSession&, std::string_view)) {
+        table.add(code, Binding::Bound, 2 + 2, [this, handler](GameSession& s, std::string_view f) {
+            (this->*handler)(s, f.substr(2));
+        });
     };
-    route("QJ", 2 + 2, &Records::onRecords, this);
-    route("QY", 2 + 2, &Records::onWinRates, this);
-    route("QZ", 2 + 2, &Records::onOpponentGames, this);
-    route("NR", 2 + 2, &Records::onRecord, this);
-    route("QI", 2 + 2, &Records::onInfo, this);
-    route("QD", 2 + 2, &Records::onConnectionLog, this);
-    route("QM", 2 + 2, &Records::onMarks, this);
+    route("QJ", &Records::onRecords);
+    route("QY", &Records::onWinRates);
+    route("QZ", &Records::onOpponentGames);
+    route("NR", &Records::onRecord);
+    route("QI", &Records::onInfo);
+    route("QD", &Records::onConnectionLog);
+    route("QM", &Records::onMarks);
 }
 
 template <class Work, class Reply>

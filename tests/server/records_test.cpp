@@ -7,6 +7,7 @@
 #include "game_service_fixture.h"
 #include "protocol/datetime.h"
 #include "server/game/records.h"
+#include "wire/messages/join.h"
 #include "wire/messages/player_info.h"
 #include "wire/messages/records.h"
 
@@ -38,7 +39,11 @@ class RecordsServiceBase : public Fixture {
         g.blackRank = 110;
         g.whiteRank = 127;
         g.result = std::move(result);
-        g.record = "(;GM[1]PB[" + black + "]PW[" + white + "];B[pd])";
+        g.record = "(;GM[1]PB[";
+        g.record += black;
+        g.record += "]PW[";
+        g.record += white;
+        g.record += "];B[pd])";
         g.endedAt = endedAt;
         return this->storage_->storeFinishedGame(g)->key;
     }
@@ -51,7 +56,7 @@ class RecordsServiceBase : public Fixture {
         auto j = before;
         j.link = std::make_shared<RecordingLink>(before.link->address());
         j.handler = this->service_->open(j.link);
-        j.handler->onBytes(packFrame("UG" + padRight(name, 10) + wordToBytes(1028) + "A"));
+        j.handler->onBytes(packFrame(wire::JoinRequest{name, 1028, 'A'}.encode()));
         const auto ok = j.link->with("OK");
         EXPECT_TRUE(!ok.empty() && ok[0][2] == '0') << name << " was not joined again";
         return j;
@@ -310,7 +315,7 @@ TEST_F(RecordsService, MarksAreStoredByTheirOwnerAskedForByOthersAndPushedAtJoin
     EXPECT_EQ(storage_->marks(id), marks);
 
     kim = leaveAndRejoin(kim, "kim");
-    EXPECT_EQ(kim.link->with("QM"), std::vector<std::string>{"QMkim       " + marks});
+    EXPECT_EQ(kim.link->with("QM"), std::vector<std::string>{std::string("QMkim       ") + marks});
 
     // The bare form names the own account: it empties the list.
     send(kim, "QMkim       ");
@@ -326,27 +331,27 @@ TEST_F(RecordsService, FramesNoClientSendsAreDroppedAndTheConnectionGoesOn) {
     const std::string frames[] = {
         "QJ",
         "QJA",
-        "QJA" + std::string(3, '\0'),
-        "QJA" + longToBytes(1) + "lee",
-        "QJB" + longToBytes(1) + "kim       ",
+        std::string("QJA") + std::string(3, '\0'),
+        std::string("QJA") + longToBytes(1) + "lee",
+        std::string("QJB") + longToBytes(1) + "kim       ",
         "QY",
         "QYkim",
         "QYkim       extra",
         "QZ",
         "QZkim",
         "NR",
-        "NRA" + k,
-        "NRX" + k,
-        "NRB" + k.substr(0, 3),
-        "NRE" + k + "\x01",
+        std::string("NRA") + k,
+        std::string("NRX") + k,
+        std::string("NRB") + k.substr(0, 3),
+        std::string("NRE") + k + "\x01",
         "QI",
         "QIkim       x",
-        "QI" + std::string(10, '\0'),
+        std::string("QI") + std::string(10, '\0'),
         "QD",
         "QDkim",
         "QM",
         "QMkim",
-        "QM" + std::string(10, '\xFF'),
+        std::string("QM") + std::string(10, '\xFF'),
     };
     for (const std::string& f : frames) {
         send(kim, f);
