@@ -175,6 +175,7 @@ struct ServerApp::Impl {
                 if (&unit == &units.front())
                     for (const auto& bot : bots) bot->stop();
                 if (unit.tcp) unit.tcp->stop();
+                if (unit.service) unit.service->stopping();
                 unit.scheduler.stop();
                 done.set_value();
             });

@@ -53,6 +53,9 @@ class Service {
   public:
     virtual ~Service() = default;
     virtual std::shared_ptr<ConnectionHandler> open(std::shared_ptr<ClientLink> link) = 0;
+    // The server stops: its connections are about to close, and the store takes no work once
+    // this returns. What the end of a connection writes is given to the store here.
+    virtual void stopping() {}
 };
 
 }  // namespace veld::server

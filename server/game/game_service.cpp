@@ -34,7 +34,8 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       playerChanges_(table_, roster_, store_),
       judgements_(table_, roster_, store_),
       bulletins_(table_, roster_, store_),
-      reports_(table_, store_, scheduler, config_.policy) {
+      reports_(table_, store_, scheduler, config_.policy),
+      records_(table_, store_, scheduler) {
     relay_.onGameSignal(
         [this](const GameSession& from, const GameSession& to, std::string_view content) {
             matches_.peerRelayed(from, to, content);
@@ -55,6 +56,7 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
         teachingRooms_.open(session, terms);
     });
     joining_.onWelcomed([this](GameSession& session) {
+        records_.welcome(session);
         bulletins_.welcome(session);
         matches_.rejoin(session);
     });

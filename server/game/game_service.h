@@ -3,9 +3,10 @@
 // joining and leaving (with the join allowances), the lobby (the running games and their
 // announcements), the relay of peer messages and broadcasts, the games played and refereed,
 // the changes of a player's record, the judgement list, the observers of games and broadcast
-// games, the teaching rooms, the lobby bulletins and the players' reports. GameService only puts
-// them together and hands each connection's frames to the table. The subsystems reach the store
-// through one StorageQueue, never from the server's thread.
+// games, the teaching rooms, the lobby bulletins, the players' reports, and the stored games,
+// information, connection logs and marks players ask for. GameService only puts them together
+// and hands each connection's frames to the table. The subsystems reach the store through one
+// StorageQueue, never from the server's thread.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,7 @@
 #include "server/game/observers.h"
 #include "server/game/player_changes.h"
 #include "server/game/proposals.h"
+#include "server/game/records.h"
 #include "server/game/relay.h"
 #include "server/game/reports.h"
 #include "server/game/roster.h"
@@ -38,6 +40,7 @@ class GameService final : public Service {
     GameService(Storage& storage, LoginRegistry& registry, Scheduler& scheduler, GameConfig config);
 
     std::shared_ptr<ConnectionHandler> open(std::shared_ptr<ClientLink> link) override;
+    void stopping() override { records_.stopping(); }
 
     Scheduler& scheduler() { return scheduler_; }
     const SessionLimits& sessionLimits() const { return config_.session; }
@@ -52,6 +55,7 @@ class GameService final : public Service {
         teachingRooms_.leave(session);
         broadcasts_.leave(session);
         matches_.leave(session);
+        records_.leave(session);
         joining_.leave(session);
     }
 
@@ -74,6 +78,7 @@ class GameService final : public Service {
     Judgements judgements_;
     Bulletins bulletins_;
     Reports reports_;
+    Records records_;
 };
 
 }  // namespace veld::server

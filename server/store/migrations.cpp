@@ -103,6 +103,10 @@ CREATE TABLE reports (
 // Version 5: what a player's information tells (his logins, his time on line, his last login),
 // his connection log, his introduction and his marks on moves of stored games, and the end of an
 // expulsion (seconds since 1970; 0 for none).
+// A player's games are listed newest end first, a page at a time: game_records_black_ended and
+// game_records_white_ended hold each player's games in that order (the key comes with every
+// index entry), so a page and the count are read from the two indexes alone, and only the rows
+// of the page itself are fetched. They take the place of version 3's indexes on the player ids.
 constexpr std::string_view kVersion5 = R"sql(
 ALTER TABLE accounts ADD COLUMN login_count    INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE accounts ADD COLUMN online_seconds INTEGER NOT NULL DEFAULT 0;
@@ -123,6 +127,10 @@ CREATE TABLE marks (
     account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
     marks      BLOB    NOT NULL
 );
+DROP INDEX game_records_black;
+DROP INDEX game_records_white;
+CREATE INDEX game_records_black_ended ON game_records(black_id, ended_at);
+CREATE INDEX game_records_white_ended ON game_records(white_id, ended_at);
 )sql";
 
 constexpr std::array<std::string_view, 5> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -123,6 +124,27 @@ char winnerOf(std::string_view result) {
 
 void logError(sqlite3* db, const char* what) {
     std::fprintf(stderr, "storage: %s: %s\n", what, sqlite3_errmsg(db));
+}
+
+// The columns readListing reads, in its order, of game_records as `g`.
+constexpr const char* kListingColumns =
+    "g.key, g.black_name, g.white_name, g.black_rank, g.white_rank, g.result, g.ended_at";
+
+GameListing readListing(Statement& s) {
+    GameListing g;
+    g.key = static_cast<std::uint32_t>(s.integer(0));
+    g.blackName = s.bytes(1);
+    g.whiteName = s.bytes(2);
+    g.blackRank = static_cast<int>(s.integer(3));
+    g.whiteRank = static_cast<int>(s.integer(4));
+    g.result = s.bytes(5);
+    g.endedAt = s.integer(6);
+    return g;
+}
+
+// A count or a limit as SQLite takes it.
+std::int64_t boundCount(std::size_t n) {
+    return static_cast<std::int64_t>(std::min<std::size_t>(n, static_cast<std::size_t>(INT64_MAX)));
 }
 
 }  // namespace
@@ -720,6 +742,147 @@ std::vector<Report> SqliteStorage::reports() {
     while (s.step() == SQLITE_ROW)
         found.push_back(Report{s.integer(0), s.bytes(1), s.bytes(2), s.integer(3)});
     return found;
+}
+
+// A player's games come from the two indexes on (player, end): each side's keys in order, merged,
+// without reading a table row until the page is chosen.
+GamePage SqliteStorage::playerGames(std::int64_t accountId, std::size_t offset, std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    GamePage page;
+    {
+        Statement count(db_,
+                        "SELECT count(*) FROM (SELECT key FROM game_records WHERE black_id = ?1 "
+                        "UNION SELECT key FROM game_records WHERE white_id = ?1)");
+        count.bind(1, accountId);
+        if (count.step() != SQLITE_ROW) {
+            logError(db_, "count games");
+            return page;
+        }
+        page.total = static_cast<std::size_t>(count.integer(0));
+    }
+    if (limit == 0 || offset >= page.total) return page;
+    const std::string sql = std::string(
+                                "WITH chosen(key, ended_at) AS ("
+                                "SELECT key, ended_at FROM game_records WHERE black_id = ?1 "
+                                "UNION SELECT key, ended_at FROM game_records WHERE white_id = ?1 "
+                                "ORDER BY ended_at DESC, key DESC LIMIT ?2 OFFSET ?3) SELECT ") +
+                            kListingColumns +
+                            " FROM chosen JOIN game_records g ON g.key = chosen.key "
+                            "ORDER BY chosen.ended_at DESC, chosen.key DESC";
+    Statement s(db_, sql.c_str());
+    s.bind(1, accountId).bind(2, boundCount(limit)).bind(3, boundCount(offset));
+    while (s.step() == SQLITE_ROW) page.games.push_back(readListing(s));
+    return page;
+}
+
+std::vector<OpponentResults> SqliteStorage::opponentResults(std::int64_t accountId) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "SELECT a.name, a.rank_code, r.wins, r.losses FROM ("
+                "SELECT opponent, sum(won) AS wins, count(*) - sum(won) AS losses FROM ("
+                "SELECT white_id AS opponent, substr(result, 1, 1) = 'B' AS won, result "
+                "FROM game_records WHERE black_id = ?1 AND white_id <> ?1 "
+                "UNION ALL SELECT black_id, substr(result, 1, 1) = 'W', result "
+                "FROM game_records WHERE white_id = ?1 AND black_id <> ?1) "
+                "WHERE length(result) >= 3 AND substr(result, 1, 1) IN ('B', 'W') "
+                "AND substr(result, 2, 1) = '+' AND substr(result, 3, 1) <> 'S' "
+                "GROUP BY opponent) AS r JOIN accounts a ON a.id = r.opponent ORDER BY a.name");
+    s.bind(1, accountId);
+    std::vector<OpponentResults> found;
+    while (s.step() == SQLITE_ROW)
+        found.push_back(OpponentResults{s.bytes(0), static_cast<int>(s.integer(1)),
+                                        static_cast<int>(s.integer(2)),
+                                        static_cast<int>(s.integer(3))});
+    return found;
+}
+
+std::vector<GameListing> SqliteStorage::gamesBetween(std::int64_t accountId,
+                                                     std::int64_t opponentId, std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    const std::string sql =
+        std::string("SELECT ") + kListingColumns +
+        " FROM game_records g WHERE (g.black_id = ?1 AND g.white_id = ?2) "
+        "OR (g.black_id = ?2 AND g.white_id = ?1) ORDER BY g.ended_at DESC, g.key DESC LIMIT ?3";
+    Statement s(db_, sql.c_str());
+    s.bind(1, accountId).bind(2, opponentId).bind(3, boundCount(limit));
+    std::vector<GameListing> found;
+    while (s.step() == SQLITE_ROW) found.push_back(readListing(s));
+    return found;
+}
+
+std::optional<PlayerActivity> SqliteStorage::playerActivity(std::int64_t accountId) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "SELECT login_count, online_seconds, created_at, last_login_at FROM accounts "
+                "WHERE id = ?1");
+    s.bind(1, accountId);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return PlayerActivity{s.integer(0), s.integer(1), s.integer(2), s.integer(3)};
+}
+
+bool SqliteStorage::appendConnection(std::int64_t accountId, std::int64_t at, char kind) {
+    Statement s(db_, "INSERT INTO connection_log (account_id, at, kind) VALUES (?1, ?2, ?3)");
+    s.bind(1, accountId).bind(2, at).bindText(3, std::string(1, kind));
+    return s.run();
+}
+
+bool SqliteStorage::recordJoin(std::int64_t accountId, std::int64_t at) {
+    std::lock_guard lock(mutex_);
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    Statement s(db_,
+                "UPDATE accounts SET login_count = login_count + 1, last_login_at = ?2 "
+                "WHERE id = ?1");
+    s.bind(1, accountId).bind(2, at);
+    if (!s.run() || !appendConnection(accountId, at, 'I') || !exec("COMMIT")) {
+        logError(db_, "record join");
+        exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool SqliteStorage::recordLeave(std::int64_t accountId, std::int64_t at,
+                                std::int64_t secondsOnLine) {
+    std::lock_guard lock(mutex_);
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    Statement s(db_, "UPDATE accounts SET online_seconds = online_seconds + ?2 WHERE id = ?1");
+    s.bind(1, accountId).bind(2, std::max<std::int64_t>(secondsOnLine, 0));
+    if (!s.run() || !appendConnection(accountId, at, 'O') || !exec("COMMIT")) {
+        logError(db_, "record leave");
+        exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+std::vector<ConnectionEntry> SqliteStorage::connectionLog(std::int64_t accountId,
+                                                          std::size_t latest) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "SELECT at, kind FROM (SELECT id, at, kind FROM connection_log "
+                "WHERE account_id = ?1 ORDER BY id DESC LIMIT ?2) ORDER BY id");
+    s.bind(1, accountId).bind(2, boundCount(latest));
+    std::vector<ConnectionEntry> found;
+    while (s.step() == SQLITE_ROW) found.push_back(ConnectionEntry{s.integer(0), s.letter(1, '?')});
+    return found;
+}
+
+std::string SqliteStorage::marks(std::int64_t accountId) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT marks FROM marks WHERE account_id = ?1");
+    s.bind(1, accountId);
+    return s.step() == SQLITE_ROW ? s.bytes(0) : std::string();
+}
+
+bool SqliteStorage::setMarks(std::int64_t accountId, std::string_view marks) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "INSERT INTO marks (account_id, marks) VALUES (?1, ?2) "
+                "ON CONFLICT (account_id) DO UPDATE SET marks = excluded.marks");
+    s.bind(1, accountId).bindBlob(2, marks);
+    if (s.run()) return true;
+    logError(db_, "store marks");
+    return false;
 }
 
 }  // namespace veld::server

@@ -60,6 +60,16 @@ class SqliteStorage final : public Storage {
     bool setLobbyBulletin(std::string_view message) override;
     bool storeReport(const Report& report) override;
     std::vector<Report> reports() override;
+    GamePage playerGames(std::int64_t accountId, std::size_t offset, std::size_t limit) override;
+    std::vector<OpponentResults> opponentResults(std::int64_t accountId) override;
+    std::vector<GameListing> gamesBetween(std::int64_t accountId, std::int64_t opponentId,
+                                          std::size_t limit) override;
+    std::optional<PlayerActivity> playerActivity(std::int64_t accountId) override;
+    bool recordJoin(std::int64_t accountId, std::int64_t at) override;
+    bool recordLeave(std::int64_t accountId, std::int64_t at, std::int64_t secondsOnLine) override;
+    std::vector<ConnectionEntry> connectionLog(std::int64_t accountId, std::size_t latest) override;
+    std::string marks(std::int64_t accountId) override;
+    bool setMarks(std::int64_t accountId, std::string_view marks) override;
 
   private:
     explicit SqliteStorage(sqlite3* db) : db_(db) {}
@@ -76,6 +86,8 @@ class SqliteStorage final : public Storage {
                                               bool forLoser);
     std::optional<Standing> readStanding(std::int64_t accountId);
     std::optional<JudgementRow> judgementUnlocked(std::uint32_t id);
+    // Inside a transaction: one entry of the connection log.
+    bool appendConnection(std::int64_t accountId, std::int64_t at, char kind);
 
     std::mutex mutex_;
     sqlite3* db_;

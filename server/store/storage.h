@@ -85,6 +85,50 @@ struct Standing {
     bool operator==(const Standing&) const = default;
 };
 
+// A stored game as the lists of a player's games show it.
+struct GameListing {
+    std::uint32_t key = 0;
+    // Code-page-950 bytes without padding.
+    std::string blackName, whiteName;
+    // The rank codes the game was played at.
+    int blackRank = kUnratedRankCode, whiteRank = kUnratedRankCode;
+    // As stored: empty for a game that ended without a result.
+    std::string result;
+    // Seconds since 1970.
+    std::int64_t endedAt = 0;
+    bool operator==(const GameListing&) const = default;
+};
+
+// One page of a player's games and how many he has in all.
+struct GamePage {
+    std::size_t total = 0;
+    std::vector<GameListing> games;
+};
+
+// A player's decided results against one opponent.
+struct OpponentResults {
+    std::string name;
+    // The opponent's rank code now.
+    int rankCode = kUnratedRankCode;
+    int wins = 0, losses = 0;
+    bool operator==(const OpponentResults&) const = default;
+};
+
+// What a player's information tells beyond his record.
+struct PlayerActivity {
+    std::int64_t loginCount = 0;
+    std::int64_t onlineSeconds = 0;
+    // Seconds since 1970; lastLoginAt is 0 before the first join.
+    std::int64_t registeredAt = 0, lastLoginAt = 0;
+};
+
+// One entry of a connection log: seconds since 1970, and 'I' (joined) or 'O' (left).
+struct ConnectionEntry {
+    std::int64_t at = 0;
+    char kind = 'I';
+    bool operator==(const ConnectionEntry&) const = default;
+};
+
 // A game as it ended, for its record and its players' statistics.
 struct FinishedGame {
     std::uint16_t number = 0;
@@ -225,6 +269,32 @@ class Storage {
     virtual bool storeReport(const Report& report) = 0;
     // Every report, oldest first.
     virtual std::vector<Report> reports() = 0;
+
+    // A player's stored games (as black or white), newest end first (the later key first for
+    // the same second): `limit` of them after skipping `offset`, and how many there are in all.
+    virtual GamePage playerGames(std::int64_t accountId, std::size_t offset, std::size_t limit) = 0;
+    // Every opponent the player has a decided result against ("B+…" or "W+…", not an
+    // adjournment), with the player's wins and losses against him, by the opponent's name.
+    virtual std::vector<OpponentResults> opponentResults(std::int64_t accountId) = 0;
+    // The games between two players, newest end first, at most `limit` of them.
+    virtual std::vector<GameListing> gamesBetween(std::int64_t accountId, std::int64_t opponentId,
+                                                  std::size_t limit) = 0;
+
+    // The account's logins, time on line and registration; nullopt when there is no account.
+    virtual std::optional<PlayerActivity> playerActivity(std::int64_t accountId) = 0;
+    // A join at `at` (seconds since 1970): one more login, the last login, and an 'I' entry in
+    // the connection log, together.
+    virtual bool recordJoin(std::int64_t accountId, std::int64_t at) = 0;
+    // A leave at `at` after `secondsOnLine`: the time on line grows, and an 'O' entry.
+    virtual bool recordLeave(std::int64_t accountId, std::int64_t at,
+                             std::int64_t secondsOnLine) = 0;
+    // The latest `latest` entries of the account's connection log, oldest first.
+    virtual std::vector<ConnectionEntry> connectionLog(std::int64_t accountId,
+                                                       std::size_t latest) = 0;
+
+    // The account's marks text as last stored; empty for none.
+    virtual std::string marks(std::int64_t accountId) = 0;
+    virtual bool setMarks(std::int64_t accountId, std::string_view marks) = 0;
 };
 
 // A player's standing after a result that counts for him: a win adds to the wins and to the

@@ -25,8 +25,9 @@ using Lobby = GameServiceFixture;
 
 TEST_F(Lobby, EmptyGameListFollowsThePlayerList) {
     const Joined a = join("alice", true);
-    EXPECT_EQ(codes(*a.link), (std::vector<std::string>{"OK", "W3", "G2"}));
-    EXPECT_EQ(a.link->sent.back(), "G2");
+    // The player's own marks come last.
+    EXPECT_EQ(codes(*a.link), (std::vector<std::string>{"OK", "W3", "G2", "QM"}));
+    EXPECT_EQ(a.link->with("G2").at(0), "G2");
 }
 
 TEST_F(Lobby, RunningGamesAndTheirTitlesFollowThePlayerList) {
@@ -40,7 +41,7 @@ TEST_F(Lobby, RunningGamesAndTheirTitlesFollowThePlayerList) {
     ASSERT_TRUE(service_->lobby().games().setTitle(room->gid, u"名局"));
 
     const Joined c = join("carol", true);
-    EXPECT_EQ(codes(*c.link), (std::vector<std::string>{"OK", "W3", "G2", "GM"}));
+    EXPECT_EQ(codes(*c.link), (std::vector<std::string>{"OK", "W3", "G2", "GM", "QM"}));
     EXPECT_EQ(c.link->with("G2").at(0),
               "G2" + record(1, first->gid, a.uid, b.uid, ordinaryPublic, '\xFF') +
                   record(2, room->gid, b.uid, b.uid, teaching, 0));
