@@ -39,6 +39,8 @@ class Introductions {
   public:
     // At most this many bytes of the own introduction (hex units) are stored.
     static constexpr std::size_t kMaxIntroductionBytes = 1000;
+    // The editor page's hint while it edits the own introduction.
+    static constexpr std::string_view kHint = "selfintro";
 
     // Registers "QS".
     Introductions(Client& client, PlayerInformation& information);
