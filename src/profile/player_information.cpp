@@ -1,5 +1,6 @@
 #include "profile/player_information.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "client/client.h"
@@ -23,6 +24,12 @@ std::u16string ascii(std::string_view s) {
 
 std::u16string decimal(long long n) {
     return ascii(std::to_string(n));
+}
+
+// A count of the wire as the record keeps it: no more than a record's sums can hold.
+int countOf(std::uint32_t n) {
+    constexpr std::uint32_t kMaxCount = 1'000'000'000;
+    return static_cast<int>(std::min(n, kMaxCount));
 }
 
 std::u16string line(std::u16string_view label, std::u16string_view value) {
@@ -118,12 +125,12 @@ void PlayerInformation::processQI(std::string_view frame) {
         user->rankText = rankCodeToLabel(info->rankCode);
         user->rankValue = rankCodeToValue(info->rankCode);
     }
-    user->loginCount = static_cast<int>(info->loginCount);
-    user->onlineTime = static_cast<int>(info->onlineSeconds);
+    user->loginCount = countOf(info->loginCount);
+    user->onlineTime = countOf(info->onlineSeconds);
     user->registeredOn = dateTimeToBytes(info->registeredOn);
     user->lastLoginAt = dateTimeToBytes(info->lastLoginAt);
-    user->wins = static_cast<int>(info->wins);
-    user->losses = static_cast<int>(info->losses);
+    user->wins = countOf(info->wins);
+    user->losses = countOf(info->losses);
     user->promotionIndex = info->promotionIndex;
     user->ranking = info->ranking;
     // Kept in the system's 8-bit text, which is UTF-8 here.
@@ -139,11 +146,11 @@ void PlayerInformation::processQR(std::string_view frame) {
     if (!rise) return;
     bool listed = false;
     const UserRef user = recordFor(rise->name, listed);
-    user->loginCount = static_cast<int>(rise->loginCount);
-    user->onlineTime = static_cast<int>(rise->onlineSeconds);
+    user->loginCount = countOf(rise->loginCount);
+    user->onlineTime = countOf(rise->onlineSeconds);
     user->averageOnlineTime = user->loginCount != 0 ? user->onlineTime / user->loginCount : 0;
-    user->wins = static_cast<int>(rise->wins);
-    user->losses = static_cast<int>(rise->losses);
+    user->wins = countOf(rise->wins);
+    user->losses = countOf(rise->losses);
     user->promotionIndex = rise->promotionIndex;
     if (listed) client_.players().list().updateuser(user);
     showuserinfo(*user);

@@ -137,6 +137,14 @@ TEST_F(InformationTest, ConnectionLogListsEachEntryWithItsKind) {
                                                                       u"2023-03-15  12:00:00 X"}));
 }
 
+TEST_F(InformationTest, CountsBeyondWhatARecordHoldsAreCappedNotWrapped) {
+    wire::PlayerInfo info = infoOf("kim");
+    info.wins = info.losses = 0xFFFFFFFF;
+    receive(Link::Game, info.encode());
+    EXPECT_EQ(user(kKim)->wins, 1'000'000'000);
+    EXPECT_EQ(user(kKim)->gameCount, 2'000'000'000);
+}
+
 TEST_F(InformationTest, MalformedReportsChangeNothing) {
     const std::string whole = infoOf("kim").encode();
     for (const std::string& bad :
