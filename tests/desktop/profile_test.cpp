@@ -6,11 +6,18 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include "client/program_folder.h"
+#include "client/session_settings.h"
+#include "desktop/app/main_window.h"
+#include "desktop/app/program_location.h"
 #include "desktop/profile/info_report_dialog.h"
 #include "desktop/profile/marks_page.h"
+#include "desktop/profile/profile_ui.h"
 #include "profile/profile_harness.h"
 #include "wire/messages/player_info.h"
 
@@ -87,6 +94,28 @@ TEST_F(ProfileDesktopTest, TheOwnMarksAreSortedAndDeletedFromThePage) {
     page.listMenu()->actions()[0]->trigger();  // "刪除所選"
     EXPECT_EQ(rowTexts(page.list()), (std::vector<QStringList>{sorted[1], sorted[2]}));
     EXPECT_EQ(wire::decodeMarks(players().myEntry()->markText).size(), 2u);
+}
+
+TEST(ProfileInMainWindow, TheMarksPageAndTheAboutMeMenuAreInPlace) {
+    QTemporaryDir folder;
+    std::string error;
+    ASSERT_TRUE(seedProgramFolder(installedDefaults(), folder.path().toStdString(), error))
+        << error;
+    SessionSettings settings;
+    MainWindow window(folder.path().toStdString(), settings);
+    EXPECT_EQ(window.page(Page::PlayerInfo), window.marksPage());
+    QStringList items;
+    for (const QAction* action : window.profileUi()->aboutMeMenu()->actions())
+        if (action->isVisible()) items << action->text();
+    QStringList expected;
+    for (const char* item : {"定位", "對局記錄", "打譜記錄", "勝率分析", "升降記錄", "連線記錄",
+                             "自我介紹", "性別", "年齡", "來自", "職業"})
+        expected << QString::fromUtf8(item);
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(window.profileUi()->aboutMeButton()->text(), QStringLiteral("關於我的"));
+    // The self-declared rank waits for a lobby where the own rank is not established.
+    EXPECT_EQ(window.command(Command::SelfRank), window.profileUi()->selfRankAction());
+    EXPECT_FALSE(window.profileUi()->selfRankAction()->isEnabled());
 }
 
 }  // namespace
