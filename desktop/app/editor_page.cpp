@@ -24,6 +24,11 @@ EditorPage::EditorPage(std::function<bool(const std::string&, std::u16string_vie
     });
 }
 
+void EditorPage::setHint(std::string_view hint) {
+    hint_ = std::string(hint);
+    memo_->setPlaceholderText(QString::fromStdString(hint_));
+}
+
 void EditorPage::edit(std::u16string_view text, std::string_view hint) {
     hint_ = std::string(hint);
     memo_->setPlaceholderText(QString::fromStdString(hint_));

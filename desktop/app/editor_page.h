@@ -19,6 +19,8 @@ class EditorPage final : public QWidget {
                         QWidget* parent = nullptr);
 
     void edit(std::u16string_view text, std::string_view hint);
+    // The text stays, and is stored under the new hint.
+    void setHint(std::string_view hint);
     const std::string& hint() const { return hint_; }
     QPlainTextEdit* memo() const { return memo_; }
     QPushButton* saveButton() const { return saveButton_; }

@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/app_lifecycle.h"
@@ -27,6 +28,9 @@
 #include "desktop/observe/observation_room_page.h"
 #include "desktop/play/game_room_page.h"
 #include "desktop/play/judgement_page.h"
+#include "desktop/profile/info_report_dialog.h"
+#include "desktop/profile/marks_page.h"
+#include "desktop/profile/profile_ui.h"
 #include "desktop/study/study_room_page.h"
 #include "desktop/talk/broadcast_admin_page.h"
 #include "desktop/talk/phrase_box.h"
@@ -37,6 +41,7 @@
 #include "play/game_play.h"
 #include "play/invitations.h"
 #include "play/judgements.h"
+#include "profile/profile.h"
 #include "protocol/language.h"
 #include "study/navigation.h"
 #include "talk/talk.h"
@@ -126,6 +131,9 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     talk_ = std::make_unique<Talk>(
         *client_, *dialogs_, *shell_, *talkDialogs_, programFolder_,
         [this](std::u16string_view text, std::string_view hint) { openEditor(text, hint); });
+    profile_ = std::make_unique<Profile>(*client_, *dialogs_, *shell_);
+    infoReport_ = new InfoReportDialog(this);
+    profile_->information.setDialog(infoReport_);
 
     buildMenus();
     buildPages();
@@ -245,8 +253,11 @@ void MainWindow::buildPages() {
 
     addPage(Page::GameRecords, emptyPage(QStringLiteral("gameRecordsPage")),
             QStringLiteral("對局記錄"));
-    addPage(Page::PlayerInfo, emptyPage(QStringLiteral("playerRecordsPage")),
-            QStringLiteral("打譜記錄"));
+    marks_ = new MarksPage(*client_, profile_->marks);
+    profile_->marks.setRecordOpener([this](std::string_view record, int move) {
+        return study_->files().scansgfgoto(record, move, Room::GameMarks);
+    });
+    addPage(Page::PlayerInfo, marks_, QStringLiteral("打譜記錄"));
     addPage(Page::WinRate, emptyPage(QStringLiteral("winRatePage")), QStringLiteral("勝率分析"));
     addPage(Page::PatternSearch, emptyPage(QStringLiteral("patternSearchPage")),
             QStringLiteral("棋形搜尋"));
@@ -255,6 +266,7 @@ void MainWindow::buildPages() {
             if (hint == NameLists::hint(list)) return study_->nameLists().save(list, text);
         }
         if (hint == PhraseList::kHint) return talk_->phrases.save(text);
+        if (hint == Introductions::kHint) return profile_->introductions.saveIntroduction(text);
         return false;
     });
     editor_->setObjectName(QStringLiteral("editPage"));
@@ -264,6 +276,18 @@ void MainWindow::buildPages() {
     talkUi_ = new TalkUi(
         *client_, *talk_, [this] { openPhraseList(); }, lobby_, setupMenu_, keysMenu_, this);
     usePhraseList(gameRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
+    // Player information: "關於我的", the player list's and the menus' items, the editor page for
+    // the introduction, the game menu's players.
+    profileUi_ = new ProfileUi(*client_, *profile_, lobby_, queryMenu_, setupMenu_,
+                               talkUi_->manageButton()->menu(), this);
+    parts_.commands[Command::SelfRank] = profileUi_->selfRankAction();
+    introductionEditor_ =
+        std::make_unique<QtIntroductionEditor>(*editor_, *shell_, [this] { openPhraseList(); });
+    profile_->introductions.setEditor(introductionEditor_.get());
+    gameRoom_->setPlayerInformation([this](const GoBrowser& window, bool black) {
+        profile_->information.queryuserInfo(client_->players().findUserByuid(
+            black ? window.online.blackUid : window.online.whiteUid));
+    });
     usePhraseList(observationRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
     addPage(Page::Document, emptyPage(QStringLiteral("documentPage")), QString());
     addPage(Page::Vote, emptyPage(QStringLiteral("votePage")), QStringLiteral("投票區"));
@@ -324,6 +348,7 @@ void MainWindow::buildMenus() {
     parts_.commands[Command::FileMenu]->setVisible(false);
 
     QMenu* query = addMenu(Command::QueryMenu, QStringLiteral("查詢"));
+    queryMenu_ = query;
     connect(query->addAction(QStringLiteral("裁決記錄")), &QAction::triggered, this,
             [this] { judgements_->openPage(); });
     QMenu* setup = addMenu(Command::SetupMenu, QStringLiteral("設定"));

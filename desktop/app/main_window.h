@@ -21,6 +21,7 @@ class Invitations;
 class Judgements;
 class Observing;
 class Teaching;
+struct Profile;
 class SettingsStore;
 class SoundEffects;
 struct Talk;
@@ -32,6 +33,10 @@ namespace veld::desktop {
 class EditorPage;
 class EventPage;
 class GameRoomPage;
+class InfoReportDialog;
+class MarksPage;
+class ProfileUi;
+class QtIntroductionEditor;
 class LobbyPage;
 class ObservationRoomPage;
 class QtDialogs;
@@ -72,6 +77,12 @@ class MainWindow final : public QMainWindow {
     EditorPage* editorPage() const { return editor_; }
     Talk& talk() { return *talk_; }
     TalkUi* talkUi() const { return talkUi_; }
+    // Player information: the reports, introductions, marks and rank commands, their dialog, the
+    // marks page and the menus.
+    Profile& profile() { return *profile_; }
+    InfoReportDialog* infoReportDialog() const { return infoReport_; }
+    MarksPage* marksPage() const { return marks_; }
+    ProfileUi* profileUi() const { return profileUi_; }
     SoundEffects& sounds();
     VoiceLectures& voice() { return *voice_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
@@ -120,6 +131,12 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<QtTalkDialogs> talkDialogs_;
     std::unique_ptr<Talk> talk_;
     TalkUi* talkUi_ = nullptr;
+    std::unique_ptr<Profile> profile_;
+    std::unique_ptr<QtIntroductionEditor> introductionEditor_;
+    InfoReportDialog* infoReport_ = nullptr;
+    MarksPage* marks_ = nullptr;
+    ProfileUi* profileUi_ = nullptr;
+    QMenu* queryMenu_ = nullptr;
     QMenu* keysMenu_ = nullptr;
     LobbyPage* lobby_ = nullptr;
     StudyRoomPage* study_ = nullptr;

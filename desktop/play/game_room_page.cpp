@@ -335,11 +335,27 @@ void GameRoomPage::checkChatAllowed(bool checked) {
     allowChat_->setChecked(checked);
 }
 
-void GameRoomPage::showGameMenu(GoBrowser&, PixelPoint at,
+void GameRoomPage::showGameMenu(GoBrowser& window, PixelPoint at,
                                 std::span<const std::u16string> information) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const std::u16string& line : information) menu->addAction(qs(line))->setEnabled(false);
+    if (playerInformation_) {
+        menu->addSeparator();
+        // The window may be gone by the time an item is chosen: it is found again by its game.
+        const std::string gameId = window.online.gameId;
+        for (const bool black : {true, false}) {
+            QAction* item = menu->addAction(black ? QStringLiteral("黑訊息") : QStringLiteral("白訊息"));
+            connect(item, &QAction::triggered, this, [this, gameId, black] {
+                for (const Room room : {Room::Game, Room::Observation}) {
+                    for (int i = 0; i < rooms_.windowCount(room); ++i) {
+                        const GoBrowser* w = rooms_.windowAt(room, i);
+                        if (w->online.gameId == gameId) return playerInformation_(*w, black);
+                    }
+                }
+            });
+        }
+    }
     const qreal ratio = board_->devicePixelRatioF();
     menu->popup(board_->mapToGlobal(
         QPoint(static_cast<int>(at.x / ratio), static_cast<int>(at.y / ratio))));

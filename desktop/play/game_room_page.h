@@ -52,6 +52,11 @@ class GameRoomPage final : public QWidget, private GameRoomControls, private Tea
     // list's menus, the board's navigation and "研究". The teaching component must outlive the
     // page's use of it.
     void attachTeaching(Teaching& teaching, std::function<void()> playStop);
+    // The game menu's "黑訊息" and "白訊息": the information of the window's black (true) or
+    // white player. Without it the menu shows only the game's lines.
+    void setPlayerInformation(std::function<void(const GoBrowser&, bool black)> show) {
+        playerInformation_ = std::move(show);
+    }
 
     BoardWidget* board() const { return board_; }
     QTabBar* tabBar() const { return tabBar_; }
@@ -128,6 +133,7 @@ class GameRoomPage final : public QWidget, private GameRoomControls, private Tea
     QMenu* observerMenu_ = nullptr;
     Teaching* teaching_ = nullptr;
     std::function<void()> playStop_;
+    std::function<void(const GoBrowser&, bool)> playerInformation_;
     std::map<PlayButton, QPushButton*> buttons_;
     std::unique_ptr<QtTextPane> textPane_;
     std::unique_ptr<QtGamePlayers> playerPanel_;
