@@ -18,6 +18,7 @@ class AppLifecycle;
 class Client;
 class GamePlay;
 class Invitations;
+class GameRecords;
 class Judgements;
 class Observing;
 class Teaching;
@@ -31,11 +32,13 @@ namespace veld::desktop {
 
 class EditorPage;
 class EventPage;
+class GameRecordsPage;
 class GameRoomPage;
 class LobbyPage;
 class ObservationRoomPage;
 class QtDialogs;
 class QtNet;
+class QtRecordsPort;
 class QtLivePlayer;
 class QtLiveRecorder;
 class QtSoundPlayer;
@@ -43,6 +46,7 @@ class TopicsPage;
 class StudyRoomPage;
 class QtTalkDialogs;
 class TalkUi;
+class WinRatePage;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -70,6 +74,9 @@ class MainWindow final : public QMainWindow {
     GameRoomPage* gameRoom() const { return gameRoom_; }
     ObservationRoomPage* observationRoom() const { return observationRoom_; }
     EditorPage* editorPage() const { return editor_; }
+    GameRecordsPage* gameRecordsPage() const { return gameRecords_; }
+    WinRatePage* winRatePage() const { return winRate_; }
+    GameRecords& gameRecords() { return *records_; }
     Talk& talk() { return *talk_; }
     TalkUi* talkUi() const { return talkUi_; }
     SoundEffects& sounds();
@@ -88,6 +95,8 @@ class MainWindow final : public QMainWindow {
 
   private:
     void buildPages();
+    // The pages of the stored games and their commands in the lobby and the menus.
+    void buildRecordPages(QMenu* query);
     void buildMenus();
     void buildStatusBars();
     void addPage(Page page, QWidget* widget, const QString& caption);
@@ -117,6 +126,8 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<VoiceLectures> voice_;
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;
+    std::unique_ptr<GameRecords> records_;
+    std::unique_ptr<QtRecordsPort> recordsPort_;
     std::unique_ptr<QtTalkDialogs> talkDialogs_;
     std::unique_ptr<Talk> talk_;
     TalkUi* talkUi_ = nullptr;
@@ -126,12 +137,15 @@ class MainWindow final : public QMainWindow {
     GameRoomPage* gameRoom_ = nullptr;
     ObservationRoomPage* observationRoom_ = nullptr;
     EditorPage* editor_ = nullptr;
+    GameRecordsPage* gameRecords_ = nullptr;
+    WinRatePage* winRate_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* codePagesMenu_ = nullptr;
     EventPage* events_ = nullptr;
     QTextBrowser* help_ = nullptr;
     TopicsPage* topics_ = nullptr;
     QMenu* setupMenu_ = nullptr;
+    QMenu* queryMenu_ = nullptr;
     bool created_ = false;
     bool terminated_ = false;
     bool closing_ = false;
