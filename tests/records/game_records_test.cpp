@@ -175,11 +175,13 @@ TEST_F(GameRecordsTest, TheWaysOfNamingAPlayer) {
     EXPECT_EQ(sent(), framed(wire::RecordsRequest{1, "kim       "}.encode()));
     net.clearSent();
 
-    // Nobody selected: the warning, nothing asked.
+    // The selected player of the list (the own row, selected on arrival).
+    ASSERT_TRUE(players().list().selectedUser());
     records.recordsOfSelected();
-    EXPECT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(sent(), framed(wire::RecordsRequest{1, "abc       "}.encode()));
+    net.clearSent();
 
+    // A name asked for.
     port.inputAnswer = u"lee";
     records.winRatesOfAsked();
     EXPECT_EQ(sent(), framed(wire::WinRateRequest{"lee       "}.encode()));
@@ -276,8 +278,9 @@ TEST_F(GameRecordsTest, OpponentsAreListedByRateThenWins) {
     EXPECT_EQ(records.analysedName(), "abc       ");
     EXPECT_TRUE(shell.pageVisible[Page::WinRate]);
     EXPECT_EQ(shell.shownPages.back(), Page::WinRate);
+    // Equal rates and wins stay in the order received.
     EXPECT_EQ(opponentColumn(1),
-              (std::vector<std::u16string>{u"park", u"ann", u"kim", u"bob", u"lee"}));
+              (std::vector<std::u16string>{u"park", u"ann", u"kim", u"lee", u"bob"}));
     EXPECT_EQ(opponentColumn(5), (std::vector<std::u16string>{u"100", u"66", u"66", u"0", u"0"}));
     EXPECT_EQ(opponentColumn(0)[1], u"00002");
     EXPECT_EQ(pages.opponents[2].cell(2), u"1d");
