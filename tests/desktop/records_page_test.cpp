@@ -95,7 +95,7 @@ TEST_F(RecordsPageTest, ARowClickedShowsItsGameOnTheBoard) {
     shell.activePage = Page::GameRecords;
     click(list, 0);
     EXPECT_EQ(net.sent(Link::Game),
-              packFrame(wire::RecordRequest{wire::RecordUse::RecordsPage, kKey}.encode()));
+              packFrame(wire::RecordRequest{wire::RecordUse::RecordsPage, kKey, 0}.encode()));
     receive(Link::Game,
             wire::RecordReply{wire::RecordUse::RecordsPage, kKey, 0, "(;SZ[19];B[pd];W[dp];B[pp])"}
                 .encode());

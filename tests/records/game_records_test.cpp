@@ -225,7 +225,7 @@ TEST_F(GameRecordsTest, AStoredGameIsFetchedOnceAndGoesWhereItsListSays) {
     shell.activePage = Page::GameRecords;
     records.openRecordRow(0);
     EXPECT_EQ(sent(),
-              framed(wire::RecordRequest{wire::RecordUse::RecordsPage, 0x01020304}.encode()));
+              framed(wire::RecordRequest{wire::RecordUse::RecordsPage, 0x01020304, 0}.encode()));
     receive(Link::Game,
             wire::RecordReply{wire::RecordUse::RecordsPage, 0x01020304, 0, "(;SZ[19])"}.encode());
     net.clearSent();
@@ -242,7 +242,7 @@ TEST_F(GameRecordsTest, AStoredGameIsFetchedOnceAndGoesWhereItsListSays) {
     shell.activePage = Page::Rulings;
     records.openJudgedGame(0x01020304);
     records.openJudgedGame(77);
-    EXPECT_EQ(sent(), framed(wire::RecordRequest{wire::RecordUse::Judgement, 77}.encode()));
+    EXPECT_EQ(sent(), framed(wire::RecordRequest{wire::RecordUse::Judgement, 77, 0}.encode()));
     receive(Link::Game, wire::RecordReply{wire::RecordUse::Judgement, 77, 0, "(;B[aa])"}.encode());
     EXPECT_EQ(opened, (std::vector<Opened>{{"(;SZ[19])", Room::Study}, {"(;B[aa])", Room::Study}}));
 
@@ -305,7 +305,7 @@ TEST_F(GameRecordsTest, OpponentsAreListedByRateThenWins) {
     EXPECT_EQ(client.games().list().gameSortDirection(), 1);
 
     // Without any whole opponent record, a reply changes nothing.
-    receive(Link::Game, "QYkim       " + std::string("lee", 3));
+    receive(Link::Game, std::string("QYkim       lee"));
     EXPECT_EQ(records.analysedName(), "abc       ");
 }
 
@@ -339,7 +339,7 @@ TEST_F(GameRecordsTest, TheGamesAgainstAnOpponentAreAskedOnce) {
     EXPECT_EQ(sent(), "");
     shell.activePage = Page::WinRate;
     records.openOpponentGame(1);
-    EXPECT_EQ(sent(), framed(wire::RecordRequest{wire::RecordUse::OpponentGame, 6}.encode()));
+    EXPECT_EQ(sent(), framed(wire::RecordRequest{wire::RecordUse::OpponentGame, 6, 0}.encode()));
 
     // Games of an opponent nobody analysed are not shown.
     pages.games.clear();
