@@ -176,7 +176,7 @@ class GameRecords {
     // A double click on a row of the judgement list: the game in the study room ("NRC").
     void openJudgedGame(std::uint32_t key);
     // A click on a mark: the marked position goes to the marks listener, from the games kept or
-    // fetched ("NRE").
+    // fetched ("NRE"). The marks page calls it only while it is in front.
     void openMarkedMove(std::uint32_t key, std::uint16_t move);
 
     // The record of a game kept; empty when it is not kept (findindexsgf).

@@ -68,10 +68,10 @@ struct GameRecordsTest : ::testing::Test, LobbyHarness {
     static std::string framed(const std::string& message) { return packFrame(message); }
 
     void receivePage(std::string owner, std::vector<wire::GameRow> rows, std::uint32_t page = 1,
-                     std::uint32_t total = 41 * 25) {
+                     std::uint32_t total = 41 * 25, std::uint16_t perPage = 10) {
         wire::RecordsPage p;
         p.totalBytes = total;
-        p.perPage = 10;
+        p.perPage = perPage;
         p.page = page;
         p.owner = std::move(owner);
         p.rows = std::move(rows);
@@ -122,6 +122,11 @@ TEST_F(GameRecordsTest, APageListsEachGameWithItsBlackSideAndImage) {
     EXPECT_TRUE(shell.pageVisible[Page::GameRecords]);
     EXPECT_EQ(shell.shownPages.back(), Page::GameRecords);
     EXPECT_EQ(records.recordList().pageCount, 3);
+
+    // A server that gives no page size has everything on one page.
+    receivePage("abc", {game(101, "abc", "kim", "W+R")}, 1, 41 * 25, 0);
+    EXPECT_EQ(pages.status, u"25筆資料  總計1頁  目前是第1頁");
+    EXPECT_FALSE(pages.next);
 }
 
 TEST_F(GameRecordsTest, AListWithoutOwnerOrWithoutRows) {
