@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -31,6 +32,7 @@
 #include "desktop/profile/info_report_dialog.h"
 #include "desktop/profile/marks_page.h"
 #include "desktop/profile/profile_ui.h"
+#include "desktop/records/records_pages.h"
 #include "desktop/study/study_room_page.h"
 #include "desktop/talk/broadcast_admin_page.h"
 #include "desktop/talk/phrase_box.h"
@@ -43,6 +45,7 @@
 #include "play/judgements.h"
 #include "profile/profile.h"
 #include "protocol/language.h"
+#include "records/game_records.h"
 #include "study/navigation.h"
 #include "talk/talk.h"
 #include "teach/teaching.h"
@@ -127,6 +130,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     observing_ = std::make_unique<Observing>(*client_, *dialogs_, *shell_, *gamePlay_);
     teaching_ = std::make_unique<Teaching>(*client_, *dialogs_, *shell_, *gamePlay_, *observing_);
     judgements_ = std::make_unique<Judgements>(*client_, *dialogs_, *shell_);
+    records_ = std::make_unique<GameRecords>(*client_, *dialogs_, *shell_);
     talkDialogs_ = std::make_unique<QtTalkDialogs>(this);
     talk_ = std::make_unique<Talk>(
         *client_, *dialogs_, *shell_, *talkDialogs_, programFolder_,
@@ -156,6 +160,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
 MainWindow::~MainWindow() {
     // The study room's page outlives the voice objects.
     study_->attachVoice(nullptr);
+    records_->attach(nullptr);
     voice_->stopRecorder();
     voice_->stopPlayer();
     net_->setClient(nullptr);
@@ -246,19 +251,25 @@ void MainWindow::buildPages() {
         if (page == Page::StudyRoom) study_->pageShown();
         if (page == Page::GameRoom) gameRoom_->pageShown();
         if (page == Page::ObservationRoom) observationRoom_->pageShown();
+        if (page == Page::GameRecords) gameRecords_->pageShown();
     });
+
+    buildRecordPages(queryMenu_);
 
     topics_ = new TopicsPage;
     addPage(Page::Topics, topics_, QStringLiteral("主題區"));
 
-    addPage(Page::GameRecords, emptyPage(QStringLiteral("gameRecordsPage")),
-            QStringLiteral("對局記錄"));
+    gameRecords_ = new GameRecordsPage(*client_, *dialogs_, *records_);
+    addPage(Page::GameRecords, gameRecords_, QStringLiteral("對局記錄"));
     marks_ = new MarksPage(*client_, profile_->marks);
     profile_->marks.setRecordOpener([this](std::string_view record, int move) {
         return study_->files().scansgfgoto(record, move, Room::GameMarks);
     });
     addPage(Page::PlayerInfo, marks_, QStringLiteral("打譜記錄"));
-    addPage(Page::WinRate, emptyPage(QStringLiteral("winRatePage")), QStringLiteral("勝率分析"));
+    winRate_ = new WinRatePage(*records_);
+    addPage(Page::WinRate, winRate_, QStringLiteral("勝率分析"));
+    recordsPort_ = std::make_unique<QtRecordsPort>(*gameRecords_, *winRate_);
+    records_->attach(recordsPort_.get());
     addPage(Page::PatternSearch, emptyPage(QStringLiteral("patternSearchPage")),
             QStringLiteral("棋形搜尋"));
     editor_ = new EditorPage([this](const std::string& hint, std::u16string_view text) {
@@ -284,6 +295,24 @@ void MainWindow::buildPages() {
     introductionEditor_ =
         std::make_unique<QtIntroductionEditor>(*editor_, *shell_, [this] { openPhraseList(); });
     profile_->introductions.setEditor(introductionEditor_.get());
+    // Records and marks meet: the user's own records from "關於我的", marks added on the records
+    // page, marked games fetched by the records' cache and shown on the marks page.
+    connect(profileUi_, &ProfileUi::ownRecordsRequested, this, [this] { records_->recordsOfMine(); });
+    connect(profileUi_, &ProfileUi::ownWinRateRequested, this,
+            [this] { records_->winRatesOfMine(); });
+    connect(gameRecords_, &GameRecordsPage::markKindChosen, this,
+            [this](int kind, quint32 key, int move) {
+                profile_->marks.addMark(key, static_cast<std::uint16_t>(move), kind);
+            });
+    connect(gameRecords_, &GameRecordsPage::ownMarksRequested, this,
+            [this] { profile_->marks.showOwnMarks(); });
+    profile_->marks.setMarkOpener([this](std::uint32_t key, std::uint16_t move) {
+        records_->openMarkedMove(key, move);
+    });
+    records_->setMarkedMoveListener(
+        [this](std::uint32_t key, std::uint16_t move, std::string_view record) {
+            profile_->marks.showMarkedGame(key, move, record);
+        });
     gameRoom_->setPlayerInformation([this](const GoBrowser& window, bool black) {
         profile_->information.queryuserInfo(client_->players().findUserByuid(
             black ? window.online.blackUid : window.online.whiteUid));
@@ -291,7 +320,10 @@ void MainWindow::buildPages() {
     usePhraseList(observationRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
     addPage(Page::Document, emptyPage(QStringLiteral("documentPage")), QString());
     addPage(Page::Vote, emptyPage(QStringLiteral("votePage")), QStringLiteral("投票區"));
-    addPage(Page::Rulings, new JudgementPage(*judgements_), QStringLiteral("裁決記錄"));
+    auto* rulings = new JudgementPage(*judgements_);
+    addPage(Page::Rulings, rulings, QStringLiteral("裁決記錄"));
+    connect(rulings, &JudgementPage::gameRequested, this,
+            [this](quint32 key) { records_->openJudgedGame(key); });
     addPage(Page::BroadcastAdmin, talkUi_->adminPage(), QStringLiteral("廣播管理"));
 
     auto* activity = emptyPage(QStringLiteral("activityPage"));
@@ -319,6 +351,36 @@ void MainWindow::buildPages() {
     parts_.status2->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(parts_.status2);
     setCentralWidget(central);
+}
+
+void MainWindow::buildRecordPages(QMenu* query) {
+    // "對局記錄" of the lobby asks about the name typed in the box beside it.
+    auto* nameBox = new QLineEdit(lobby_->toolBar());
+    nameBox->setObjectName(QStringLiteral("lobbyNameBox"));
+    nameBox->setMaxLength(10);
+    nameBox->setMaximumWidth(100);
+    QAction* byName = lobby_->toolBar()->addAction(QStringLiteral("對局記錄"));
+    byName->setObjectName(QStringLiteral("gameRecordsAction"));
+    byName->setToolTip(QStringLiteral("查詢對局記錄  "));
+    lobby_->toolBar()->addWidget(nameBox);
+    connect(byName, &QAction::triggered, this,
+            [this, nameBox] { records_->recordsOfTyped(u16(nameBox->text())); });
+    byName->setEnabled(false);
+    client_->events().joinedServer.subscribe([byName] { byName->setEnabled(true); });
+    client_->events().leftServer.subscribe([byName] { byName->setEnabled(false); });
+    connect(query->addAction(QStringLiteral("對局記錄")), &QAction::triggered, this,
+            [this] { records_->recordsOfAsked(); });
+    connect(query->addAction(QStringLiteral("勝率分析")), &QAction::triggered, this,
+            [this] { records_->winRatesOfAsked(); });
+    QMenu* players = lobby_->playerMenu();
+    connect(players->addAction(QStringLiteral("對局記錄")), &QAction::triggered, this,
+            [this] { records_->recordsOfSelected(); });
+    QAction* winRates = players->addAction(QStringLiteral("勝率分析"));
+    winRates->setVisible(false);
+    connect(winRates, &QAction::triggered, this, [this] { records_->winRatesOfSelected(); });
+    records_->setRecordOpener([this](std::string_view record, Room room) {
+        return study_->files().scanAndShowSGFstring(record, room);
+    });
 }
 
 void MainWindow::buildMenus() {

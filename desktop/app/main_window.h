@@ -18,6 +18,7 @@ class AppLifecycle;
 class Client;
 class GamePlay;
 class Invitations;
+class GameRecords;
 class Judgements;
 class Observing;
 class Teaching;
@@ -32,6 +33,7 @@ namespace veld::desktop {
 
 class EditorPage;
 class EventPage;
+class GameRecordsPage;
 class GameRoomPage;
 class InfoReportDialog;
 class MarksPage;
@@ -41,6 +43,7 @@ class LobbyPage;
 class ObservationRoomPage;
 class QtDialogs;
 class QtNet;
+class QtRecordsPort;
 class QtLivePlayer;
 class QtLiveRecorder;
 class QtSoundPlayer;
@@ -48,6 +51,7 @@ class TopicsPage;
 class StudyRoomPage;
 class QtTalkDialogs;
 class TalkUi;
+class WinRatePage;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -75,6 +79,9 @@ class MainWindow final : public QMainWindow {
     GameRoomPage* gameRoom() const { return gameRoom_; }
     ObservationRoomPage* observationRoom() const { return observationRoom_; }
     EditorPage* editorPage() const { return editor_; }
+    GameRecordsPage* gameRecordsPage() const { return gameRecords_; }
+    WinRatePage* winRatePage() const { return winRate_; }
+    GameRecords& gameRecords() { return *records_; }
     Talk& talk() { return *talk_; }
     TalkUi* talkUi() const { return talkUi_; }
     // Player information: the reports, introductions, marks and rank commands, their dialog, the
@@ -99,6 +106,8 @@ class MainWindow final : public QMainWindow {
 
   private:
     void buildPages();
+    // The pages of the stored games and their commands in the lobby and the menus.
+    void buildRecordPages(QMenu* query);
     void buildMenus();
     void buildStatusBars();
     void addPage(Page page, QWidget* widget, const QString& caption);
@@ -128,6 +137,8 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<VoiceLectures> voice_;
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;
+    std::unique_ptr<GameRecords> records_;
+    std::unique_ptr<QtRecordsPort> recordsPort_;
     std::unique_ptr<QtTalkDialogs> talkDialogs_;
     std::unique_ptr<Talk> talk_;
     TalkUi* talkUi_ = nullptr;
@@ -143,6 +154,8 @@ class MainWindow final : public QMainWindow {
     GameRoomPage* gameRoom_ = nullptr;
     ObservationRoomPage* observationRoom_ = nullptr;
     EditorPage* editor_ = nullptr;
+    GameRecordsPage* gameRecords_ = nullptr;
+    WinRatePage* winRate_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* codePagesMenu_ = nullptr;
     EventPage* events_ = nullptr;

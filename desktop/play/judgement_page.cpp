@@ -65,6 +65,12 @@ JudgementPage::JudgementPage(Judgements& judgements, QWidget* parent)
     connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         judgements_.table().select(item ? list_->indexOfTopLevelItem(item) : -1);
     });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const auto& rows = judgements_.table().rows();
+        const int row = list_->indexOfTopLevelItem(item);
+        if (row >= 0 && row < static_cast<int>(rows.size()))
+            emit gameRequested(rows[static_cast<std::size_t>(row)].key);
+    });
 
     auto* bar = new QHBoxLayout;
     const std::pair<JudgementCommand, const char*> commands[] = {

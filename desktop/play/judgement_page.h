@@ -29,6 +29,10 @@ class JudgementPage final : public QWidget, public JudgementPagePort {
     void setCommandEnabled(JudgementCommand command, bool enabled) override;
     bool showJudgementDialog(JudgementDialogModel& model) override;
 
+  signals:
+    // A row was double clicked: the key of its game.
+    void gameRequested(quint32 key);
+
   private:
     void showRow(int row);
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -109,6 +110,18 @@ TEST_F(JudgementPageTest, AClickOnJudgeAsksTheDialogAndSendsTheJudgement) {
 
     QTest::mouseClick(page.closeButton(), Qt::LeftButton);
     EXPECT_EQ(shell.shownPages.back(), Page::Lobby);
+}
+
+TEST_F(JudgementPageTest, ADoubleClickAsksForTheRowsGame) {
+    QTreeWidget* list = page.list();
+    QSignalSpy requested(&page, &JudgementPage::gameRequested);
+    const QPoint at = list->visualItemRect(list->topLevelItem(1)).center();
+    // The view takes a double click only after the press that starts it.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_EQ(requested[0][0].toUInt(), 1002u);
 }
 
 }  // namespace

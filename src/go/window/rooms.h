@@ -90,6 +90,8 @@ class Rooms {
     void setTabCaption(const GoBrowser& window, std::u16string_view caption);
     // The window shown now; null before any.
     GoBrowser* currentgobrowser() const { return current_; }
+    // No window is current until one is shown again (a page that shows no board came forward).
+    void forgetCurrent() { current_ = nullptr; }
 
     int windowCount(Room room) const;
     GoBrowser* windowAt(Room room, int index) const;
