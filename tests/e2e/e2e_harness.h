@@ -25,6 +25,8 @@
 #include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
+#include "profile/profile.h"
+#include "records/game_records.h"
 #include "server/store/storage.h"
 #include "talk/talk.h"
 #include "teach/teaching.h"
@@ -83,6 +85,10 @@ class Player {
     // phrase list.
     // Teaching rooms, without the study room (its navigation and records).
     Teaching teaching{client, dialogs, shell, play, observing};
+    // Stored games and statistics, without pages; player information, introductions, marks and
+    // rank commands, without the dialog, the marks page and the editor.
+    GameRecords records{client, dialogs, shell};
+    Profile profile{client, dialogs, shell};
     testing::FakeChatPanel chatPanel;
     testing::FakeTalkDialogs talkDialogs;
     testing::FakeBulletinPane bulletinPane;

@@ -221,8 +221,13 @@ std::optional<SelfRank> SelfRank::tryDecode(std::string_view message) {
 }
 
 std::string RankAssessment::encode() const {
-    std::string m = "PC5" + wordToBytes(uid) + byteText(rankCode);
-    if (friendAssessor) m += "X" + wordToBytes(*friendAssessor);
+    std::string m = "PC5";
+    m += wordToBytes(uid);
+    m += byteText(rankCode);
+    if (friendAssessor) {
+        m += 'X';
+        m += wordToBytes(*friendAssessor);
+    }
     return m;
 }
 
