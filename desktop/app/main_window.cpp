@@ -297,7 +297,8 @@ void MainWindow::buildPages() {
     profile_->introductions.setEditor(introductionEditor_.get());
     // Records and marks meet: the user's own records from "關於我的", marks added on the records
     // page, marked games fetched by the records' cache and shown on the marks page.
-    connect(profileUi_, &ProfileUi::ownRecordsRequested, this, [this] { records_->recordsOfMine(); });
+    connect(profileUi_, &ProfileUi::ownRecordsRequested, this,
+            [this] { records_->recordsOfMine(); });
     connect(profileUi_, &ProfileUi::ownWinRateRequested, this,
             [this] { records_->winRatesOfMine(); });
     connect(gameRecords_, &GameRecordsPage::markKindChosen, this,
@@ -306,9 +307,8 @@ void MainWindow::buildPages() {
             });
     connect(gameRecords_, &GameRecordsPage::ownMarksRequested, this,
             [this] { profile_->marks.showOwnMarks(); });
-    profile_->marks.setMarkOpener([this](std::uint32_t key, std::uint16_t move) {
-        records_->openMarkedMove(key, move);
-    });
+    profile_->marks.setMarkOpener(
+        [this](std::uint32_t key, std::uint16_t move) { records_->openMarkedMove(key, move); });
     records_->setMarkedMoveListener(
         [this](std::uint32_t key, std::uint16_t move, std::string_view record) {
             profile_->marks.showMarkedGame(key, move, record);

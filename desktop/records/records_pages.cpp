@@ -17,6 +17,7 @@
 #include "desktop/board/board_widget.h"
 #include "desktop/play/online_room.h"
 #include "go/model/tree.h"
+#include "profile/mark_kinds.h"
 
 namespace veld::desktop {
 
@@ -56,19 +57,6 @@ int rowOf(QTreeWidget* list, QTreeWidgetItem* item) {
 }
 
 }  // namespace
-
-const QStringList& markKinds() {
-    static const QStringList kinds = QString::fromUtf8(
-                                         "值得一記 攻擊要點 防守要點 怖局要點 形之要點 根據要點 "
-                                         "大勢要點 騰挪手法 纏繞攻擊 好棋 妙手 新手 強手 本手 "
-                                         "勝負手 要點 手筋 急所 大場 見合 調子 交換 輕妙 銳利 "
-                                         "味好 緊湊 氣合 整形 有趣 打入 要補 不好 無理 壞棋 俗手 "
-                                         "味惡 錯著 敗著 緩著 昏著 不懂 過強手 問應手 嚴厲 機警 "
-                                         "割打 淺削 時機恰好 不得貪勝 入界宜緩 攻彼顧我 棄子爭先 "
-                                         "捨小就大 逢危須棄 慎勿輕速 動須相應 彼強自保 勢孤取和")
-                                         .split(QLatin1Char(' '));
-    return kinds;
-}
 
 // ----- "對局記錄" -----
 
@@ -134,7 +122,7 @@ GameRecordsPage::GameRecordsPage(Client& client, Dialogs& dialogs, GameRecords& 
 
     kinds_ = new QListWidget(this);
     kinds_->setObjectName(QStringLiteral("markKindList"));
-    kinds_->addItems(markKinds());
+    for (const std::u16string_view kind : kMarkKinds) kinds_->addItem(qs(kind));
     connect(kinds_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { chooseKind(kinds_->row(item)); });
     auto* ownMarks = plainButton(QStringLiteral("打譜記錄"), this);
@@ -152,6 +140,8 @@ GameRecordsPage::GameRecordsPage(Client& client, Dialogs& dialogs, GameRecords& 
     split->addWidget(right);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
+    // Room for every column of the list, the date included, beside a full board.
+    split->setSizes({440, 680, 140});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
     layout->addWidget(status_);

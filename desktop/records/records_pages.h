@@ -24,9 +24,6 @@ namespace veld::desktop {
 
 class BoardWidget;
 
-// The 58 kinds of a mark, in the order of their index.
-const QStringList& markKinds();
-
 class GameRecordsPage final : public QWidget {
     Q_OBJECT
   public:

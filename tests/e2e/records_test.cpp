@@ -8,9 +8,9 @@
 #include "e2e/e2e_harness.h"
 #include "protocol/codepage.h"
 #include "protocol/rank_code.h"
+#include "wire/messages/play.h"
 #include "wire/messages/player_info.h"
 #include "wire/messages/players.h"
-#include "wire/messages/play.h"
 
 namespace veld::e2e {
 namespace {
@@ -57,8 +57,8 @@ TEST_F(Records, GamesStatisticsInformationMarksAndRanks) {
         const auto storage = openStore();
         ASSERT_TRUE(storage);
         ASSERT_TRUE(setPrivilege(*storage, "alice", 10));
-        ASSERT_TRUE(storage->setRankCode(storage->findAccount("alice")->id,
-                                         rankTextToCode("1d", true)));
+        ASSERT_TRUE(
+            storage->setRankCode(storage->findAccount("alice")->id, rankTextToCode("1d", true)));
         // Standings as earlier rated games left them (the short games below count for nobody).
         for (const auto& [name, wins, losses] :
              {std::tuple{"alice", 3, 0}, std::tuple{"carol", 1, 1}}) {
@@ -131,8 +131,7 @@ TEST_F(Records, GamesStatisticsInformationMarksAndRanks) {
 
         // An introduction, and personal data with bits that are not the player's.
         ASSERT_TRUE(alice.profile.introductions.saveIntroduction(u"我是alice"));
-        alice.client.sendToServer(
-            wire::ProfileChange{false, uidOf(alice), 0xFFFFFFFF}.encode());
+        alice.client.sendToServer(wire::ProfileChange{false, uidOf(alice), 0xFFFFFFFF}.encode());
         ASSERT_TRUE(waitFor([&] { return seen(bob, alice)->pxCode == 0x7FFFu; }));
 
         // Carol declares 5k. Alice, a moderator, cannot lower her, whatever her client sends;
@@ -149,7 +148,8 @@ TEST_F(Records, GamesStatisticsInformationMarksAndRanks) {
         for (const std::string& frame : carol.framesWith(Link::Game, "PC"))
             EXPECT_NE(frame.substr(2), lowered);
         // A declaration after the assessment is refused.
-        carol.client.sendToServer(wire::SelfRank{uidOf(carol), rankTextToCode("1k", false)}.encode());
+        carol.client.sendToServer(
+            wire::SelfRank{uidOf(carol), rankTextToCode("1k", false)}.encode());
 
         // An ordinary account's administrators' commands change nothing.
         for (const std::string& frame :
@@ -169,9 +169,8 @@ TEST_F(Records, GamesStatisticsInformationMarksAndRanks) {
 
         // The connection log of alice herself.
         alice.profile.information.requestOwnConnectionLog();
-        ASSERT_TRUE(waitFor([&] {
-            return alice.profile.information.report().caption.ends_with(u"連線記錄");
-        }));
+        ASSERT_TRUE(waitFor(
+            [&] { return alice.profile.information.report().caption.ends_with(u"連線記錄"); }));
         EXPECT_TRUE(alice.profile.information.report().lines.back().ends_with(u"登入"));
 
         alice.client.gameServers().exitGoServer();
