@@ -147,6 +147,39 @@ std::int64_t boundCount(std::size_t n) {
     return static_cast<std::int64_t>(std::min<std::size_t>(n, static_cast<std::size_t>(INT64_MAX)));
 }
 
+// A player's text kept in a table of its own, one row per account (table(account_id, column)):
+// his introduction, his marks. The table and column are the program's, never a client's.
+std::string accountText(sqlite3* db, const std::string& table, const std::string& column,
+                        std::int64_t accountId) {
+    std::string sql = "SELECT ";
+    sql += column;
+    sql += " FROM ";
+    sql += table;
+    sql += " WHERE account_id = ?1";
+    Statement s(db, sql.c_str());
+    s.bind(1, accountId);
+    return s.step() == SQLITE_ROW ? s.bytes(0) : std::string();
+}
+
+bool setAccountText(sqlite3* db, const std::string& table, const std::string& column,
+                    std::int64_t accountId, std::string_view text) {
+    std::string sql = "INSERT INTO ";
+    sql += table;
+    sql += " (account_id, ";
+    sql += column;
+    sql += ") VALUES (?1, ?2) ON CONFLICT (account_id) DO UPDATE SET ";
+    sql += column;
+    sql += " = excluded.";
+    sql += column;
+    Statement s(db, sql.c_str());
+    s.bind(1, accountId).bindBlob(2, text);
+    if (s.run()) return true;
+    std::string what = "store ";
+    what += table;
+    logError(db, what.c_str());
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error) {
@@ -427,20 +460,12 @@ bool SqliteStorage::setBarredUntil(std::int64_t accountId, std::int64_t secondsS
 
 std::string SqliteStorage::introduction(std::int64_t accountId) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT units FROM introductions WHERE account_id = ?1");
-    s.bind(1, accountId);
-    return s.step() == SQLITE_ROW ? s.bytes(0) : std::string();
+    return accountText(db_, "introductions", "units", accountId);
 }
 
 bool SqliteStorage::setIntroduction(std::int64_t accountId, std::string_view units) {
     std::lock_guard lock(mutex_);
-    Statement s(db_,
-                "INSERT INTO introductions (account_id, units) VALUES (?1, ?2) "
-                "ON CONFLICT (account_id) DO UPDATE SET units = excluded.units");
-    s.bind(1, accountId).bindBlob(2, units);
-    if (s.run()) return true;
-    logError(db_, "store introduction");
-    return false;
+    return setAccountText(db_, "introductions", "units", accountId, units);
 }
 
 Standing afterResult(Standing standing, bool won) {
@@ -869,20 +894,12 @@ std::vector<ConnectionEntry> SqliteStorage::connectionLog(std::int64_t accountId
 
 std::string SqliteStorage::marks(std::int64_t accountId) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT marks FROM marks WHERE account_id = ?1");
-    s.bind(1, accountId);
-    return s.step() == SQLITE_ROW ? s.bytes(0) : std::string();
+    return accountText(db_, "marks", "marks", accountId);
 }
 
 bool SqliteStorage::setMarks(std::int64_t accountId, std::string_view marks) {
     std::lock_guard lock(mutex_);
-    Statement s(db_,
-                "INSERT INTO marks (account_id, marks) VALUES (?1, ?2) "
-                "ON CONFLICT (account_id) DO UPDATE SET marks = excluded.marks");
-    s.bind(1, accountId).bindBlob(2, marks);
-    if (s.run()) return true;
-    logError(db_, "store marks");
-    return false;
+    return setAccountText(db_, "marks", "marks", accountId, marks);
 }
 
 }  // namespace veld::server

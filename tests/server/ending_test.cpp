@@ -79,14 +79,9 @@ class Ending : public BasicGameServiceFixture<ManualScheduler> {
         return gid;
     }
     // The player comes back from the address he logged in from.
-    Joined rejoin(const Joined& before, const std::string& name) {
-        Joined j;
-        j.link = std::make_shared<RecordingLink>(before.link->address());
-        j.handler = service_->open(j.link);
-        j.handler->onBytes(packFrame("UG" + padRight(name, 10) + wordToBytes(1028) + "A"));
-        const auto ok = j.link->with("OK");
-        EXPECT_TRUE(!ok.empty() && ok[0][2] == '0') << name << " was not joined again";
-        if (!ok.empty()) j.uid = bytesToWord(ok[0].substr(3, 2));
+    Joined comeBack(const Joined& before, const std::string& name) {
+        Joined j = rejoin(before, name);
+        EXPECT_NE(j.uid, 0) << name << " was not joined again";
         return j;
     }
     static void drop(Joined& p) {
@@ -384,7 +379,7 @@ TEST_F(Ending, APlayerWhoComesBackInTimePlaysOn) {
     w.link->sent.clear();
     c.link->sent.clear();
 
-    const Joined back = rejoin(b, "black");
+    const Joined back = comeBack(b, "black");
     const auto position = back.link->with("OY");
     ASSERT_EQ(position.size(), 1u);
     const auto oy = wire::GamePosition::tryDecode(position[0]);
@@ -412,7 +407,7 @@ TEST_F(Ending, LeavingASecondTimeLosesAtOnce) {
     const Joined w = join("white");
     const std::uint16_t gid = start(b, w);
     drop(b);
-    Joined back = rejoin(b, "black");
+    Joined back = comeBack(b, "black");
     w.link->sent.clear();
     drop(back);
     EXPECT_EQ(results(w), std::vector{told(gid, "W+T", 'X')});

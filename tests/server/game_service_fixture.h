@@ -179,6 +179,18 @@ class BasicGameServiceFixture : public ::testing::Test {
         return j;
     }
 
+    // A new connection of the player from the address he joined from, joining again; what it
+    // gets is kept, and its uid is set when the join is accepted.
+    Joined rejoin(const Joined& before, const std::string& name) {
+        Joined j;
+        j.link = std::make_shared<RecordingLink>(before.link->address());
+        j.handler = service_->open(j.link);
+        j.handler->onBytes(packFrame("UG" + padRight(name, 10) + wordToBytes(1028) + "A"));
+        const auto ok = j.link->with("OK");
+        if (!ok.empty() && ok[0][2] == '0') j.uid = bytesToWord(ok[0].substr(3, 2));
+        return j;
+    }
+
     InMemoryLoginRegistry registry_;
     TestScheduler scheduler_;
     std::unique_ptr<SqliteStorage> storage_;

@@ -26,14 +26,6 @@ class PlayerChangesTest : public GameServiceFixture {
     }
     // The transport tells the session that its connection, closed by the server, ended.
     static void ended(const Joined& p) { p.handler->onClosed(); }
-    // A new connection of the player from the address he logged in from; it keeps what it gets.
-    Joined rejoin(const Joined& before, const std::string& name) {
-        Joined j;
-        j.link = std::make_shared<RecordingLink>(before.link->address());
-        j.handler = service_->open(j.link);
-        j.handler->onBytes(packFrame("UG" + padRight(name, 10) + wordToBytes(1028) + "A"));
-        return j;
-    }
     Account stored(const std::string& name) { return *storage_->findAccount(name); }
     int n_ = 0;
     std::string unique(const std::string& base) { return base + std::to_string(++n_); }
@@ -129,7 +121,9 @@ TEST_F(PlayerChangesTest, RankAssessmentsKeepTheModeratorsRules) {
         send(by, assessment.encode());
         const Account after = stored(targetName);
         EXPECT_EQ(after.rankCode, k.taken ? assessment.rankCode : before) << k.what;
-        if (k.taken) EXPECT_EQ(after.promotionIndex, 0) << k.what;
+        if (k.taken) {
+            EXPECT_EQ(after.promotionIndex, 0) << k.what;
+        }
         const auto expected =
             k.taken ? std::vector{assessment.encode()} : std::vector<std::string>{};
         EXPECT_EQ(to.link->with("PC"), expected) << k.what;

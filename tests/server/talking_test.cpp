@@ -30,14 +30,6 @@ class Talking : public BasicGameServiceFixture<ManualScheduler> {
         p.link->close();
         p.handler->onClosed();
     }
-    // The player comes back from the address he logged in from; what he is sent is kept.
-    Joined rejoin(const Joined& before, const std::string& name) {
-        Joined j;
-        j.link = std::make_shared<RecordingLink>(before.link->address());
-        j.handler = service_->open(j.link);
-        j.handler->onBytes(packFrame("UG" + padRight(name, 10) + wordToBytes(1028) + "A"));
-        return j;
-    }
 };
 
 TEST_F(Talking, BulletinsAreTheChiefAdministratorsStoredAndShownToEveryJoin) {
