@@ -64,16 +64,14 @@ struct Lesson : EndToEnd {
             p.play.observationMouseDown(g, g.pointToPixel(x, y));
     }
     // The pupil asks the teacher in; the teacher's client lets him in, his board opens, and the
-    // teacher sees him in the room.
-    bool enter(Player& pupil, Player& teacher, std::uint16_t gid, std::size_t inRoom) {
+    // teacher sees him in the room, which the server tells him only once it has him among the
+    // room's observers (a count of the teacher's list may be reached before that).
+    bool enter(Player& pupil, Player& teacher, std::uint16_t gid) {
         GameList& list = pupil.client.games().list();
         if (!waitFor([&] { return list.findGameByGID(gid) != nullptr; })) return false;
         list.selectRow(list.findgamelistviewindex(list.findGameByGID(gid).get()));
         pupil.observing.observeSelectedGame();
-        return waitFor([&] {
-            return pupilBoard(pupil) &&
-                   teacher.observing.observersOf(*teacher.teaching.roomWindow()).size() == inRoom;
-        });
+        return waitFor([&] { return pupilBoard(pupil) && rowOf(teacher, pupil) >= 0; });
     }
     // The row of the player in the teacher's observer list.
     static int rowOf(Player& teacher, Player& pupil) {
@@ -107,8 +105,8 @@ TEST_F(Lesson, PupilsFollowTheBoardThatIsInTheRightHands) {
     ASSERT_TRUE(waitFor([&] { return alice.teaching.roomWindow() != nullptr; }));
     GoBrowser& board = *alice.teaching.roomWindow();
     const std::uint16_t gid = *alice.teaching.teachingRoomId();
-    ASSERT_TRUE(enter(bob, alice, gid, 1));
-    ASSERT_TRUE(enter(carol, alice, gid, 2));
+    ASSERT_TRUE(enter(bob, alice, gid));
+    ASSERT_TRUE(enter(carol, alice, gid));
     GoBrowser& b = *pupilBoard(bob);
     GoBrowser& c = *pupilBoard(carol);
     EXPECT_EQ(b.online.roomLetter, "T");
@@ -206,7 +204,7 @@ TEST_F(Lesson, ARecordCopiedToTheBoardReachesThePupilsWithItsVoice) {
     ASSERT_TRUE(seeEachOther(alice, bob));
     alice.teaching.openRoom();
     ASSERT_TRUE(waitFor([&] { return alice.teaching.roomWindow() != nullptr; }));
-    ASSERT_TRUE(enter(bob, alice, *alice.teaching.teachingRoomId(), 1));
+    ASSERT_TRUE(enter(bob, alice, *alice.teaching.teachingRoomId()));
     GoBrowser& b = *pupilBoard(bob);
 
     // A study record whose second move carries a spoken comment.
