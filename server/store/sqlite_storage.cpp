@@ -858,7 +858,15 @@ bool SqliteStorage::recordJoin(std::int64_t accountId, std::int64_t at) {
                 "UPDATE accounts SET login_count = login_count + 1, last_login_at = ?2 "
                 "WHERE id = ?1");
     s.bind(1, accountId).bind(2, at);
-    if (!s.run() || !appendConnection(accountId, at, 'I') || !exec("COMMIT")) {
+    // Reads the log's index from its newest end; fewer entries than kept delete nothing.
+    Statement prune(db_,
+                    "DELETE FROM connection_log WHERE account_id = ?1 AND id <= "
+                    "(SELECT id FROM connection_log WHERE account_id = ?1 "
+                    "ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+    prune.bind(1, accountId).bind(2, boundCount(kConnectionLogKept));
+    // Pruning often deletes nothing: it succeeds when it runs to its end.
+    if (!s.run() || !appendConnection(accountId, at, 'I') || prune.step() != SQLITE_DONE ||
+        !exec("COMMIT")) {
         logError(db_, "record join");
         exec("ROLLBACK");
         return false;

@@ -190,6 +190,10 @@ struct JudgementOutcome {
     std::optional<StoredGame> settled;
 };
 
+// How many of an account's latest connection-log entries are kept: far more than anybody
+// reads, and a bound on what a player who joins and leaves all day costs the store.
+inline constexpr std::size_t kConnectionLogKept = 1000;
+
 class Storage {
   public:
     virtual ~Storage() = default;
@@ -283,7 +287,8 @@ class Storage {
     // The account's logins, time on line and registration; nullopt when there is no account.
     virtual std::optional<PlayerActivity> playerActivity(std::int64_t accountId) = 0;
     // A join at `at` (seconds since 1970): one more login, the last login, and an 'I' entry in
-    // the connection log, together.
+    // the connection log, together; the log then drops what is beyond its kConnectionLogKept
+    // latest entries.
     virtual bool recordJoin(std::int64_t accountId, std::int64_t at) = 0;
     // A leave at `at` after `secondsOnLine`: the time on line grows, and an 'O' entry.
     virtual bool recordLeave(std::int64_t accountId, std::int64_t at,

@@ -137,6 +137,18 @@ TEST_F(RecordsStore, JoinsLeavesAndTheLatestConnectionLog) {
     EXPECT_FALSE(storage_->playerActivity(999));
 }
 
+TEST_F(RecordsStore, TheConnectionLogKeepsItsLatestEntriesOnly) {
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(kConnectionLogKept) + 5; ++i)
+        ASSERT_TRUE(storage_->recordJoin(kim_, 1000 + i));
+    ASSERT_TRUE(storage_->recordJoin(lee_, 5000));
+    const auto log = storage_->connectionLog(kim_, 10 * kConnectionLogKept);
+    ASSERT_EQ(log.size(), kConnectionLogKept);
+    EXPECT_EQ(log.front().at, 1005);
+    EXPECT_EQ(storage_->playerActivity(kim_)->loginCount,
+              static_cast<std::int64_t>(kConnectionLogKept) + 5);
+    EXPECT_EQ(storage_->connectionLog(lee_, 10).size(), 1u);
+}
+
 TEST_F(RecordsStore, MarksAreReplacedAndEmptied) {
     EXPECT_EQ(storage_->marks(kim_), "");
     ASSERT_TRUE(storage_->setMarks(kim_, std::string("\0\0\0\x07\0\x12\0\x03", 8)));
