@@ -22,6 +22,7 @@
 #include "server/auth/account_names.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "server/core/wall_clock.h"
 #include "wire/messages/join.h"
 #include "wire/messages/players.h"
 
@@ -124,9 +125,7 @@ void Joining::claimAndJoin(GameSession& session, const Request& request) {
         [name = request.name](Storage& storage) {
             auto account = storage.findAccount(name);
             // An expelled account may not play until its expulsion ends.
-            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                std::chrono::system_clock::now().time_since_epoch());
-            if (account && storage.barredUntil(account->id) > now.count()) account.reset();
+            if (account && storage.barredUntil(account->id) > unixSecondsNow()) account.reset();
             return account;
         },
         [this, weak = std::weak_ptr(session.self()), request,

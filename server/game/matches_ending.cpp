@@ -22,7 +22,6 @@
 // time for it and loses on time without it. The server ends all of these itself; a claim that
 // comes after it is ignored.
 #include <algorithm>
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -33,6 +32,7 @@
 #include "server/game/game_record.h"
 #include "server/game/matches.h"
 #include "server/game/standings.h"
+#include "server/core/wall_clock.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/players.h"
 
@@ -285,9 +285,7 @@ void Matches::finish(std::uint16_t gid, Ending ending) {
     record.scoreFlag = ending.scoreFlag;
     record.terms = wire::encodeTerms(match.terms());
     record.gameType = match.gameType();
-    record.endedAt = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    record.endedAt = unixSecondsNow();
     record.record = gameRecordText(match, {black.name, white.name, black.rankCode, white.rankCode},
                                    ending.result, record.endedAt);
     if (isAdjournment(ending.result))

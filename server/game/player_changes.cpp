@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <string_view>
 
 #include "protocol/frame_fields.h"
@@ -13,6 +12,7 @@
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "server/core/wall_clock.h"
 #include "wire/messages/players.h"
 
 namespace veld::server {
@@ -203,9 +203,7 @@ void PlayerChanges::onExpulsion(GameSession& session, const wire::Expulsion& exp
     if (days == 0) return disconnectPlayer(*target);
     store_.call(
         [id = target->player()->account.id, days](Storage& storage) {
-            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                std::chrono::system_clock::now().time_since_epoch());
-            return storage.setBarredUntil(id, now.count() + days * kSecondsPerDay);
+            return storage.setBarredUntil(id, unixSecondsNow() + days * kSecondsPerDay);
         },
         [weak = std::weak_ptr(target->self())](bool stored) {
             const auto s = weak.lock();

@@ -16,6 +16,7 @@
 #include "server/auth/account_names.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "server/core/wall_clock.h"
 #include "wire/messages/player_info.h"
 
 namespace veld::server {
@@ -26,12 +27,6 @@ namespace {
 constexpr std::size_t kMaxGamesBetween = (kMaxMessageBytes - 2 - 2 * 10) / wire::GameRow::kBytes;
 // The opponents one "QY" holds.
 constexpr std::size_t kMaxOpponents = (kMaxMessageBytes - 2 - 10) / wire::OpponentRow::kBytes;
-
-std::int64_t unixSecondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 std::uint8_t rankByte(int rankCode) {
     return static_cast<std::uint8_t>(std::clamp(rankCode, 0, 0xFF));

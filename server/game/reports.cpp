@@ -1,8 +1,8 @@
 #include "server/game/reports.h"
 
-#include <chrono>
 
 #include "server/core/server_log.h"
+#include "server/core/wall_clock.h"
 #include "wire/messages/talk.h"
 
 namespace veld::server {
@@ -21,10 +21,7 @@ void Reports::onReport(GameSession& session, std::string_view message) {
     if (!report) return;
     if (!reports_.tryTake(session.player()->account.name, scheduler_.now()))
         return logEvent("report dropped: too many", session.address());
-    Report stored{session.player()->account.id, report->name, report->reason,
-                  std::chrono::duration_cast<std::chrono::seconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count()};
+    Report stored{session.player()->account.id, report->name, report->reason, unixSecondsNow()};
     store_.write([stored](Storage& storage) { return storage.storeReport(stored); });
 }
 

@@ -3,13 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "protocol/rank_code.h"
 #include "protocol/wire.h"
+#include "server/core/wall_clock.h"
 #include "server/store/migrations.h"
 
 namespace veld::server {
@@ -292,8 +292,6 @@ std::optional<Account> SqliteStorage::createAccount(const Account& account) {
                      "privilege, rank_code, user_type, px_code, wins, losses, promotion_index, "
                      "ranking, tag_number, home_topic_id, created_at, play_wish) VALUES "
                      "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
     insert.bindBlob(1, created.name)
         .bindText(2, created.passwordHash)
         .bindText(3, std::string(1, created.accountClass))
@@ -308,7 +306,7 @@ std::optional<Account> SqliteStorage::createAccount(const Account& account) {
         .bind(12, created.ranking)
         .bind(13, created.tagNumber)
         .bind(14, created.homeTopicId)
-        .bind(15, now.count())
+        .bind(15, unixSecondsNow())
         .bindText(16, std::string(1, created.playWish));
     if (!insert.run()) {
         exec("ROLLBACK");

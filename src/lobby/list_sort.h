@@ -23,6 +23,11 @@ inline std::u16string latin(std::string_view s) {
     return std::u16string(s.begin(), s.end());
 }
 
+// A number in decimal as wide text.
+inline std::u16string decimal(long long n) {
+    return latin(std::to_string(n));
+}
+
 // Sorts rows stably by compare(rowA, cellA, rowB, cellB) * direction, where cellOf(row) gives
 // the row's cell text, computed once per row rather than once per comparison.
 template <typename Ref, typename CellOf, typename Compare>

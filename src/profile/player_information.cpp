@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/client.h"
+#include "lobby/list_sort.h"
 #include "lobby/user_fields.h"
 #include "protocol/codepage.h"
 #include "protocol/datetime.h"
@@ -17,14 +18,6 @@
 namespace veld {
 
 namespace {
-
-std::u16string ascii(std::string_view s) {
-    return {s.begin(), s.end()};
-}
-
-std::u16string decimal(long long n) {
-    return ascii(std::to_string(n));
-}
 
 // A count of the wire as the record keeps it: no more than a record's sums can hold.
 int countOf(std::uint32_t n) {
@@ -170,7 +163,7 @@ void PlayerInformation::processQD(std::string_view frame) {
         } else {
             kind = big5ToWide(std::string(1, event.kind));
         }
-        report_.lines.push_back(line(ascii(showDateTime(event.at)), kind));
+        report_.lines.push_back(line(latin(showDateTime(event.at)), kind));
     }
     showsyncreport();
 }
@@ -178,25 +171,25 @@ void PlayerInformation::processQD(std::string_view frame) {
 void PlayerInformation::showuserinfo(Tuser& user) {
     report_.caption = user.displayName;
     report_.caption += u' ';
-    report_.caption += ascii(rankCodeToLabel(user.rankCode));
+    report_.caption += latin(rankCodeToLabel(user.rankCode));
     report_.caption += u" Information";
     std::vector<std::u16string>& lines = report_.lines;
     lines.clear();
     if (!user.introduction.empty()) lines.push_back(user.introduction);
     lines.insert(lines.end(), {u" ", u" "});
     lines.push_back(
-        line(text(text::kRegisteredOn), ascii(showDateTime(bytesToDateTime(user.registeredOn)))));
+        line(text(text::kRegisteredOn), latin(showDateTime(bytesToDateTime(user.registeredOn)))));
     lines.push_back(
-        line(text(text::kLastLoginAt), ascii(showDateTime(bytesToDateTime(user.lastLoginAt)))));
+        line(text(text::kLastLoginAt), latin(showDateTime(bytesToDateTime(user.lastLoginAt)))));
     lines.push_back(line(text(text::kLoginCount), decimal(user.loginCount)));
     lines.push_back(
-        line(text(text::kAverageOnlineTime), ascii(secondsToClock(user.averageOnlineTime))));
+        line(text(text::kAverageOnlineTime), latin(secondsToClock(user.averageOnlineTime))));
     lines.insert(lines.end(), {u"", u""});
     lines.push_back(line(text(text::kWins), decimal(user.wins)));
     lines.push_back(line(text(text::kLosses), decimal(user.losses)));
     // The rate from the wins and losses just shown, not from an older count.
     updatewinrate(user);
-    if (user.gameCount != 0) lines.push_back(line(text(text::kWinRate), ascii(user.winRateText)));
+    if (user.gameCount != 0) lines.push_back(line(text(text::kWinRate), latin(user.winRateText)));
     std::u16string index = decimal(user.promotionIndex);
     if (user.promotionIndex > 0) index.insert(index.begin(), u'+');
     lines.push_back(line(text(text::kPromotionIndex), index));

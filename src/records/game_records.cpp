@@ -36,10 +36,6 @@ bool sameName(std::string_view a, std::string_view b) {
     return trimmed(a) == trimmed(b);
 }
 
-std::u16string decimal(long long n) {
-    return latin(std::to_string(n));
-}
-
 std::u16string dateText(DateTime at) {
     return latin(showDateTime(at));
 }

@@ -3,21 +3,14 @@
 // the sender's stored record, stored, then told.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "game_service_fixture.h"
 #include "protocol/rank_code.h"
+#include "server/core/wall_clock.h"
 #include "wire/messages/join.h"
 #include "wire/messages/players.h"
 
 namespace veld::server::testing {
 namespace {
-
-std::int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 class PlayerChangesTest : public GameServiceFixture {
   protected:
@@ -198,11 +191,11 @@ TEST_F(PlayerChangesTest, AnExpulsionBarsTheAccountForItsDaysAndDisconnectsIt) {
     EXPECT_EQ(storage_->barredUntil(stored("alice").id), 0);
     EXPECT_EQ(storage_->barredUntil(stored("dummy").id), 0);
 
-    const std::int64_t before = secondsNow();
+    const std::int64_t before = unixSecondsNow();
     send(chief, expel(target, 7));
     const std::int64_t until = storage_->barredUntil(stored("alice").id);
     EXPECT_GE(until, before + 7 * 86400);
-    EXPECT_LE(until, secondsNow() + 7 * 86400);
+    EXPECT_LE(until, unixSecondsNow() + 7 * 86400);
     EXPECT_FALSE(target.link->isOpen());
     EXPECT_EQ(target.link->sent.back(), wire::Disconnection{target.uid}.encode());
     ended(target);
@@ -232,14 +225,14 @@ TEST_F(PlayerChangesTest, ABarredAccountIsRefusedUntilItsBarEnds) {
     a.passwordHash = "$argon2id$x";
     const auto created = storage_->createAccount(a);
     ASSERT_TRUE(created);
-    ASSERT_TRUE(storage_->setBarredUntil(created->id, secondsNow() + 3600));
+    ASSERT_TRUE(storage_->setBarredUntil(created->id, unixSecondsNow() + 3600));
     ASSERT_TRUE(registry_.tryAdd("barred", "10.9.9.9"));
     Joined first;
     first.link = std::make_shared<RecordingLink>("10.9.9.9");
     const Joined refused = rejoin(first, "barred");
     EXPECT_EQ(refused.link->with("OK"), std::vector{wire::JoinReply::refusal('3').encode()});
 
-    ASSERT_TRUE(storage_->setBarredUntil(created->id, secondsNow() - 1));
+    ASSERT_TRUE(storage_->setBarredUntil(created->id, unixSecondsNow() - 1));
     const Joined admitted = rejoin(first, "barred");
     const auto ok = admitted.link->with("OK");
     ASSERT_EQ(ok.size(), 1u);
