@@ -29,10 +29,10 @@
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "server/core/wall_clock.h"
 #include "server/game/game_record.h"
 #include "server/game/matches.h"
 #include "server/game/standings.h"
-#include "server/core/wall_clock.h"
 #include "wire/messages/invitations.h"
 #include "wire/messages/players.h"
 

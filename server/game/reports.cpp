@@ -1,6 +1,5 @@
 #include "server/game/reports.h"
 
-
 #include "server/core/server_log.h"
 #include "server/core/wall_clock.h"
 #include "wire/messages/talk.h"
