@@ -13,7 +13,10 @@
 
 #include "go/model/tree.h"
 #include "go/sgf/sgf_collection.h"
+#include "pattern/pattern_search.h"
+#include "protocol/codepage.h"
 #include "protocol/fields.h"
+#include "protocol/text_table.h"
 #include "voice/wav49.h"
 
 namespace veld::tool {
@@ -25,6 +28,7 @@ constexpr int kCodePages[] = {950, 936, 949, 932, 874, 437, 65001};
 struct CommandLine {
     bool help = false;
     int codePage = 950;
+    int move = -1;                   // --move: the position after this many moves; -1 the end
     std::vector<std::string> words;  // the command and its files
     std::string error;               // empty when the command line is well formed
 };
@@ -64,6 +68,11 @@ CommandLine parseCommandLine(std::span<const std::string> args) {
                 c.error = "unsupported code page \"" + value +
                           "\" (use 950, 936, 949, 932, 874, 437 or 65001)";
             }
+        } else if (a == "--move") {
+            const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+            c.move = toIntDef(value, -1);
+            if (c.move < 0 || std::to_string(c.move) != value)
+                c.error = "--move needs a number of moves (0 or more)";
         } else {
             c.error = "unknown option \"" + a + "\"";
         }
@@ -253,6 +262,70 @@ int extractVoice(const std::string& file, int number, const std::string& outPath
     return kSuccess;
 }
 
+int buildPatternList(const std::string& outPath, std::span<const std::string> files,
+                     const SgfReadOptions& options, std::ostream& out, std::ostream& err) {
+    PatternListBuilder builder;
+    for (const std::string& file : files) {
+        std::string error;
+        const auto text = readFile(file, error);
+        if (!text) {
+            err << "veld-sgf: cannot read " << file << ": " << error << "\n";
+            return kFailure;
+        }
+        builder.addCollection(*text, options);
+    }
+    std::string error;
+    if (!writeFile(outPath, builder.text(), out, error)) {
+        err << "veld-sgf: cannot write " << outPath << ": " << error << "\n";
+        return kFailure;
+    }
+    const PatternListBuilder::Report& r = builder.report();
+    // The report goes to standard error, so that the list itself may go to standard output.
+    err << r.gamesRead << " games read, " << r.written << " written\n";
+    for (const auto& [reason, n] : r.skipped) err << "  skipped: " << n << " (" << reason << ")\n";
+    for (const auto& [reason, n] : r.shortened)
+        err << "  moves ended early: " << n << " (" << reason << ")\n";
+    return kSuccess;
+}
+
+int searchPattern(const std::string& listPath, const std::string& recordPath, int move,
+                  PatternArea area, const SgfReadOptions& options, std::ostream& out,
+                  std::ostream& err) {
+    std::string error;
+    auto list = PatternList::load(listPath, error);
+    if (!list) {
+        err << "veld-sgf: " << error << "\n";
+        return kFailure;
+    }
+    const auto text = readFile(recordPath, error);
+    if (!text) {
+        err << "veld-sgf: cannot read " << recordPath << ": " << error << "\n";
+        return kFailure;
+    }
+    std::vector<SgfReadResult> games = readSgfCollection(*text, options);
+    if (games.empty() || !games.front().ok()) {
+        err << "veld-sgf: " << recordPath << " holds no readable game";
+        if (!games.empty()) err << " (" << games.front().error << ")";
+        err << "\n";
+        return kFailure;
+    }
+    if (games.front().boardSize != 19) {
+        err << "veld-sgf: " << recordPath << " is not a 19 x 19 game\n";
+        return kFailure;
+    }
+    const RecordPosition position = positionAfter(*games.front().root, 19, move);
+    const PatternSearch search(std::move(*list));
+    const std::vector<PatternRect> rects = patternRects(area, position.x, position.y);
+    const std::vector<PatternHit> hits = search.find(position.board, rects);
+    for (const PatternHit& h : hits)
+        out << h.line + 1 << " " << h.orientation << " " << h.move << "\n";
+    out << wideToUtf8(
+               patternSummary(TextTable::builtIn(), hits.size(),
+                              patternWinRate(search.list(), hits, position.colour == kBlack)))
+        << "\n";
+    return kSuccess;
+}
+
 int usageError(std::ostream& err, const std::string& message) {
     err << "veld-sgf: " << message << "\n" << usageText();
     return kUsage;
@@ -266,6 +339,8 @@ std::string usageText() {
            "       veld-sgf [--codepage N] to-record IN OUT\n"
            "       veld-sgf [--codepage N] voices FILE\n"
            "       veld-sgf [--codepage N] extract-voice FILE N OUT.wav\n"
+           "       veld-sgf [--codepage N] pattern-list OUT FILE...\n"
+           "       veld-sgf [--codepage N] pattern-search LIST RECORD [--move N] AREA\n"
            "\n"
            "  check      read every game of each file as the client does; print one line for\n"
            "             each file that fails (file: game K: line:column: reason) and exit\n"
@@ -277,6 +352,19 @@ std::string usageText() {
            "  extract-voice\n"
            "             write voice N of FILE (from 1, as voices numbers them) to OUT.wav:\n"
            "             the GSM 6.10 WAV file as the record holds it\n"
+           "  pattern-list\n"
+           "             write the pattern search's list of games (vdpatternlist3) to OUT\n"
+           "             from the 19 x 19 games of the SGF files; report on standard error\n"
+           "             how many were written and why the others were left out\n"
+           "  pattern-search\n"
+           "             search LIST for the stones of AREA of the first game of RECORD,\n"
+           "             after move N of its main line (--move; by default at its end);\n"
+           "             AREA is whole, top, bottom, left, right, top-left, top-right,\n"
+           "             bottom-left, bottom-right or current (around the last move). One\n"
+           "             line a game found: its line in LIST (from 1), the orientation\n"
+           "             (1-4, the board turned clockwise 0-3 quarter turns) and the move\n"
+           "             that completed the pattern; then the count and the win rate of\n"
+           "             the colour of the last move\n"
            "\n"
            "  --codepage N  read plain files as a system with code page N does: the code page\n"
            "                of files that name no encoding (CA) and are not UTF-8; 950 by\n"
@@ -320,6 +408,18 @@ int runSgfTool(std::span<const std::string> args, std::ostream& out, std::ostrea
         if (number < 1 || std::to_string(number) != files[1])
             return usageError(err, "the voice number \"" + files[1] + "\" is not 1 or more");
         return extractVoice(files[0], number, files[2], options, out, err);
+    }
+    if (command == "pattern-list") {
+        if (files.size() < 2)
+            return usageError(err, "pattern-list needs an output file and at least one SGF file");
+        return buildPatternList(files[0], files.subspan(1), options, out, err);
+    }
+    if (command == "pattern-search") {
+        if (files.size() != 3)
+            return usageError(err, "pattern-search needs a list, a record and an area");
+        const auto area = patternAreaNamed(files[2]);
+        if (!area) return usageError(err, "unknown area \"" + files[2] + "\"");
+        return searchPattern(files[0], files[1], c.move, *area, options, out, err);
     }
     return usageError(err, "unknown command \"" + command + "\"");
 }
