@@ -13,7 +13,7 @@
 
 #include "go/model/tree.h"
 #include "go/sgf/sgf_collection.h"
-#include "pattern/pattern_search.h"
+#include "patterns/pattern_search.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "protocol/text_table.h"

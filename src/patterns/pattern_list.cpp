@@ -1,4 +1,4 @@
-#include "pattern/pattern_list.h"
+#include "patterns/pattern_list.h"
 
 #include <algorithm>
 #include <fstream>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "go/model/board.h"
-#include "pattern/pattern_list.h"
+#include "patterns/pattern_list.h"
 
 namespace veld {
 

@@ -1,4 +1,4 @@
-#include "pattern/pattern_search.h"
+#include "patterns/pattern_search.h"
 
 #include <algorithm>
 #include <cstdio>
