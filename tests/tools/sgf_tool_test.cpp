@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -203,6 +204,44 @@ TEST_F(SgfTool, ListsAndExtractsTheVoices) {
     EXPECT_EQ(out_, "0 voices, 0.00 s\n");
     EXPECT_EQ(run({"voices", file("broken.sgf", "(;B[abc])")}), kFailure);
     EXPECT_FALSE(err_.empty());
+}
+
+TEST_F(SgfTool, BuildsAPatternListAndSearchesIt) {
+    const std::string games =
+        file("games.sgf",
+             "(;PB[Honinbo Shusaku]PW[Ota Yuzo]RE[B+Resign];B[pd];W[dp];B[qf];"
+             "W[pc];B[qc])\n(;AB[dd][pp];W[dp])\n");
+    const std::string more = file("more.sgf", "(;RE[W+2.5];B[dd];W[pd];B[pp];W[qf])");
+    ASSERT_EQ(run({"pattern-list", path("list"), games, more}), kSuccess) << err_;
+    EXPECT_EQ(err_, "3 games read, 2 written\n  skipped: 1 (setup stones)\n");
+    const std::string list = contents(path("list"));
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2);
+    EXPECT_NE(list.find("B+R    "), std::string::npos);
+
+    // After four moves the top right corner holds black's pd and qf and white's pc: the first
+    // game reaches it at move 4. Its last move is white's, and black won.
+    const std::string record = file("record.sgf", "(;;B[pd];W[dp];B[qf];W[pc];B[qc];W[dd])");
+    ASSERT_EQ(run({"pattern-search", path("list"), record, "--move", "4", "top-right"}), kSuccess)
+        << err_;
+    EXPECT_EQ(out_, "1 1 4\n搜尋到1個棋譜   勝率  0\n");
+    ASSERT_EQ(run({"pattern-search", path("list"), record, "whole"}), kSuccess) << err_;
+    EXPECT_EQ(out_, "搜尋到0個棋譜   勝率 \n");
+    ASSERT_EQ(run({"pattern-search", path("list"), record, "--move", "1", "current"}), kSuccess);
+    // Black's pd alone: the first game at once, and the second in two orientations (its black
+    // pp and dd turned onto pd); black won one of the three.
+    EXPECT_EQ(out_, "1 1 1\n2 2 3\n2 4 1\n搜尋到3個棋譜   勝率 0.33\n");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"pattern-search", path("list"), record, "middle"},
+          {"pattern-search", path("list"), record, "--move", "x", "whole"},
+          {"pattern-search", path("list"), record},
+          {"pattern-list", path("list")}}) {
+        EXPECT_EQ(run(args), kUsage) << ::testing::PrintToString(args);
+    }
+    EXPECT_EQ(run({"pattern-search", path("missing"), record, "whole"}), kFailure);
+    EXPECT_EQ(run({"pattern-search", path("list"), file("small.sgf", "(;SZ[13];B[dd])"), "whole"}),
+              kFailure);
+    EXPECT_NE(err_.find("19 x 19"), std::string::npos);
 }
 
 TEST(SgfToolData, ProGamesSampleSurvivesTheRoundTrip) {
