@@ -24,6 +24,7 @@
 #include "desktop/app/program_location.h"
 #include "desktop/board/board_widget.h"
 #include "desktop/study/study_room_page.h"
+#include "fakes/fake_ports.h"
 #include "go/model/tree.h"
 #include "local_server.h"
 #include "study/pattern_searching.h"
@@ -129,6 +130,39 @@ TEST(PatternPage, TheMenuAndF12ListTheGameAndAClickShowsItAtItsMove) {
     ASSERT_EQ(shown->current().markup.size(), 1u);
     EXPECT_EQ(shown->current().markup[0].key, moves.substr(16, 2));
     EXPECT_EQ(shown->board().colourAt(x, y), kEmpty);
+}
+
+// The list's file is built from the folder the environment names, under the progress dialog, and
+// written whole; a folder without games writes nothing and says why.
+TEST(PatternPage, TheListIsBuiltFromTheFolderOfGames) {
+    QTemporaryDir folder, games, empty;
+    testing::FakeNet net;
+    testing::FakeShell shell;
+    testing::FakeSettingsStore settings;
+    testing::FakeDialogs dialogs;
+    Client client{net, dialogs, shell, settings};
+    PatternSearching searching{client.rooms(), shell, client.sounds(), client.texts(),
+                               folder.path().toStdString()};
+    PatternSearchPage page{client, dialogs, searching};
+    std::filesystem::copy_file(VELD_TEST_DATA "/pattern-games.sgf",
+                               games.path().toStdString() + "/pattern-games.sgf");
+    const std::filesystem::path file = folder.path().toStdString() + "/vdpatternlist3";
+
+    qputenv("VELD_PRO_GAMES", empty.path().toLocal8Bit());
+    EXPECT_FALSE(page.buildPatternList(file));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.starts_with(u"無法建立棋形資料"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path().toStdString()));
+
+    qputenv("VELD_PRO_GAMES", games.path().toLocal8Bit());
+    EXPECT_TRUE(page.buildPatternList(file));
+    qunsetenv("VELD_PRO_GAMES");
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), patternList());
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
 }
 
 }  // namespace
