@@ -73,7 +73,7 @@ struct PatternSearchingTest : ::testing::Test, test::StudyRooms {
         shell.activePage = Page::StudyRoom;
     }
 
-    // The first `n` moves of the list's first game, in the study room.
+    // The first `n` moves of the list's first game that one side won, in the study room.
     GoBrowser& openFirstGame(int n) {
         const std::string_view moves = firstLine().moves();
         std::string sgf = "(;SZ[19]";
@@ -87,10 +87,22 @@ struct PatternSearchingTest : ::testing::Test, test::StudyRooms {
         shell.shownPages.clear();
         return w;
     }
-    PatternLine firstLine() const {
-        static const PatternList list = PatternList::fromText(sharedList());
-        return list.line(0);
+    static int firstWon() {
+        static const int line = [] {
+            const PatternList& all = list();
+            int i = 0;
+            while (!all.line(static_cast<std::size_t>(i)).result().starts_with('B') &&
+                   !all.line(static_cast<std::size_t>(i)).result().starts_with('W'))
+                ++i;
+            return i;
+        }();
+        return line;
     }
+    static const PatternList& list() {
+        static const PatternList all = PatternList::fromText(sharedList());
+        return all;
+    }
+    PatternLine firstLine() const { return list().line(static_cast<std::size_t>(firstWon())); }
     bool found(int line, int move) const {
         for (const PatternResultRow& r : searching.results())
             if (r.line == line && r.move == move) return true;
@@ -113,7 +125,7 @@ TEST_F(PatternSearchingTest, AMenuSearchListsTheGamesWithTheWinRateOfTheSideThat
 
     ASSERT_FALSE(shell.shownPages.empty());
     EXPECT_EQ(shell.shownPages.back(), Page::PatternSearch);
-    EXPECT_TRUE(found(0, 8));
+    EXPECT_TRUE(found(firstWon(), 8));
     ASSERT_EQ(page.rows.size(), searching.results().size());
     EXPECT_EQ(page.builds, 0);
     EXPECT_TRUE(recorder.played().empty());
@@ -195,10 +207,11 @@ TEST_F(PatternSearchingTest, AResultOpensTheGameAtTheMoveWithAOnTheNextPoint) {
     openFirstGame(8);
     searching.menuSearch(PatternArea::Whole);
     int row = 0;
-    while (searching.results()[static_cast<std::size_t>(row)].line != 0) ++row;
+    while (searching.results()[static_cast<std::size_t>(row)].line != firstWon()) ++row;
     searching.openResult(row);
 
-    EXPECT_EQ(page.rows[static_cast<std::size_t>(row)].id, u"00001");
+    const std::string_view id = firstLine().id();
+    EXPECT_EQ(page.rows[static_cast<std::size_t>(row)].id, std::u16string(id.begin(), id.end()));
     EXPECT_EQ(page.rows[static_cast<std::size_t>(row)].title, firstLine().title());
     GoBrowser* shown = rooms.shownWindow(Room::PatternSearch);
     ASSERT_NE(shown, nullptr);
@@ -231,14 +244,14 @@ TEST_F(PatternSearchingTest, TheListIsBuiltWhenMissingAndReadOnce) {
     rooms.showRoom(Room::Study);
     searching.menuSearch(PatternArea::Whole);
     EXPECT_EQ(page.builds, 2);
-    EXPECT_TRUE(found(0, 8));
+    EXPECT_TRUE(found(firstWon(), 8));
 
     // Kept for the run: the file is not read again.
     std::filesystem::remove(programFolder.path() / kPatternListFile);
     rooms.showRoom(Room::Study);
     searching.menuSearch(PatternArea::Whole);
     EXPECT_EQ(page.builds, 2);
-    EXPECT_TRUE(found(0, 8));
+    EXPECT_TRUE(found(firstWon(), 8));
 
     // A file that cannot be read is reported, not searched.
     PatternSearching other{rooms, shell, sounds, TextTable::builtIn(), programFolder.path()};
