@@ -416,6 +416,11 @@ void MainWindow::buildPatternSearch() {
     add(corners, QStringLiteral("左下"), PatternArea::BottomLeft);
     add(menu, QStringLiteral("目前之一手"), PatternArea::Current);
     menuBar()->insertMenu(command(Command::SetupMenu), menu);
+    // Like the rooms it searches, only while on line.
+    QAction* shown = menu->menuAction();
+    shown->setVisible(false);
+    client_->events().joinedServer.subscribe([shown] { shown->setVisible(true); });
+    client_->events().leftServer.subscribe([shown] { shown->setVisible(false); });
 
     QAction* aroundMove = keysMenu_->addAction(QStringLiteral("棋形搜尋"));
     aroundMove->setObjectName(QStringLiteral("patternSearchKey"));

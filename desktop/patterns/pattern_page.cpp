@@ -177,7 +177,9 @@ bool PatternSearchPage::buildPatternList(const std::filesystem::path& file) {
     progress.setObjectName(QStringLiteral("patternListProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    progress.setValue(0);
+    // Shown before the first file is read, which takes a while.
+    progress.show();
+    QApplication::processEvents();
     PatternListBuilder builder;
     std::string error;
     bool built = false;

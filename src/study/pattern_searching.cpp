@@ -115,6 +115,9 @@ bool PatternSearching::search(GoBrowser& window, std::span<const PatternRect> re
     continuations_.clear();
     for (const PatternContinuation& c : patternContinuations(list, hits)) {
         if (continuations_.size() == kMaxContinuations) break;
+        // A game that matched only in the searched area may have gone on where this board has a
+        // stone: no move for this position.
+        if (window.board().colourAt(c.x, c.y) != kEmpty) continue;
         const int percent = c.games > 0 ? (c.blackWins * 200 + c.games) / (2 * c.games) : 0;
         continuations_.push_back(
             {std::u16string(1, static_cast<char16_t>(u'A' + continuations_.size())), c.x, c.y,

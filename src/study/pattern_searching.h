@@ -30,7 +30,8 @@ struct PatternResultRow {
     int move = 0;  // the move that completed the pattern, from 1
 };
 
-// A row of the continuation table: a point the matching games played next.
+// A row of the continuation table: an empty point of the searched board that matching games
+// played next.
 struct PatternContinuationRow {
     std::u16string letter;  // "A", "B", ... as on the page's board
     int x = 0, y = 0;

@@ -197,6 +197,10 @@ TEST_F(PatternSearchingTest, F12SearchesAroundTheMoveOnlyOnceTheListIsLoaded) {
     rooms.showRoom(Room::Study);
     searching.searchAroundMove();
     EXPECT_GT(searching.results().size(), before);
+    // What the games played next, on empty points of this board only.
+    ASSERT_FALSE(page.continuations.empty());
+    for (const PatternContinuationRow& c : page.continuations)
+        EXPECT_EQ(rooms.shownWindow(Room::Study)->board().colourAt(c.x, c.y), kEmpty);
     EXPECT_EQ(page.rows.size(), searching.results().size());
     EXPECT_EQ(page.clears, 1);
     EXPECT_EQ(page.summary, summary);
