@@ -233,6 +233,14 @@ void PatternSearchPage::patternListUnreadable(std::string_view reason) {
     dialogs_.showWarning(text);
 }
 
+void PatternSearchPage::setBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 void PatternSearchPage::open(QTreeWidgetItem* item) {
     const int row = item ? results_->indexOfTopLevelItem(item) : -1;
     if (row < 0) return;

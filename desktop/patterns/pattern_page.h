@@ -48,6 +48,7 @@ class PatternSearchPage final : public QWidget, public PatternPage {
     // From the folder named by VELD_PRO_GAMES, else one the user picks, under a progress dialog.
     bool buildPatternList(const std::filesystem::path& file) override;
     void patternListUnreadable(std::string_view reason) override;
+    void setBusy(bool busy) override;
 
   private:
     void open(QTreeWidgetItem* item);

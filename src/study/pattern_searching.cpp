@@ -92,7 +92,9 @@ void PatternSearching::searchAroundMove() {
 
 bool PatternSearching::search(GoBrowser& window, std::span<const PatternRect> rects,
                               bool withSummary) {
+    if (page_) page_->setBusy(true);
     const std::vector<PatternHit> hits = search_->find(window.board(), rects);
+    if (page_) page_->setBusy(false);
     if (hits.empty()) return false;
     const PatternList& list = search_->list();
 

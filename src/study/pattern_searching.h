@@ -53,6 +53,8 @@ class PatternPage {
     virtual void setSummary(std::u16string_view text) = 0;
     // The table of the last search's continuations (replacing the rows shown).
     virtual void showContinuations(std::span<const PatternContinuationRow> rows) = 0;
+    // A search is running (the pointer shows that work goes on), or it has ended.
+    virtual void setBusy(bool busy) = 0;
     // The list's file is not there: build it and write it to `file`. False when nothing was
     // written (cancelled, or no games to build it from); the user has been told why.
     virtual bool buildPatternList(const std::filesystem::path& file) = 0;

@@ -56,6 +56,7 @@ class FakePatternPage : public PatternPage {
         return true;
     }
     void patternListUnreadable(std::string_view reason) override { unreadable = reason; }
+    void setBusy(bool) override {}
 
     std::vector<PatternResultRow> rows;
     std::vector<PatternContinuationRow> continuations;
