@@ -4,6 +4,8 @@
 # at it. Log in with any name (2-10 letters) and password (2-10 characters): new names are
 # registered on the spot.
 #   VELD_COMMUNITY_PORT (default 40013) and VELD_GAME_PORT (default 40015) choose the ports.
+#   VELD_PRO_GAMES: the folder of professional games the pattern search builds its list from at
+#   its first use (default: ../shared/data/pro-games beside the repository, when it exists).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,4 +53,8 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
     echo "No display: run this on a desktop, or under xvfb-run." >&2
     exit 1
 fi
+if [[ -z "${VELD_PRO_GAMES:-}" && -d ../shared/data/pro-games ]]; then
+    VELD_PRO_GAMES=$(cd ../shared/data/pro-games && pwd)
+fi
+[[ -n "${VELD_PRO_GAMES:-}" ]] && export VELD_PRO_GAMES
 exec build/release/desktop/veld

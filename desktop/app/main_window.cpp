@@ -27,6 +27,7 @@
 #include "desktop/app/topics_page.h"
 #include "desktop/lobby/lobby_page.h"
 #include "desktop/observe/observation_room_page.h"
+#include "desktop/patterns/pattern_page.h"
 #include "desktop/play/game_room_page.h"
 #include "desktop/play/judgement_page.h"
 #include "desktop/profile/info_report_dialog.h"
@@ -47,6 +48,7 @@
 #include "protocol/language.h"
 #include "records/game_records.h"
 #include "study/navigation.h"
+#include "study/pattern_searching.h"
 #include "talk/talk.h"
 #include "teach/teaching.h"
 #include "voice/voice_lectures.h"
@@ -270,8 +272,7 @@ void MainWindow::buildPages() {
     addPage(Page::WinRate, winRate_, QStringLiteral("勝率分析"));
     recordsPort_ = std::make_unique<QtRecordsPort>(*gameRecords_, *winRate_);
     records_->attach(recordsPort_.get());
-    addPage(Page::PatternSearch, emptyPage(QStringLiteral("patternSearchPage")),
-            QStringLiteral("棋形搜尋"));
+    buildPatternSearch();
     editor_ = new EditorPage([this](const std::string& hint, std::u16string_view text) {
         for (const NameList list : {NameList::Games, NameList::Players}) {
             if (hint == NameLists::hint(list)) return study_->nameLists().save(list, text);
@@ -381,6 +382,52 @@ void MainWindow::buildRecordPages(QMenu* query) {
     records_->setRecordOpener([this](std::string_view record, Room room) {
         return study_->files().scanAndShowSGFstring(record, room);
     });
+}
+
+void MainWindow::buildPatternSearch() {
+    patterns_ = std::make_unique<PatternSearching>(client_->rooms(), *shell_, client_->sounds(),
+                                                   client_->texts(), programFolder_);
+    patternPage_ = new PatternSearchPage(*client_, *dialogs_, *patterns_);
+    patterns_->attach(patternPage_);
+    addPage(Page::PatternSearch, patternPage_, QStringLiteral("棋形搜尋"));
+    // The page in front shows its board's window, which a search then starts from.
+    connect(parts_.tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!shell_->changingPage() && shell_->pageAt(index) == Page::PatternSearch)
+            patternPage_->pageShown();
+    });
+
+    // "棋形" before "設定": the whole board, a side, a corner, or around the current move.
+    QMenu* menu = new QMenu(QStringLiteral("棋形"), this);
+    menu->setObjectName(QStringLiteral("patternMenu"));
+    auto add = [this](QMenu* to, const QString& caption, PatternArea area) {
+        connect(to->addAction(caption), &QAction::triggered, this,
+                [this, area] { patterns_->menuSearch(area); });
+    };
+    add(menu, QStringLiteral("全局"), PatternArea::Whole);
+    QMenu* sides = menu->addMenu(QStringLiteral("邊"));
+    add(sides, QStringLiteral("上"), PatternArea::Top);
+    add(sides, QStringLiteral("下"), PatternArea::Bottom);
+    add(sides, QStringLiteral("左"), PatternArea::Left);
+    add(sides, QStringLiteral("右"), PatternArea::Right);
+    QMenu* corners = menu->addMenu(QStringLiteral("角"));
+    add(corners, QStringLiteral("右上"), PatternArea::TopRight);
+    add(corners, QStringLiteral("右下"), PatternArea::BottomRight);
+    add(corners, QStringLiteral("左上"), PatternArea::TopLeft);
+    add(corners, QStringLiteral("左下"), PatternArea::BottomLeft);
+    add(menu, QStringLiteral("目前之一手"), PatternArea::Current);
+    menuBar()->insertMenu(command(Command::SetupMenu), menu);
+    // Like the rooms it searches, only while on line.
+    QAction* shown = menu->menuAction();
+    shown->setVisible(false);
+    client_->events().joinedServer.subscribe([shown] { shown->setVisible(true); });
+    client_->events().leftServer.subscribe([shown] { shown->setVisible(false); });
+
+    QAction* aroundMove = keysMenu_->addAction(QStringLiteral("棋形搜尋"));
+    aroundMove->setObjectName(QStringLiteral("patternSearchKey"));
+    aroundMove->setShortcut(Qt::Key_F12);
+    connect(aroundMove, &QAction::triggered, this, [this] { patterns_->searchAroundMove(); });
+    // The key works whether or not the menu "快速鍵" is shown.
+    addAction(aroundMove);
 }
 
 void MainWindow::buildMenus() {

@@ -21,6 +21,7 @@ class Invitations;
 class GameRecords;
 class Judgements;
 class Observing;
+class PatternSearching;
 class Teaching;
 struct Profile;
 class SettingsStore;
@@ -41,6 +42,7 @@ class ProfileUi;
 class QtIntroductionEditor;
 class LobbyPage;
 class ObservationRoomPage;
+class PatternSearchPage;
 class QtDialogs;
 class QtNet;
 class QtRecordsPort;
@@ -93,6 +95,9 @@ class MainWindow final : public QMainWindow {
     SoundEffects& sounds();
     VoiceLectures& voice() { return *voice_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
+    // The pattern search: the menu "棋形", F12 and the page "棋形搜尋".
+    PatternSearching& patternSearching() { return *patterns_; }
+    PatternSearchPage* patternPage() const { return patternPage_; }
 
   signals:
     // The core asked the application to end (after the current event).
@@ -108,6 +113,8 @@ class MainWindow final : public QMainWindow {
     void buildPages();
     // The pages of the stored games and their commands in the lobby and the menus.
     void buildRecordPages(QMenu* query);
+    // The page "棋形搜尋", the menu "棋形" and its key F12.
+    void buildPatternSearch();
     void buildMenus();
     void buildStatusBars();
     void addPage(Page page, QWidget* widget, const QString& caption);
@@ -138,6 +145,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;
     std::unique_ptr<GameRecords> records_;
+    std::unique_ptr<PatternSearching> patterns_;
     std::unique_ptr<QtRecordsPort> recordsPort_;
     std::unique_ptr<QtTalkDialogs> talkDialogs_;
     std::unique_ptr<Talk> talk_;
@@ -156,6 +164,7 @@ class MainWindow final : public QMainWindow {
     EditorPage* editor_ = nullptr;
     GameRecordsPage* gameRecords_ = nullptr;
     WinRatePage* winRate_ = nullptr;
+    PatternSearchPage* patternPage_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* codePagesMenu_ = nullptr;
     EventPage* events_ = nullptr;
