@@ -11,13 +11,12 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <fstream>
-#include <system_error>
 
 #include "client/client.h"
 #include "desktop/app/text.h"
 #include "desktop/board/board_widget.h"
 #include "desktop/play/online_room.h"
+#include "support/file_write.h"
 
 namespace veld::desktop {
 
@@ -43,9 +42,6 @@ QString pointName(int x, int y) {
     const char column = static_cast<char>('A' + x - 1 + (x >= 9 ? 1 : 0));
     return QString(QChar(column)) + QString::number(20 - y);
 }
-
-// The progress dialog's Cancel, thrown out of the builder's progress report.
-struct BuildCancelled {};
 
 }  // namespace
 
@@ -182,15 +178,13 @@ bool PatternSearchPage::buildPatternList(const std::filesystem::path& file) {
     QApplication::processEvents();
     PatternListBuilder builder;
     std::string error;
-    bool built = false;
-    try {
-        built = builder.addFolder(folder.toStdString(), SgfReadOptions{}, error,
-                                  [&progress](int done, int total) {
-                                      progress.setMaximum(total);
-                                      progress.setValue(done);
-                                      if (progress.wasCanceled()) throw BuildCancelled{};
-                                  });
-    } catch (const BuildCancelled&) {
+    const bool built = builder.addFolder(folder.toStdString(), SgfReadOptions{}, error,
+                                         [&progress](int done, int total) {
+                                             progress.setMaximum(total);
+                                             progress.setValue(done);
+                                             return !progress.wasCanceled();
+                                         });
+    if (progress.wasCanceled()) {
         dialogs_.showWarning(u"已取消建立棋形資料，沒有搜尋。");
         return false;
     }
@@ -208,17 +202,7 @@ bool PatternSearchPage::buildPatternList(const std::filesystem::path& file) {
     }
 
     // Written whole or not at all: a list cut short would be taken for the whole one next time.
-    std::filesystem::path part = file;
-    part += ".part";
-    std::error_code ec;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << builder.text();
-        if (!out.flush()) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
+    if (!replaceFile(file, builder.text())) {
         std::u16string text = u"無法寫入棋形資料：";
         text += u16(QString::fromStdString(file.string()));
         dialogs_.showWarning(text);

@@ -222,7 +222,7 @@ void PatternListBuilder::addCollection(std::string_view text, const SgfReadOptio
 
 bool PatternListBuilder::addFolder(const fs::path& folder, const SgfReadOptions& options,
                                    std::string& error,
-                                   const std::function<void(int, int)>& progress) {
+                                   const std::function<bool(int, int)>& progress) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -247,7 +247,10 @@ bool PatternListBuilder::addFolder(const fs::path& folder, const SgfReadOptions&
             return false;
         }
         addCollection(bytes.str(), options);
-        if (progress) progress(static_cast<int>(i + 1), static_cast<int>(files.size()));
+        if (progress && !progress(static_cast<int>(i + 1), static_cast<int>(files.size()))) {
+            error.clear();
+            return false;
+        }
     }
     return true;
 }

@@ -101,9 +101,10 @@ class PatternListBuilder {
     // Adds the games of one collection; a game that cannot be read is counted as skipped.
     void addCollection(std::string_view text, const SgfReadOptions& options);
     // Each collection of the folder's *.sgf files, in name order; progress(done, total) after each
-    // file. False with the reason when the folder cannot be read or holds no SGF file.
+    // file, which stops the work by returning false. False with the reason when the folder cannot
+    // be read or holds no SGF file; false with an empty reason when stopped.
     bool addFolder(const std::filesystem::path& folder, const SgfReadOptions& options,
-                   std::string& error, const std::function<void(int, int)>& progress = {});
+                   std::string& error, const std::function<bool(int, int)>& progress = {});
 
     const std::string& text() const { return text_; }
     const Report& report() const { return report_; }
