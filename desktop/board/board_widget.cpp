@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
@@ -90,6 +91,20 @@ void BoardWidget::wheelEvent(QWheelEvent* event) {
         emit wheelTurned(-1);
     }
     event->accept();
+}
+
+void addGameStepKeys(QWidget* page, std::function<void(int)> step) {
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Right), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_Up), -999},
+        {QKeySequence(Qt::CTRL | Qt::Key_Down), 999},
+    };
+    for (const auto& [key, steps] : keys) {
+        auto* shortcut = new QShortcut(key, page);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, page, [step, s = steps] { step(s); });
+    }
 }
 
 }  // namespace veld::desktop

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "desktop/board/qt_canvas.h"
 #include "go/drawing/board_geometry.h"
@@ -58,5 +59,10 @@ class BoardWidget : public QWidget {
     // Eighths of a degree turned and not yet a whole notch (touch pads turn in small steps).
     int wheelRest_ = 0;
 };
+
+// Ctrl with the arrows on a page that shows a stored game: step(-1) and step(1) for left and
+// right, step(-999) and step(999) for up (the start) and down (the end), while the page or one of
+// its children has the focus.
+void addGameStepKeys(QWidget* page, std::function<void(int)> step);
 
 }  // namespace veld::desktop

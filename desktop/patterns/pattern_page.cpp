@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -93,17 +92,7 @@ PatternSearchPage::PatternSearchPage(Client& client, Dialogs& dialogs, PatternSe
     (new QVBoxLayout(this))->addWidget(split);
 
     // Ctrl with the arrows steps through the game on the board.
-    const std::pair<QKeySequence, int> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Right), 1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Up), -999},
-        {QKeySequence(Qt::CTRL | Qt::Key_Down), 999},
-    };
-    for (const auto& [key, steps] : keys) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, s = steps] { step(s); });
-    }
+    addGameStepKeys(this, [this](int steps) { step(steps); });
 
     client_.rooms().attachRoom(
         Room::PatternSearch,

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -147,17 +146,7 @@ GameRecordsPage::GameRecordsPage(Client& client, Dialogs& dialogs, GameRecords& 
     layout->addWidget(status_);
 
     // Ctrl with the arrows steps through the game on the board.
-    const std::pair<QKeySequence, int> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Right), 1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Up), -999},
-        {QKeySequence(Qt::CTRL | Qt::Key_Down), 999},
-    };
-    for (const auto& [key, steps] : keys) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, s = steps] { step(s); });
-    }
+    addGameStepKeys(this, [this](int steps) { step(steps); });
 
     client_.rooms().attachRoom(
         Room::GameRecords, RoomViews{&board_->image(), nullptr, nullptr, nullptr, nullptr, nullptr},

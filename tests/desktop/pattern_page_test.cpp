@@ -25,6 +25,7 @@
 #include "desktop/board/board_widget.h"
 #include "desktop/study/study_room_page.h"
 #include "fakes/fake_ports.h"
+#include "fakes/pattern_games.h"
 #include "go/model/tree.h"
 #include "local_server.h"
 #include "study/pattern_searching.h"
@@ -33,15 +34,6 @@ namespace veld::desktop {
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-std::string patternList() {
-    std::ifstream in(VELD_TEST_DATA "/pattern-games.sgf", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    PatternListBuilder builder;
-    builder.addCollection(s.str(), {});
-    return builder.text();
-}
 
 QAction* actionNamed(QMenu* menu, const QString& caption) {
     for (QAction* action : menu->actions()) {
@@ -58,7 +50,7 @@ TEST(PatternPage, TheMenuAndF12ListTheGameAndAClickShowsItAtItsMove) {
     std::string error;
     const std::filesystem::path programFolder = folder.path().toStdString();
     ASSERT_TRUE(seedProgramFolder(installedDefaults(), programFolder, error)) << error;
-    const std::string list = patternList();
+    const std::string list = testing::patternGamesList();
     std::ofstream(programFolder / kPatternListFile, std::ios::binary) << list;
     LocalServer server;
     ASSERT_TRUE(server.start(error)) << error;
@@ -161,7 +153,7 @@ TEST(PatternPage, TheListIsBuiltFromTheFolderOfGames) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream written;
     written << in.rdbuf();
-    EXPECT_EQ(written.str(), patternList());
+    EXPECT_EQ(written.str(), testing::patternGamesList());
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
 }
 

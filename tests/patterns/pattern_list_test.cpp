@@ -1,23 +1,15 @@
 #include "patterns/pattern_list.h"
 
+#include "fakes/pattern_games.h"
 #include "go/sgf/record_info.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace veld {
 namespace {
-
-std::string sample() {
-    std::ifstream in(VELD_TEST_DATA "/pattern-games.sgf", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(PatternList, LinesKeepTheirColumns) {
     PatternGame g;
@@ -49,7 +41,7 @@ TEST(PatternList, LinesKeepTheirColumns) {
 }
 
 TEST(PatternList, BuiltFromACollection) {
-    const std::string text = sample();
+    const std::string text = testing::patternGamesSgf();
     PatternListBuilder builder;
     builder.addCollection(text, {});
     // Twice the same games: the second copies are left out as such.

@@ -2,25 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
+#include "fakes/pattern_games.h"
 #include "go/sgf/sgf_reader.h"
 
 namespace veld {
 namespace {
 
-std::string fixture() {
-    std::ifstream in(VELD_TEST_DATA "/pattern-games.sgf", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const PatternSearch& fixtureSearch() {
     static const PatternSearch search = [] {
         PatternListBuilder builder;
-        builder.addCollection(fixture(), {});
+        builder.addCollection(testing::patternGamesSgf(), {});
         return PatternSearch(PatternList::fromText(builder.text()));
     }();
     return search;

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "fakes/fake_files.h"
+#include "fakes/pattern_games.h"
 #include "go/model/tree.h"
 #include "protocol/text_table.h"
 #include "sound/sound_effects.h"
@@ -18,18 +18,9 @@
 namespace veld {
 namespace {
 
-std::string listText() {
-    std::ifstream in(VELD_TEST_DATA "/pattern-games.sgf", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    PatternListBuilder builder;
-    builder.addCollection(s.str(), {});
-    return builder.text();
-}
-
 // The list is built once for all tests: the page writes it when asked to build it.
 const std::string& sharedList() {
-    static const std::string text = listText();
+    static const std::string text = testing::patternGamesList();
     return text;
 }
 
