@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "protocol/text_ids.h"
 #include "protocol/text_table.h"
@@ -149,7 +150,9 @@ PatternSearch::PatternSearch(PatternList list) : list_(std::move(list)) {
                 holders[static_cast<std::size_t>((y - 1) * kSize + x - 1)] |= 1u << k;
         }
     }
-    const std::uint32_t all = rects.size() == 32 ? ~0u : (1u << rects.size()) - 1;
+    // A bit for each rectangle: there are 17 (the whole board, 4 sides, 4 quadrants, 8 halves).
+    if (rects.size() >= 32) throw std::logic_error("too many searchable rectangles");
+    const std::uint32_t all = (1u << rects.size()) - 1;
 
     struct Entry {
         std::uint64_t key;
