@@ -61,7 +61,7 @@ TEST(PatternList, BuiltFromACollection) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const PatternLine l = list.line(i);
         SCOPED_TRACE(l.text);
-        char id[8];
+        char id[24];
         std::snprintf(id, sizeof id, "%05zu", i + 1);
         EXPECT_EQ(l.id(), id);
         EXPECT_EQ(l.moves().size() % 2, 0u);
