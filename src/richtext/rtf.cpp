@@ -33,8 +33,12 @@ struct GroupState {
     Destination destination = Destination::text;
 };
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -44,46 +48,52 @@ int hexValue(char c) {
 }
 
 // The second byte of a code-page-950 character.
-bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE); }
-bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool isTrailByte(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+}
+bool isLeadByte(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
 // Groups whose text is not part of the body.
 bool isSkippedDestination(std::string_view word) {
+    // clang-format off
     static constexpr std::string_view kSkipped[] = {
-        "annotation", "atnauthor", "atnid",     "author",     "bkmkend",   "bkmkstart",
-        "buptim",     "category",  "colorschememapping",      "comment",   "company",
-        "creatim",    "datastore", "doccomm",   "docvar",     "falt",      "fldinst",
-        "filetbl",    "fonttbl",   "footer",    "footerf",    "footerl",   "footerr",
-        "footnote",   "generator", "header",    "headerf",    "headerl",   "headerr",
-        "hlinkbase",  "info",      "keywords",  "latentstyles",           "listoverridetable",
-        "listpicture", "listtable", "manager",  "mmathPr",    "nonshppict", "objdata",
-        "object",     "operator",  "pgdsctbl",  "pict",       "pn",        "pntxta",
-        "pntxtb",     "printim",   "revtbl",    "revtim",     "rsidtbl",   "rxe",
-        "shp",        "shpinst",   "shppict",   "sn",         "sp",        "stylesheet",
-        "subject",    "sv",        "tc",        "template",   "themedata", "title",
-        "txe",        "userprops", "xe",        "xmlnstbl",
+        "annotation", "atnauthor", "atnid", "author", "bkmkend", "bkmkstart",
+        "buptim", "category", "colorschememapping", "comment", "company", "creatim",
+        "datastore", "doccomm", "docvar", "falt", "fldinst", "filetbl",
+        "fonttbl", "footer", "footerf", "footerl", "footerr", "footnote",
+        "generator", "header", "headerf", "headerl", "headerr", "hlinkbase",
+        "info", "keywords", "latentstyles", "listoverridetable", "listpicture", "listtable",
+        "manager", "mmathPr", "nonshppict", "objdata", "object", "operator",
+        "pgdsctbl", "pict", "pn", "pntxta", "pntxtb", "printim",
+        "revtbl", "revtim", "rsidtbl", "rxe", "shp", "shpinst",
+        "shppict", "sn", "sp", "stylesheet", "subject", "sv",
+        "tc", "template", "themedata", "title", "txe", "userprops",
+        "xe", "xmlnstbl"
     };
+    // clang-format on
     return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
 }
 
 bool isUnderlineWord(std::string_view word) {
+    // clang-format off
     static constexpr std::string_view kUnderlines[] = {
-        "ul",       "uld",      "uldash",    "uldashd",    "uldashdd",  "uldb",
-        "ulhwave",  "ulldash",  "ulth",      "ulthd",      "ulthdash",  "ulthdashd",
-        "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave",
+        "ul", "uld", "uldash", "uldashd", "uldashdd", "uldb",
+        "ulhwave", "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd",
+        "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"
     };
-    return std::find(std::begin(kUnderlines), std::end(kUnderlines), word) !=
-           std::end(kUnderlines);
+    // clang-format on
+    return std::find(std::begin(kUnderlines), std::end(kUnderlines), word) != std::end(kUnderlines);
 }
 
 // Control words that stand for one character.
 char16_t characterWord(std::string_view word) {
     static constexpr std::pair<std::string_view, char16_t> kCharacters[] = {
-        {"tab", u'\t'},        {"cell", u'\t'},       {"line", u'\u2028'},
-        {"emdash", u'\u2014'}, {"endash", u'\u2013'}, {"bullet", u'\u2022'},
-        {"lquote", u'\u2018'}, {"rquote", u'\u2019'}, {"ldblquote", u'\u201C'},
-        {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'},
-    };
+        {"tab", u'\t'},           {"cell", u'\t'},        {"line", u'\u2028'},
+        {"emdash", u'\u2014'},    {"endash", u'\u2013'},  {"bullet", u'\u2022'},
+        {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
+        {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'}};
     for (const auto& [name, c] : kCharacters) {
         if (name == word) return c;
     }
@@ -96,9 +106,8 @@ class Reader {
 
     std::optional<RichText> read() {
         std::size_t start = 0;
-        while (start < in_.size() &&
-               (in_[start] == ' ' || in_[start] == '\t' || in_[start] == '\r' ||
-                in_[start] == '\n')) {
+        while (start < in_.size() && (in_[start] == ' ' || in_[start] == '\t' ||
+                                      in_[start] == '\r' || in_[start] == '\n')) {
             ++start;
         }
         if (in_.substr(start, 5) != "{\\rtf") return std::nullopt;
@@ -140,8 +149,7 @@ class Reader {
         }
         const std::size_t begin = pos_;
         while (pos_ < in_.size() && isLetter(in_[pos_])) ++pos_;
-        const std::string_view word =
-            in_.substr(begin, std::min(pos_ - begin, kMaxWordLength));
+        const std::string_view word = in_.substr(begin, std::min(pos_ - begin, kMaxWordLength));
         bool hasNumber = false;
         std::int64_t number = 0;
         bool negative = false;
@@ -251,12 +259,21 @@ class Reader {
             return;
         }
         switch (c) {
-            case '~': character(u'\u00A0'); break;
-            case '-': character(u'\u00AD'); break;
-            case '_': character(u'\u2011'); break;
+            case '~':
+                character(u'\u00A0');
+                break;
+            case '-':
+                character(u'\u00AD');
+                break;
+            case '_':
+                character(u'\u2011');
+                break;
             case '\r':
-            case '\n': endParagraph(); break;
-            default: break;
+            case '\n':
+                endParagraph();
+                break;
+            default:
+                break;
         }
     }
 
@@ -350,7 +367,9 @@ class Reader {
     Run run_;
 };
 
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+void appendNumber(std::string& out, int n) {
+    out += std::to_string(n);
+}
 
 void appendText(std::string& out, std::u16string_view text) {
     for (const char16_t c : text) {
@@ -377,17 +396,21 @@ void appendText(std::string& out, std::u16string_view text) {
 
 }  // namespace
 
-std::optional<RichText> readRtf(std::string_view rtf) { return Reader(rtf).read(); }
+std::optional<RichText> readRtf(std::string_view rtf) {
+    return Reader(rtf).read();
+}
 
 std::string writeRtf(const RichText& text) {
     std::vector<Rgb> colours;
     for (const Paragraph& paragraph : text.paragraphs) {
         for (const Run& run : paragraph.runs) {
-            if (run.colour && std::find(colours.begin(), colours.end(), *run.colour) == colours.end())
+            if (run.colour &&
+                std::find(colours.begin(), colours.end(), *run.colour) == colours.end())
                 colours.push_back(*run.colour);
         }
     }
-    std::string out = "{\\rtf1\\ansi\\ansicpg950\\deff0{\\fonttbl{\\f0\\fnil\\fcharset136 PMingLiU;}}";
+    std::string out =
+        "{\\rtf1\\ansi\\ansicpg950\\deff0{\\fonttbl{\\f0\\fnil\\fcharset136 PMingLiU;}}";
     if (!colours.empty()) {
         out += "\r\n{\\colortbl ;";
         for (const Rgb& colour : colours) {

@@ -31,7 +31,9 @@ namespace veld::testing {
 namespace {
 
 // Builders for expected bodies.
-Run plain(std::u16string text) { return Run{.text = std::move(text)}; }
+Run plain(std::u16string text) {
+    return Run{.text = std::move(text)};
+}
 Run bold(Run run) {
     run.bold = true;
     return run;
@@ -93,12 +95,11 @@ std::vector<Case> cases() {
         {"colours",
          "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
          "\\cf1 red\\cf2 blue\\cf0 auto\\cf9 none\\ulc1 \\cf1 {\\cf2 in}out}",
-         body({{coloured(plain(u"red"), kRed), coloured(plain(u"blue"), kBlue),
-                plain(u"autonone"), coloured(plain(u"in"), kBlue),
-                coloured(plain(u"out"), kRed)}})},
+         body({{coloured(plain(u"red"), kRed), coloured(plain(u"blue"), kBlue), plain(u"autonone"),
+                coloured(plain(u"in"), kBlue), coloured(plain(u"out"), kRed)}})},
         {"sizes and plain", "{\\rtf1\\fs24 big\\fs0 x\\b\\fs30 y\\plain z}",
-         body({{sized(plain(u"big"), 24), plain(u"x"), bold(sized(plain(u"y"), 30)),
-                plain(u"z")}})},
+         body(
+             {{sized(plain(u"big"), 24), plain(u"x"), bold(sized(plain(u"y"), 30)), plain(u"z")}})},
         {"paragraphs and breaks", "{\\rtf1 a\\par\r\nb\\line c\\tab d\\pard\\par\\par}",
          body({{plain(u"a")}, {plain(u"b\u2028c\td")}, {}, {}})},
         {"control symbols", "{\\rtf1 a\\~b\\-c\\_d\\\\\\{\\}\\|\\:e}",
@@ -114,7 +115,8 @@ std::vector<Case> cases() {
         {"missing closing braces", "{\\rtf1 abc{\\b d", body({{plain(u"abc"), bold(plain(u"d"))}})},
         {"text after the outer group", "{\\rtf1 a}b{c}", body({{plain(u"a")}})},
         {"raw line ends are not text", "{\\rtf1 a\r\nb\nc}", body({{plain(u"abc")}})},
-        {"escaped line end is a paragraph", "{\\rtf1 a\\\nb}", body({{plain(u"a")}, {plain(u"b")}})},
+        {"escaped line end is a paragraph", "{\\rtf1 a\\\nb}",
+         body({{plain(u"a")}, {plain(u"b")}})},
         {"huge numbers are clamped",
          "{\\rtf1{\\colortbl;\\red99999999999999\\green-5\\blue7;}"
          "\\fs99999999999999 x\\fs-3 y\\cf-99999999999 z\\cf1 c\\u99999999999? w"
