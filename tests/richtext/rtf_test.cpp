@@ -32,7 +32,9 @@ namespace {
 
 // Builders for expected bodies.
 Run plain(std::u16string text) {
-    return Run{.text = std::move(text)};
+    Run run;
+    run.text = std::move(text);
+    return run;
 }
 Run bold(Run run) {
     run.bold = true;
@@ -61,8 +63,11 @@ RichText body(std::vector<std::vector<Run>> paragraphs) {
 }
 
 std::string nested(int depth, const std::string& inside) {
-    return "{\\rtf1 " + std::string(static_cast<std::size_t>(depth - 1), '{') + inside +
-           std::string(static_cast<std::size_t>(depth), '}');
+    std::string rtf = "{\\rtf1 ";
+    rtf.append(static_cast<std::size_t>(depth - 1), '{');
+    rtf += inside;
+    rtf.append(static_cast<std::size_t>(depth), '}');
+    return rtf;
 }
 
 struct Case {
@@ -155,7 +160,9 @@ TEST(RtfReadingLimits, RefusesWhatIsNotRtfOrNestsTooDeep) {
     EXPECT_FALSE(readRtf("{\\rt"));
     EXPECT_FALSE(readRtf(nested(kMaxRtfDepth + 1, "x")));
     // 100 000 unclosed groups: refused at the limit, without recursion.
-    EXPECT_FALSE(readRtf("{\\rtf1" + std::string(100000, '{')));
+    std::string unclosed = "{\\rtf1";
+    unclosed.append(100000, '{');
+    EXPECT_FALSE(readRtf(unclosed));
     EXPECT_TRUE(readRtf("\r\n {\\rtf1 x}"));
 }
 
