@@ -41,7 +41,9 @@ struct VotingTest : ::testing::Test, LobbyHarness {
         logIn(u"abc", std::move(accountClass));
         receiveTwoServers();
         join(1);
-        receive(Link::Game, "W3" + me().record());
+        std::string list = "W3";
+        list += me().record();
+        receive(Link::Game, list);
         net.clearSent();
         dialogs.boxes.clear();
     }
