@@ -31,6 +31,9 @@ struct GroupState {
     int fontSize = 0;
     int unicodeSkip = 1;  // \ucN: characters that stand in for each \uN
     Destination destination = Destination::text;
+    // Inside the text of a list item's number or bullet (\pntext, \listtext), whose 8-bit
+    // characters are in a symbol font: they all stand for bullets.
+    bool listText = false;
 };
 
 bool isLetter(char c) {
@@ -194,6 +197,8 @@ class Reader {
         }
         if (isSkippedDestination(word)) {
             state_.destination = Destination::skip;
+        } else if (word == "pntext" || word == "listtext") {
+            state_.listText = true;
         } else if (word == "colortbl") {
             state_.destination = Destination::colourTable;
             entry_ = Rgb{};
@@ -239,6 +244,11 @@ class Reader {
             if (state_.destination != Destination::text || digits == 0) return;
             if (skip_ > 0) {
                 --skip_;
+                return;
+            }
+            if (state_.listText && byte >= 0x80) {
+                flushBytes();
+                character(u'\u2022');
                 return;
             }
             addByte(static_cast<unsigned char>(byte));

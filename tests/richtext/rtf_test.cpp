@@ -117,6 +117,8 @@ std::vector<Case> cases() {
          "{\\pict\\wmetafile8\\picw10 0a0b0c\\bin2 {}}B"
          "{\\*\\bkmkstart x}C\\frobnicate42 D}",
          body({{sized(plain(u"ABCD"), 20)}})},
+        {"bullets of list items", "{\\rtf1{\\pntext\\f1\\'B7\\tab}\\'a4@{\\listtext 2.\\tab}b}",
+         body({{plain(u"\u2022\t一2.\tb")}})},
         {"missing closing braces", "{\\rtf1 abc{\\b d", body({{plain(u"abc"), bold(plain(u"d"))}})},
         {"text after the outer group", "{\\rtf1 a}b{c}", body({{plain(u"a")}})},
         {"raw line ends are not text", "{\\rtf1 a\r\nb\nc}", body({{plain(u"abc")}})},
