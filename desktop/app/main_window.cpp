@@ -30,6 +30,7 @@
 #include "desktop/patterns/pattern_page.h"
 #include "desktop/play/game_room_page.h"
 #include "desktop/play/judgement_page.h"
+#include "desktop/poll/poll_page.h"
 #include "desktop/profile/info_report_dialog.h"
 #include "desktop/profile/marks_page.h"
 #include "desktop/profile/profile_ui.h"
@@ -44,6 +45,7 @@
 #include "play/game_play.h"
 #include "play/invitations.h"
 #include "play/judgements.h"
+#include "poll/voting.h"
 #include "profile/profile.h"
 #include "protocol/language.h"
 #include "records/game_records.h"
@@ -140,6 +142,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     profile_ = std::make_unique<Profile>(*client_, *dialogs_, *shell_);
     infoReport_ = new InfoReportDialog(this);
     profile_->information.setDialog(infoReport_);
+    voting_ = std::make_unique<Voting>(*client_, *dialogs_, *shell_);
 
     buildMenus();
     buildPages();
@@ -320,7 +323,8 @@ void MainWindow::buildPages() {
     });
     usePhraseList(observationRoom_->chatBox(), talk_->phrases, [this] { openPhraseList(); });
     addPage(Page::Document, emptyPage(QStringLiteral("documentPage")), QString());
-    addPage(Page::Vote, emptyPage(QStringLiteral("votePage")), QStringLiteral("投票區"));
+    poll_ = new PollPage(*voting_);
+    addPage(Page::Vote, poll_, QStringLiteral("投票區"));
     auto* rulings = new JudgementPage(*judgements_);
     addPage(Page::Rulings, rulings, QStringLiteral("裁決記錄"));
     connect(rulings, &JudgementPage::gameRequested, this,

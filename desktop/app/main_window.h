@@ -24,6 +24,7 @@ class Observing;
 class PatternSearching;
 class Teaching;
 struct Profile;
+class Voting;
 class SettingsStore;
 class SoundEffects;
 struct Talk;
@@ -38,6 +39,7 @@ class GameRecordsPage;
 class GameRoomPage;
 class InfoReportDialog;
 class MarksPage;
+class PollPage;
 class ProfileUi;
 class QtIntroductionEditor;
 class LobbyPage;
@@ -92,6 +94,9 @@ class MainWindow final : public QMainWindow {
     InfoReportDialog* infoReportDialog() const { return infoReport_; }
     MarksPage* marksPage() const { return marks_; }
     ProfileUi* profileUi() const { return profileUi_; }
+    // The poll and the vote page.
+    Voting& voting() { return *voting_; }
+    PollPage* pollPage() const { return poll_; }
     SoundEffects& sounds();
     VoiceLectures& voice() { return *voice_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
@@ -155,6 +160,8 @@ class MainWindow final : public QMainWindow {
     InfoReportDialog* infoReport_ = nullptr;
     MarksPage* marks_ = nullptr;
     ProfileUi* profileUi_ = nullptr;
+    std::unique_ptr<Voting> voting_;
+    PollPage* poll_ = nullptr;
     QMenu* queryMenu_ = nullptr;
     QMenu* keysMenu_ = nullptr;
     LobbyPage* lobby_ = nullptr;
