@@ -22,6 +22,7 @@ class GameRecords;
 class Judgements;
 class Observing;
 class Teaching;
+class TopicBoard;
 struct Profile;
 class SettingsStore;
 class SoundEffects;
@@ -48,6 +49,7 @@ class QtLivePlayer;
 class QtLiveRecorder;
 class QtSoundPlayer;
 class TopicsPage;
+class QtTopicEditor;
 class StudyRoomPage;
 class QtTalkDialogs;
 class TalkUi;
@@ -92,6 +94,9 @@ class MainWindow final : public QMainWindow {
     ProfileUi* profileUi() const { return profileUi_; }
     SoundEffects& sounds();
     VoiceLectures& voice() { return *voice_; }
+    // The topic board, its page and the editor's postings.
+    TopicBoard& topicBoard() { return *topicBoard_; }
+    TopicsPage* topicsPage() const { return topics_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
 
   signals:
@@ -108,6 +113,8 @@ class MainWindow final : public QMainWindow {
     void buildPages();
     // The pages of the stored games and their commands in the lobby and the menus.
     void buildRecordPages(QMenu* query);
+    // The topic page, the editor's postings and the player list's "寫信".
+    void buildTopicPage();
     void buildMenus();
     void buildStatusBars();
     void addPage(Page page, QWidget* widget, const QString& caption);
@@ -139,6 +146,8 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<Judgements> judgements_;
     std::unique_ptr<GameRecords> records_;
     std::unique_ptr<QtRecordsPort> recordsPort_;
+    std::unique_ptr<TopicBoard> topicBoard_;
+    std::unique_ptr<QtTopicEditor> topicEditor_;
     std::unique_ptr<QtTalkDialogs> talkDialogs_;
     std::unique_ptr<Talk> talk_;
     TalkUi* talkUi_ = nullptr;

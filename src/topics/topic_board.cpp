@@ -90,7 +90,7 @@ TopicBoard::TopicBoard(Client& client, Dialogs& dialogs, Shell& shell)
     client.events().joinedServer.subscribe([this] { rebuild(); });
     client.events().leftServer.subscribe([this] {
         selected_ = cutNode_ = copiedNode_ = nullptr;
-        sgfWindow_ = nullptr;
+        recordShown_ = false;
         tree_.clear();
         if (view_) view_->treeCleared();
         disableCommands();
@@ -119,7 +119,7 @@ const std::string& TopicBoard::myName() const {
 
 void TopicBoard::rebuild() {
     selected_ = cutNode_ = copiedNode_ = nullptr;
-    sgfWindow_ = nullptr;
+    recordShown_ = false;
     tree_.clear();
     if (view_) view_->treeCleared();
 
@@ -182,6 +182,11 @@ void TopicBoard::setIcon(Ttreenodedata& node, int icon) {
     if (node.icon == icon) return;
     node.icon = icon;
     if (view_) view_->nodeChanged(node);
+}
+
+GoBrowser* TopicBoard::sgfWindow() const {
+    // The room owns the window; it may have gone since it was shown.
+    return recordShown_ ? client_.rooms().shownWindow(Room::Topics) : nullptr;
 }
 
 bool TopicBoard::topicPageShown() {
@@ -290,16 +295,17 @@ std::u16string TopicBoard::countersText(const Ttreenodedata& node, bool withOwne
 
 void TopicBoard::showTreeNode(Ttreenodedata& node) {
     shell_.showStatus2(u"");
-    sgfWindow_ = nullptr;
     if (contents_) {
         contents_->showBody(node.bodyRtf);
         contents_->hideMembers();
         contents_->showWeb(node.attachedWeb);
     }
-    if (!node.attachedSgf.empty() && open_) sgfWindow_ = open_(node.attachedSgf, Room::Topics);
-    if (contents_) contents_->showRecordTab(sgfWindow_ != nullptr);
-    if (sgfWindow_ && !sgfWindow_->root().comment.empty()) {
-        shell_.showStatus2(flattenLines(sgfWindow_->root().comment));
+    const GoBrowser* window =
+        !node.attachedSgf.empty() && open_ ? open_(node.attachedSgf, Room::Topics) : nullptr;
+    recordShown_ = window != nullptr;
+    if (contents_) contents_->showRecordTab(recordShown_);
+    if (window && !window->root().comment.empty()) {
+        shell_.showStatus2(flattenLines(window->root().comment));
         return;
     }
     shell_.showStatus2(countersText(node, true));
@@ -414,7 +420,8 @@ void TopicBoard::processTC(std::string_view message) {
     Ttreenodedata* node = tree_.findtreenode(counters->id);
     if (!node) return;
     node->viewCount = counters->views;
-    const bool recordComment = sgfWindow_ && !sgfWindow_->root().comment.empty();
+    const GoBrowser* window = sgfWindow();
+    const bool recordComment = window && !window->root().comment.empty();
     shell_.showStatus2(countersText(*node, !recordComment));
 }
 

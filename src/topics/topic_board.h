@@ -70,7 +70,7 @@ class TopicBoard {
     const Ttreenodedata* cutNode() const { return cutNode_; }
     const Ttreenodedata* copiedNode() const { return copiedNode_; }
     // The record window of the node shown; null when it has no record.
-    GoBrowser* sgfWindow() const { return sgfWindow_; }
+    GoBrowser* sgfWindow() const;
 
     // The topic page came to the front: the first time after a join it asks for the root's
     // contents. True when it did.
@@ -164,7 +164,8 @@ class TopicBoard {
     Ttreenodedata* selected_ = nullptr;
     Ttreenodedata* cutNode_ = nullptr;
     Ttreenodedata* copiedNode_ = nullptr;
-    GoBrowser* sgfWindow_ = nullptr;
+    // The node shown has its record on the page's board.
+    bool recordShown_ = false;
     std::string mailBoxOwner_;
     std::array<bool, kTopicCommandCount> enabled_{};
 
