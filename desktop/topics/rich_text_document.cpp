@@ -53,13 +53,13 @@ Run runOf(const QTextFragment& fragment) {
     if (format.hasProperty(QTextFormat::ForegroundBrush) &&
         format.foreground().style() != Qt::NoBrush) {
         const QColor colour = format.foreground().color();
-        run.colour =
-            Rgb{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                static_cast<std::uint8_t>(colour.blue())};
+        run.colour = Rgb{static_cast<std::uint8_t>(colour.red()),
+                         static_cast<std::uint8_t>(colour.green()),
+                         static_cast<std::uint8_t>(colour.blue())};
     }
     if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0) {
-        run.fontSize =
-            std::clamp(static_cast<int>(std::lround(format.fontPointSize() * 2)), 1, kMaxFontSize);
+        run.fontSize = std::clamp(static_cast<int>(std::lround(format.fontPointSize() * 2)), 1,
+                                  kMaxFontSize);
     }
     return run;
 }
