@@ -11,4 +11,9 @@ bool fillBody(QTextDocument& document, std::string_view rtf) {
     return true;
 }
 
+BodyText bodyOf(const QTextDocument& document) {
+    const RichText text = richTextOf(document);
+    return BodyText{writeRtf(text), characterCount(text)};
+}
+
 }  // namespace veld::desktop

@@ -6,7 +6,7 @@
 
 #include "desktop/app/editor_page.h"
 #include "desktop/app/text.h"
-#include "desktop/topics/rich_text_document.h"
+#include "desktop/topics/topic_body.h"
 #include "ports/ports.h"
 
 namespace veld::desktop {
@@ -25,9 +25,9 @@ TopicEditorContent QtTopicEditor::content() const {
     TopicEditorContent content;
     content.addressee = u16(page_.addressee()->text().trimmed());
     content.subject = u16(page_.subject()->text());
-    const RichText body = richTextOf(*page_.body()->document());
-    content.bodyChars = characterCount(body);
-    if (content.bodyChars > 0) content.bodyRtf = writeRtf(body);
+    BodyText body = bodyOf(*page_.body()->document());
+    content.bodyChars = body.chars;
+    if (content.bodyChars > 0) content.bodyRtf = std::move(body.rtf);
     content.recordChecked = page_.recordBox()->isChecked();
     content.recordFile = page_.recordFile();
     content.webChecked = page_.webBox()->isChecked();

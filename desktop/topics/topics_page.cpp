@@ -74,6 +74,8 @@ TopicsPage::TopicsPage(Client& client, Shell& shell, TopicBoard& board, QWidget*
     body_ = new QTextEdit(tabs_);
     body_->setObjectName(QStringLiteral("topicBody"));
     body_->setReadOnly(true);
+    body_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(body_, &QTextEdit::customContextMenuRequested, this, &TopicsPage::bodyMenu);
     tabs_->addTab(body_, QStringLiteral("內文"));
 
     web_ = new QLabel(tabs_);
@@ -275,6 +277,30 @@ void TopicsPage::commandsChanged() {
         if (QAction* action = commandAction(command))
             action->setEnabled(board_.commandEnabled(command));
     }
+}
+
+void TopicsPage::bodyMenu(const QPoint& at) {
+    QMenu* menu = body_->createStandardContextMenu(at);
+    if (board_.bodyMenuOffered()) {
+        menu->addSeparator();
+        connect(menu->addAction(QStringLiteral("內文字型")), &QAction::triggered, this, [this] {
+            bool ok = false;
+            const QFont font = QFontDialog::getFont(&ok, body_->currentFont(), this);
+            if (!ok) return;
+            QTextCharFormat format;
+            format.setFont(font);
+            body_->mergeCurrentCharFormat(format);
+        });
+        connect(menu->addAction(QStringLiteral("更新內文")), &QAction::triggered, this,
+                &TopicsPage::updateBody);
+    }
+    menu->exec(body_->viewport()->mapToGlobal(at));
+    delete menu;
+}
+
+void TopicsPage::updateBody() {
+    BodyText body = bodyOf(*body_->document());
+    board_.updateBody(std::move(body.rtf), body.chars);
 }
 
 void TopicsPage::chooseFont() {

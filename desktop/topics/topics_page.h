@@ -57,6 +57,8 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
     void setLinkOpener(std::function<void(const QUrl&)> open) { openLink_ = std::move(open); }
     // The page came to the front: its board's record is the one shown.
     void pageShown();
+    // "更新內文" of the body tab: its text becomes the selected node's body.
+    void updateBody();
 
     // TopicTreeView
     void treeCleared() override;
@@ -85,6 +87,8 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
     void step(int steps);
     void tabChanged(int index);
     void chooseFont();
+    // The body tab's pop-up: the editing entries, and "內文字型" and "更新內文" where offered.
+    void bodyMenu(const QPoint& at);
 
     Client& client_;
     Shell& shell_;

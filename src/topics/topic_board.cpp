@@ -33,6 +33,13 @@ std::u16string number(std::size_t n) {
     return latin(std::to_string(n));
 }
 
+// "Max ... Size = " and the number.
+std::u16string sizeWarning(std::u16string_view caption, std::size_t size) {
+    std::u16string text(caption);
+    text += number(size);
+    return text;
+}
+
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
@@ -324,7 +331,8 @@ void TopicBoard::processTA(std::string_view message) {
         box->topicId = reply->id;
         box->parentId = wire::kTopicRoot;
         box->topicOwner = padRight(mailBoxOwner_, kNameBytes);
-        box->topicTitle = big5ToWide(trimSpaces(mailBoxOwner_)) + u" Mail Box";
+        box->topicTitle = big5ToWide(trimSpaces(mailBoxOwner_));
+        box->topicTitle += u" Mail Box";
         box->treeText = box->topicTitle;
         node = addNode(*tree_.top(), 0, std::move(box));
     }
@@ -502,7 +510,10 @@ void TopicBoard::processTV(std::string_view message) {
     item->postedAt = nowDateTime();
     item->postedAtText = showDateTime(item->postedAt);
     item->icon = kTopicIconNew;
-    item->treeText = copied->title + u"(" + big5ToWide(item->trimmedOwner()) + u")";
+    item->treeText = copied->title;
+    item->treeText += u"(";
+    item->treeText += big5ToWide(item->trimmedOwner());
+    item->treeText += u")";
     addNode(*parent, 0, std::move(item));
 }
 
@@ -576,7 +587,7 @@ void TopicBoard::postRecord() {
     const std::optional<PostedRecord> record = readRecord(*file);
     if (!record || !selected_) return;
     if (record->text.size() > kMaxSgfChars) {
-        dialogs_.showWarning(u"Max SGF Size = " + number(kMaxSgfChars));
+        dialogs_.showWarning(sizeWarning(u"Max SGF Size = ", kMaxSgfChars));
         return;
     }
     const std::string path = gettreepath(*selected_);
@@ -692,6 +703,26 @@ void TopicBoard::clear() {
     if (Ttreenodedata* node = tree_.findtreenode(id)) removeChildren(*node);
 }
 
+bool TopicBoard::bodyMenuOffered() const {
+    if (privilege() == kAdminPrivilege) return true;
+    if (!selected_ || client_.myRecord().accountClass == "Z") return false;
+    return isparent() || isowner();
+}
+
+void TopicBoard::updateBody(std::string rtf, std::size_t chars) {
+    if (!selected_ || !bodyMenuOffered() || restricted()) return;
+    if (chars > kMaxDocChars) {
+        // The warning names 5000 though the limit is 10 000 characters.
+        std::u16string text = texts_.uiText(text::kBodyTooLong);
+        text += u"5000";
+        dialogs_.showWarning(text);
+        return;
+    }
+    selected_->bodyRtf = std::move(rtf);
+    client_.sendToServer(
+        wire::TopicTextMessage{"TJ", selected_->topicId, selected_->bodyRtf}.encode());
+}
+
 // ----- the editor page -----
 
 void TopicBoard::cancelPosting() {
@@ -721,7 +752,7 @@ void TopicBoard::sendPosting() {
         }
         if (record->text.size() > kMaxSgfChars) {
             editor_->uncheckRecord();
-            dialogs_.showWarning(u"Max Doc Size = " + number(kMaxSgfChars));
+            dialogs_.showWarning(sizeWarning(u"Max Doc Size = ", kMaxSgfChars));
             return;
         }
         sgf = record->text;

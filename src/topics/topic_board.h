@@ -106,6 +106,13 @@ class TopicBoard {
     void remove();
     void clear();
 
+    // The body tab's menu ("內文字型", "更新內文") is offered for the selected node: to
+    // administrators, and to owners and upper owners except temporary accounts of class "Z".
+    bool bodyMenuOffered() const;
+    // "更新內文": the body tab's text (as RTF, and its length in characters) becomes the node's
+    // body.
+    void updateBody(std::string rtf, std::size_t chars);
+
     // "送出" of the editor page; "取消" closes it and shows the topic page.
     void sendPosting();
     void cancelPosting();

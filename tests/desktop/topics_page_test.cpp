@@ -141,6 +141,8 @@ TEST_F(TopicsPageTest, ContentsFillTheTreeAndTheTabs) {
     EXPECT_EQ(root->child(2)->text(0), QStringLiteral("我的(abc)"));
     EXPECT_TRUE(tabShown(page.contentsTabs(), page.bodyView()));
     EXPECT_EQ(page.bodyView()->toPlainText(), QStringLiteral("Hello world"));
+    // Only who may update a body edits it.
+    EXPECT_TRUE(page.bodyView()->isReadOnly());
 
     // A click asks for the node; its reply shows its web address and record.
     click(30);

@@ -464,5 +464,32 @@ TEST(TopicBoard, AttachingAWebAddress) {
     EXPECT_EQ(h.node(21)->attachedWeb, "http://veld.example ");
 }
 
+TEST(TopicBoard, TheBodyIsUpdatedByOwnersAndUpperOwnersWithinItsLimit) {
+    TopicHarness h;
+    h.loadSample();
+    // Not offered on a node of somebody else's with no node of the user's above it.
+    h.select(20);
+    EXPECT_FALSE(h.board.bodyMenuOffered());
+    h.board.updateBody("{\\rtf1 x}", 1);
+    EXPECT_EQ(h.sent(), "");
+    // 22 lies below the user's 21.
+    h.select(22);
+    ASSERT_TRUE(h.board.bodyMenuOffered());
+    h.board.updateBody("{\\rtf1 long}", 10'001);
+    EXPECT_EQ(h.warnings().back(), LoginHarness::row(text::kBodyTooLong) + u"5000");
+    EXPECT_EQ(h.sent(), "");
+    h.board.updateBody("{\\rtf1 ok}", 10'000);
+    EXPECT_EQ(h.sent(), frame(wire::TopicTextMessage{"TJ", 22, "{\\rtf1 ok}"}.encode()));
+    EXPECT_EQ(h.node(22)->bodyRtf, "{\\rtf1 ok}");
+}
+
+TEST(TopicBoard, TemporaryAccountsOfClassZDoNotUpdateBodies) {
+    TopicHarness h;
+    h.client.myRecord().accountClass = "Z";
+    h.loadSample();
+    h.select(21);
+    EXPECT_FALSE(h.board.bodyMenuOffered());
+}
+
 }  // namespace
 }  // namespace veld::testing
