@@ -558,9 +558,11 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
                          : shell_->isPageActive(Page::Topics)  ? KeyPage::Topics
                                                                : KeyPage::Other;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
-    // The topic page's record comes with the topics.
-    if (const auto command = commandForKey(*key, ctrl, page); command && page == KeyPage::StudyRoom)
-        study_->navigate(*command);
+    if (const auto command = commandForKey(*key, ctrl, page)) {
+        if (page == KeyPage::StudyRoom) study_->navigate(*command);
+        if (page == KeyPage::Topics)
+            navigateTopicRecord(topicBoard_->sgfWindow(), *command, study_->hooks(), *shell_);
+    }
     QMainWindow::keyReleaseEvent(event);
 }
 

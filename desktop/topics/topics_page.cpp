@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -117,19 +116,6 @@ TopicsPage::TopicsPage(Client& client, Shell& shell, TopicBoard& board, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
-
-    // Ctrl with the arrows steps through the record on the board.
-    const std::pair<QKeySequence, int> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Left), -1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Right), 1},
-        {QKeySequence(Qt::CTRL | Qt::Key_Up), -999},
-        {QKeySequence(Qt::CTRL | Qt::Key_Down), 999},
-    };
-    for (const auto& [key, steps] : keys) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, s = steps] { step(s); });
-    }
 
     buildMenu();
     client_.rooms().attachRoom(

@@ -31,6 +31,8 @@
 #include "desktop/app/program_location.h"
 #include "desktop/topics/topic_body.h"
 #include "desktop/topics/topic_editor.h"
+#include "go/model/tree.h"
+#include "go/window/go_browser.h"
 #include "local_server.h"
 #include "protocol/frame.h"
 #include "protocol/wire.h"
@@ -77,7 +79,26 @@ TEST(TopicsPageOnline, AfterTheJoinTheTreeShowsTheRootAndTheMailBox) {
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("我的信箱(alice)"));
     EXPECT_EQ(tree->currentItem(), root);
 
-    answerNextBox(true);
+    // A record attached to the root is stepped through with the keys the main window sees.
+    window.pages()->setCurrentWidget(window.topicsPage());
+    window.client().onData(
+        Link::Game,
+        packFrame(wire::TopicContents{1, 0, 0, {}, "", "(;SZ[19];B[pd];W[dp];B[pp])", "", "", ""}
+                      .encode()));
+    ASSERT_NE(window.topicBoard().sgfWindow(), nullptr);
+    // At the first move.
+    window.topicBoard().sgfWindow()->goToStart();
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_End, 3}, {Qt::Key_Left, 2},
+        {Qt::Key_Home, 0},
+    };
+    for (const auto& [key, move] : keys) {
+        QTest::keyClick(window.topicsPage()->contentsTabs(), key);
+        const GoBrowser* record = window.topicBoard().sgfWindow();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(moveNumber(record->current()), move) << "after key " << int(key);
+    }
+
     answerNextBox(true);
     EXPECT_TRUE(window.close());
 }
