@@ -229,8 +229,11 @@ void TopicsPage::nodeRemoving(const Ttreenodedata& node) {
     QTreeWidgetItem* item = itemOf(node);
     if (!item) return;
     updating_ = true;
+    const bool selectionGoes = board_.selected() && node.contains(*board_.selected());
     forget(node);
     delete item;
+    // The board selects nothing now; no other row may look selected.
+    if (selectionGoes) tree_->setCurrentItem(nullptr);
     updating_ = false;
 }
 

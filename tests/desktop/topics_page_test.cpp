@@ -1,5 +1,6 @@
 // The topic page and the editor's postings on screen. Against a real veld-server: after the join
-// the tree shows the server's root and the mail box. Over a joined client on fakes (the server
+// the tree shows the server's root and the mail box, and the main window's keys step a record
+// attached to a node. Over a joined client on fakes (the server
 // here has no topic board yet): the contents fill the tree and the tabs, the context menu follows
 // the board's rules, and a posting written in the editor goes out and, when the server answers,
 // appears in the tree.
@@ -89,8 +90,8 @@ TEST(TopicsPageOnline, AfterTheJoinTheTreeShowsTheRootAndTheMailBox) {
     // At the first move.
     window.topicBoard().sgfWindow()->goToStart();
     const std::pair<Qt::Key, int> keys[] = {
-        {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_End, 3}, {Qt::Key_Left, 2},
-        {Qt::Key_Home, 0},
+        {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_End, 3},
+        {Qt::Key_Left, 2},  {Qt::Key_Home, 0},
     };
     for (const auto& [key, move] : keys) {
         QTest::keyClick(window.topicsPage()->contentsTabs(), key);
@@ -192,6 +193,8 @@ TEST_F(TopicsPageTest, ContentsFillTheTreeAndTheTabs) {
     receive(Link::Game, wire::TopicIdMessage{"TD", 30}.encode());
     EXPECT_EQ(item(31), nullptr);
     EXPECT_EQ(root->childCount(), 2);
+    // It was the selected node: no row stands selected in its place.
+    EXPECT_EQ(page.tree()->currentItem(), nullptr);
 }
 
 TEST_F(TopicsPageTest, APostingFromTheEditorAppearsWhenTheServerAnswers) {
