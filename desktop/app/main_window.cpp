@@ -24,7 +24,6 @@
 #include "desktop/app/qt_net.h"
 #include "desktop/app/qt_sound_player.h"
 #include "desktop/app/text.h"
-#include "desktop/app/topics_page.h"
 #include "desktop/lobby/lobby_page.h"
 #include "desktop/observe/observation_room_page.h"
 #include "desktop/patterns/pattern_page.h"
@@ -40,6 +39,8 @@
 #include "desktop/talk/phrase_box.h"
 #include "desktop/talk/talk_dialogs.h"
 #include "desktop/talk/talk_ui.h"
+#include "desktop/topics/topic_editor.h"
+#include "desktop/topics/topics_page.h"
 #include "desktop/voice/qt_live_audio.h"
 #include "observe/observing.h"
 #include "play/game_play.h"
@@ -53,6 +54,7 @@
 #include "study/pattern_searching.h"
 #include "talk/talk.h"
 #include "teach/teaching.h"
+#include "topics/topic_board.h"
 #include "voice/voice_lectures.h"
 
 namespace veld::desktop {
@@ -135,6 +137,7 @@ MainWindow::MainWindow(std::filesystem::path programFolder, SettingsStore& setti
     teaching_ = std::make_unique<Teaching>(*client_, *dialogs_, *shell_, *gamePlay_, *observing_);
     judgements_ = std::make_unique<Judgements>(*client_, *dialogs_, *shell_);
     records_ = std::make_unique<GameRecords>(*client_, *dialogs_, *shell_);
+    topicBoard_ = std::make_unique<TopicBoard>(*client_, *dialogs_, *shell_);
     talkDialogs_ = std::make_unique<QtTalkDialogs>(this);
     talk_ = std::make_unique<Talk>(
         *client_, *dialogs_, *shell_, *talkDialogs_, programFolder_,
@@ -166,6 +169,9 @@ MainWindow::~MainWindow() {
     // The study room's page outlives the voice objects.
     study_->attachVoice(nullptr);
     records_->attach(nullptr);
+    topicBoard_->attachTree(nullptr);
+    topicBoard_->attachContents(nullptr);
+    topicBoard_->attachEditor(nullptr);
     voice_->stopRecorder();
     voice_->stopPlayer();
     net_->setClient(nullptr);
@@ -257,11 +263,12 @@ void MainWindow::buildPages() {
         if (page == Page::GameRoom) gameRoom_->pageShown();
         if (page == Page::ObservationRoom) observationRoom_->pageShown();
         if (page == Page::GameRecords) gameRecords_->pageShown();
+        if (page == Page::Topics) topics_->pageShown();
     });
 
     buildRecordPages(queryMenu_);
 
-    topics_ = new TopicsPage;
+    topics_ = new TopicsPage(*client_, *shell_, *topicBoard_);
     addPage(Page::Topics, topics_, QStringLiteral("主題區"));
 
     gameRecords_ = new GameRecordsPage(*client_, *dialogs_, *records_);
@@ -286,6 +293,7 @@ void MainWindow::buildPages() {
     });
     editor_->setObjectName(QStringLiteral("editPage"));
     addPage(Page::Edit, editor_, QStringLiteral("編輯"));
+    buildTopicPage();
     // Talking: the chat panel and the bulletin in the lobby, its commands in the menus, the
     // phrase list in the chat inputs.
     talkUi_ = new TalkUi(
@@ -432,6 +440,19 @@ void MainWindow::buildPatternSearch() {
     connect(aroundMove, &QAction::triggered, this, [this] { patterns_->searchAroundMove(); });
     // The key works whether or not the menu "快速鍵" is shown.
     addAction(aroundMove);
+}
+
+void MainWindow::buildTopicPage() {
+    topicBoard_->setRecordOpener([this](std::string_view record, Room room) {
+        return study_->files().scanAndShowSGFstring(record, room);
+    });
+    lifecycle_->setTopicPageListener([this] { return topicBoard_->topicPageShown(); });
+    topicEditor_ = std::make_unique<QtTopicEditor>(*editor_, *shell_);
+    topicBoard_->attachEditor(topicEditor_.get());
+    connect(editor_, &EditorPage::sendRequested, this, [this] { topicBoard_->sendPosting(); });
+    connect(editor_, &EditorPage::cancelRequested, this, [this] { topicBoard_->cancelPosting(); });
+    connect(lobby_->playerMenu()->addAction(QStringLiteral("寫信")), &QAction::triggered, this,
+            [this] { topicBoard_->writeMailToSelectedPlayer(); });
 }
 
 void MainWindow::buildMenus() {
@@ -588,9 +609,11 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
                          : shell_->isPageActive(Page::Topics)  ? KeyPage::Topics
                                                                : KeyPage::Other;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
-    // The topic page's record comes with the topics.
-    if (const auto command = commandForKey(*key, ctrl, page); command && page == KeyPage::StudyRoom)
-        study_->navigate(*command);
+    if (const auto command = commandForKey(*key, ctrl, page)) {
+        if (page == KeyPage::StudyRoom) study_->navigate(*command);
+        if (page == KeyPage::Topics)
+            navigateTopicRecord(topicBoard_->sgfWindow(), *command, study_->hooks(), *shell_);
+    }
     QMainWindow::keyReleaseEvent(event);
 }
 

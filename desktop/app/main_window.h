@@ -23,6 +23,7 @@ class Judgements;
 class Observing;
 class PatternSearching;
 class Teaching;
+class TopicBoard;
 struct Profile;
 class Voting;
 class SettingsStore;
@@ -52,6 +53,7 @@ class QtLivePlayer;
 class QtLiveRecorder;
 class QtSoundPlayer;
 class TopicsPage;
+class QtTopicEditor;
 class StudyRoomPage;
 class QtTalkDialogs;
 class TalkUi;
@@ -99,6 +101,9 @@ class MainWindow final : public QMainWindow {
     PollPage* pollPage() const { return poll_; }
     SoundEffects& sounds();
     VoiceLectures& voice() { return *voice_; }
+    // The topic board, its page and the editor's postings.
+    TopicBoard& topicBoard() { return *topicBoard_; }
+    TopicsPage* topicsPage() const { return topics_; }
     const std::filesystem::path& programFolder() const { return programFolder_; }
     // The pattern search: the menu "棋形", F12 and the page "棋形搜尋".
     PatternSearching& patternSearching() { return *patterns_; }
@@ -120,6 +125,8 @@ class MainWindow final : public QMainWindow {
     void buildRecordPages(QMenu* query);
     // The page "棋形搜尋", the menu "棋形" and its key F12.
     void buildPatternSearch();
+    // The topic page, the editor's postings and the player list's "寫信".
+    void buildTopicPage();
     void buildMenus();
     void buildStatusBars();
     void addPage(Page page, QWidget* widget, const QString& caption);
@@ -152,6 +159,8 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<GameRecords> records_;
     std::unique_ptr<PatternSearching> patterns_;
     std::unique_ptr<QtRecordsPort> recordsPort_;
+    std::unique_ptr<TopicBoard> topicBoard_;
+    std::unique_ptr<QtTopicEditor> topicEditor_;
     std::unique_ptr<QtTalkDialogs> talkDialogs_;
     std::unique_ptr<Talk> talk_;
     TalkUi* talkUi_ = nullptr;

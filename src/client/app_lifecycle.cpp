@@ -81,12 +81,7 @@ void AppLifecycle::pageControl1Change(Page page) {
         client_.login().logintocom();
         return;
     }
-    if (page == Page::Topics && servers.onLine() && servers.currentServer() &&
-        !servers.currentServer()->topicsRequested) {
-        servers.currentServer()->topicsRequested = true;
-        client_.sendToServer("TA" + longToBytes(1));
-        return;
-    }
+    if (page == Page::Topics && topicPageListener_ && topicPageListener_()) return;
     shell_.setPageImage(Page::Events, kNoPageImage);
     shell_.setPageImage(Page::Topics, kNoPageImage);
     if (isRoomPage(page) && roomPageListener_) roomPageListener_(page);

@@ -43,6 +43,12 @@ class AppLifecycle {
         roomPageListener_ = std::move(listener);
     }
 
+    // Called when the topic page comes to the front; true when it asked the server for the tree,
+    // which ends the page change there (the topic board sets it).
+    void setTopicPageListener(std::function<bool()> listener) {
+        topicPageListener_ = std::move(listener);
+    }
+
     // The main window was resized. Once a login was accepted the size is stored and the lobby's
     // left panel gets its new width (returned); before that nothing happens (nullopt).
     std::optional<int> formResize(int width, int height);
@@ -68,6 +74,7 @@ class AppLifecycle {
     Dialogs& dialogs_;
     Shell& shell_;
     std::function<void(Page)> roomPageListener_;
+    std::function<bool()> topicPageListener_;
     bool activated_ = false;
     // "視窗縮放" maximises next when set.
     bool maximizeNext_ = false;

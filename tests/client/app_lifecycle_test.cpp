@@ -114,18 +114,22 @@ TEST_F(LifecycleTest, PageChanges) {
     h.net.clearSent();
     app.pageControl1Change(Page::StudyRoom);
     EXPECT_TRUE(h.shell.commandVisible.at(Command::FileMenu));
-    // The topic tree is asked for the first time the page is shown after joining, only then.
+    // The topic page asks its listener first; when the listener asked the server for the tree
+    // the change ends there, otherwise the page's tab loses its mark.
+    bool asked = true;
+    int calls = 0;
+    app.setTopicPageListener([&] {
+        ++calls;
+        return asked;
+    });
+    h.shell.pageImages[Page::Topics] = 15;
     app.pageControl1Change(Page::Topics);
-    app.pageControl1Change(Page::Topics);
-    EXPECT_EQ(h.net.sent(Link::Game), packFrame("TA" + longToBytes(1)));
+    EXPECT_EQ(calls, 1);
     EXPECT_FALSE(h.shell.commandVisible.at(Command::FileMenu));
-
-    // Each join starts a new tree: back on the same server, the page asks for it again.
-    h.client.gameServers().exitGoServer();
-    h.join(0);
-    h.net.clearSent();
+    EXPECT_EQ(h.shell.pageImages.at(Page::Topics), 15);
+    asked = false;
     app.pageControl1Change(Page::Topics);
-    EXPECT_EQ(h.net.sent(Link::Game), packFrame("TA" + longToBytes(1)));
+    EXPECT_EQ(h.shell.pageImages.at(Page::Topics), -1);
 }
 
 TEST_F(LifecycleTest, ResizingStoresTheSizeOnlyAfterALogin) {
