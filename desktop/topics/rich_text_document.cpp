@@ -16,7 +16,7 @@ namespace veld::desktop {
 
 namespace {
 
-QTextCharFormat formatOf(const Run& run) {
+QTextCharFormat formatOf(const TextRun& run) {
     QTextCharFormat format;
     format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(run.italic);
@@ -38,9 +38,9 @@ QString documentText(const std::u16string& text) {
     return out;
 }
 
-Run runOf(const QTextFragment& fragment) {
+TextRun runOf(const QTextFragment& fragment) {
     const QTextCharFormat format = fragment.charFormat();
-    Run run;
+    TextRun run;
     for (const QChar c : fragment.text()) {
         // U+FFFC stands for pictures and other objects, which bodies do not keep.
         if (c == QChar::ObjectReplacementCharacter) continue;
@@ -53,9 +53,9 @@ Run runOf(const QTextFragment& fragment) {
     if (format.hasProperty(QTextFormat::ForegroundBrush) &&
         format.foreground().style() != Qt::NoBrush) {
         const QColor colour = format.foreground().color();
-        run.colour =
-            Rgb{static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
-                static_cast<std::uint8_t>(colour.blue())};
+        run.colour = TextColour{static_cast<std::uint8_t>(colour.red()),
+                                static_cast<std::uint8_t>(colour.green()),
+                                static_cast<std::uint8_t>(colour.blue())};
     }
     if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0) {
         run.fontSize =
@@ -72,7 +72,7 @@ void fillDocument(QTextDocument& document, const RichText& text) {
     cursor.beginEditBlock();
     for (std::size_t i = 0; i < text.paragraphs.size(); ++i) {
         if (i > 0) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        for (const Run& run : text.paragraphs[i].runs) {
+        for (const TextRun& run : text.paragraphs[i].runs) {
             cursor.insertText(documentText(run.text), formatOf(run));
         }
     }
@@ -82,7 +82,7 @@ void fillDocument(QTextDocument& document, const RichText& text) {
 RichText richTextOf(const QTextDocument& document) {
     RichText text;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        Paragraph paragraph;
+        TextParagraph paragraph;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) appendRun(paragraph, runOf(fragment));

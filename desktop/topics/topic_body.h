@@ -1,4 +1,4 @@
-// A topic body (RTF) into a text document, kept apart from the board's drawing types.
+// A topic body (RTF) into a text document and back.
 #pragma once
 
 #include <cstddef>

@@ -4,12 +4,12 @@
 
 namespace veld {
 
-bool Run::sameStyle(const Run& other) const {
+bool TextRun::sameStyle(const TextRun& other) const {
     return bold == other.bold && italic == other.italic && underline == other.underline &&
            colour == other.colour && fontSize == other.fontSize;
 }
 
-void appendRun(Paragraph& paragraph, Run run) {
+void appendRun(TextParagraph& paragraph, TextRun run) {
     if (run.text.empty()) return;
     if (!paragraph.runs.empty() && paragraph.runs.back().sameStyle(run)) {
         paragraph.runs.back().text += run.text;
@@ -21,9 +21,9 @@ void appendRun(Paragraph& paragraph, Run run) {
 RichText canonical(const RichText& text) {
     RichText out;
     out.paragraphs.reserve(text.paragraphs.size());
-    for (const Paragraph& paragraph : text.paragraphs) {
-        Paragraph merged;
-        for (const Run& run : paragraph.runs) appendRun(merged, run);
+    for (const TextParagraph& paragraph : text.paragraphs) {
+        TextParagraph merged;
+        for (const TextRun& run : paragraph.runs) appendRun(merged, run);
         out.paragraphs.push_back(std::move(merged));
     }
     if (out.paragraphs.size() == 1 && out.paragraphs.front().runs.empty()) out.paragraphs.clear();
@@ -34,7 +34,7 @@ std::u16string plainText(const RichText& text) {
     std::u16string out;
     for (std::size_t i = 0; i < text.paragraphs.size(); ++i) {
         if (i > 0) out += u'\n';
-        for (const Run& run : text.paragraphs[i].runs) {
+        for (const TextRun& run : text.paragraphs[i].runs) {
             for (char16_t c : run.text) out += c == u'\u2028' ? u'\n' : c;
         }
     }
@@ -43,22 +43,22 @@ std::u16string plainText(const RichText& text) {
 
 std::size_t characterCount(const RichText& text) {
     std::size_t count = text.paragraphs.empty() ? 0 : text.paragraphs.size() - 1;
-    for (const Paragraph& paragraph : text.paragraphs) {
-        for (const Run& run : paragraph.runs) count += run.text.size();
+    for (const TextParagraph& paragraph : text.paragraphs) {
+        for (const TextRun& run : paragraph.runs) count += run.text.size();
     }
     return count;
 }
 
 RichText richTextFromPlain(std::u16string_view text) {
     RichText out;
-    Paragraph paragraph;
-    Run run;
+    TextParagraph paragraph;
+    TextRun run;
     for (char16_t c : text) {
         if (c == u'\n' || c == u'\u2029') {
             appendRun(paragraph, std::move(run));
-            run = Run{};
+            run = TextRun{};
             out.paragraphs.push_back(std::move(paragraph));
-            paragraph = Paragraph{};
+            paragraph = TextParagraph{};
         } else if (c == u'\t' || c >= 0x20) {
             run.text += c;
         }

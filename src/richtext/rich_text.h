@@ -13,43 +13,43 @@
 
 namespace veld {
 
-struct Rgb {
+struct TextColour {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
-    bool operator==(const Rgb&) const = default;
+    bool operator==(const TextColour&) const = default;
 };
 
 // Font sizes are half points, as RTF counts them; larger sizes read as this.
 inline constexpr int kMaxFontSize = 3276;
 
-struct Run {
+struct TextRun {
     // Tabs are '\t', line breaks inside a paragraph U+2028; no other control characters and no
     // U+2029 (paragraphs are split instead).
     std::u16string text;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    std::optional<Rgb> colour;  // nullopt: the default colour
-    int fontSize = 0;           // half points; 0: the default size
+    std::optional<TextColour> colour;  // nullopt: the default colour
+    int fontSize = 0;                  // half points; 0: the default size
 
-    bool sameStyle(const Run& other) const;
-    bool operator==(const Run&) const = default;
+    bool sameStyle(const TextRun& other) const;
+    bool operator==(const TextRun&) const = default;
 };
 
-struct Paragraph {
-    std::vector<Run> runs;
-    bool operator==(const Paragraph&) const = default;
+struct TextParagraph {
+    std::vector<TextRun> runs;
+    bool operator==(const TextParagraph&) const = default;
 };
 
 struct RichText {
-    std::vector<Paragraph> paragraphs;
+    std::vector<TextParagraph> paragraphs;
     bool operator==(const RichText&) const = default;
 };
 
 // Adds `run` at the end of `paragraph`, merged into the last run when their styles agree; an
 // empty run adds nothing.
-void appendRun(Paragraph& paragraph, Run run);
+void appendRun(TextParagraph& paragraph, TextRun run);
 // The canonical form of `text` (see above).
 RichText canonical(const RichText& text);
 

@@ -201,7 +201,7 @@ class Reader {
             state_.listText = true;
         } else if (word == "colortbl") {
             state_.destination = Destination::colourTable;
-            entry_ = Rgb{};
+            entry_ = TextColour{};
             entryGiven_ = false;
         } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
             endParagraph();
@@ -291,8 +291,8 @@ class Reader {
     void literal(unsigned char b) {
         if (state_.destination == Destination::colourTable) {
             if (b == ';') {
-                colours_.push_back(entryGiven_ ? std::optional<Rgb>(entry_) : std::nullopt);
-                entry_ = Rgb{};
+                colours_.push_back(entryGiven_ ? std::optional<TextColour>(entry_) : std::nullopt);
+                entry_ = TextColour{};
                 entryGiven_ = false;
             }
             return;
@@ -335,7 +335,7 @@ class Reader {
             return;
         }
         if (c < 0x20 && c != u'\t') return;
-        Run style;
+        TextRun style;
         style.bold = state_.bold;
         style.italic = state_.italic;
         style.underline = state_.underline;
@@ -352,9 +352,9 @@ class Reader {
 
     void endParagraph() {
         appendRun(paragraph_, std::move(run_));
-        run_ = Run{};
+        run_ = TextRun{};
         out_.paragraphs.push_back(std::move(paragraph_));
-        paragraph_ = Paragraph{};
+        paragraph_ = TextParagraph{};
     }
 
     static std::uint8_t component(int value) {
@@ -369,12 +369,12 @@ class Reader {
     // Code-page-950 bytes not yet decoded; needTrail_ when the last one is a lead byte.
     std::string bytes_;
     bool needTrail_ = false;
-    std::vector<std::optional<Rgb>> colours_;
-    Rgb entry_;
+    std::vector<std::optional<TextColour>> colours_;
+    TextColour entry_;
     bool entryGiven_ = false;
     RichText out_;
-    Paragraph paragraph_;
-    Run run_;
+    TextParagraph paragraph_;
+    TextRun run_;
 };
 
 void appendNumber(std::string& out, int n) {
@@ -411,9 +411,9 @@ std::optional<RichText> readRtf(std::string_view rtf) {
 }
 
 std::string writeRtf(const RichText& text) {
-    std::vector<Rgb> colours;
-    for (const Paragraph& paragraph : text.paragraphs) {
-        for (const Run& run : paragraph.runs) {
+    std::vector<TextColour> colours;
+    for (const TextParagraph& paragraph : text.paragraphs) {
+        for (const TextRun& run : paragraph.runs) {
             if (run.colour &&
                 std::find(colours.begin(), colours.end(), *run.colour) == colours.end())
                 colours.push_back(*run.colour);
@@ -423,7 +423,7 @@ std::string writeRtf(const RichText& text) {
         "{\\rtf1\\ansi\\ansicpg950\\deff0{\\fonttbl{\\f0\\fnil\\fcharset136 PMingLiU;}}";
     if (!colours.empty()) {
         out += "\r\n{\\colortbl ;";
-        for (const Rgb& colour : colours) {
+        for (const TextColour& colour : colours) {
             out += "\\red";
             appendNumber(out, colour.red);
             out += "\\green";
@@ -437,7 +437,7 @@ std::string writeRtf(const RichText& text) {
     out += "\r\n\\uc1\\pard\\plain ";
     for (std::size_t i = 0; i < text.paragraphs.size(); ++i) {
         if (i > 0) out += "\\par\r\n";
-        for (const Run& run : text.paragraphs[i].runs) {
+        for (const TextRun& run : text.paragraphs[i].runs) {
             const bool styled =
                 run.bold || run.italic || run.underline || run.colour || run.fontSize > 0;
             if (!styled) {

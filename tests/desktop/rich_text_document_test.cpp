@@ -12,19 +12,20 @@
 namespace veld::desktop {
 namespace {
 
-Run styled(std::u16string text, bool bold, bool italic, bool underline,
-           std::optional<Rgb> colour = std::nullopt, int fontSize = 0) {
-    return Run{std::move(text), bold, italic, underline, colour, fontSize};
+TextRun styled(std::u16string text, bool bold, bool italic, bool underline,
+               std::optional<TextColour> colour = std::nullopt, int fontSize = 0) {
+    return TextRun{std::move(text), bold, italic, underline, colour, fontSize};
 }
 
 TEST(RichTextDocument, StyledBodyShownInAnEditorReadsBackUnchanged) {
     RichText body;
     body.paragraphs = {
-        Paragraph{{styled(u"標題", true, false, false, Rgb{200, 10, 30}, 32),
-                   styled(u" plain", false, false, false)}},
-        Paragraph{},
-        Paragraph{{styled(u"斜體", false, true, false), styled(u"底線", false, false, true),
-                   styled(u"all\tthree\u2028next line", true, true, true, Rgb{0, 0, 0}, 21)}},
+        TextParagraph{{styled(u"標題", true, false, false, TextColour{200, 10, 30}, 32),
+                       styled(u" plain", false, false, false)}},
+        TextParagraph{},
+        TextParagraph{
+            {styled(u"斜體", false, true, false), styled(u"底線", false, false, true),
+             styled(u"all\tthree\u2028next line", true, true, true, TextColour{0, 0, 0}, 21)}},
     };
     QTextEdit edit;
     fillDocument(*edit.document(), body);
@@ -60,8 +61,9 @@ TEST(RichTextDocument, StylesSetInTheEditorBelongToTheBody) {
     cursor.insertImage(QImage(2, 2, QImage::Format_RGB32));
 
     RichText expected;
-    expected.paragraphs = {Paragraph{{styled(u"abc ", false, false, false),
-                                      styled(u"def", true, false, false, Rgb{0, 0, 255}, 28)}}};
+    expected.paragraphs = {
+        TextParagraph{{styled(u"abc ", false, false, false),
+                       styled(u"def", true, false, false, TextColour{0, 0, 255}, 28)}}};
     EXPECT_EQ(richTextOf(*edit.document()), expected);
 }
 

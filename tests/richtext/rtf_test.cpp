@@ -11,9 +11,9 @@ namespace veld {
 
 // Readable failures: each paragraph on a line, each run as its text and styles.
 void PrintTo(const RichText& text, std::ostream* out) {
-    for (const Paragraph& paragraph : text.paragraphs) {
+    for (const TextParagraph& paragraph : text.paragraphs) {
         *out << "\n  |";
-        for (const Run& run : paragraph.runs) {
+        for (const TextRun& run : paragraph.runs) {
             *out << " \"" << wideToUtf8(run.text) << '"' << (run.bold ? " b" : "")
                  << (run.italic ? " i" : "") << (run.underline ? " u" : "");
             if (run.colour) {
@@ -31,34 +31,34 @@ namespace veld::testing {
 namespace {
 
 // Builders for expected bodies.
-Run plain(std::u16string text) {
-    Run run;
+TextRun plain(std::u16string text) {
+    TextRun run;
     run.text = std::move(text);
     return run;
 }
-Run bold(Run run) {
+TextRun bold(TextRun run) {
     run.bold = true;
     return run;
 }
-Run italic(Run run) {
+TextRun italic(TextRun run) {
     run.italic = true;
     return run;
 }
-Run underlined(Run run) {
+TextRun underlined(TextRun run) {
     run.underline = true;
     return run;
 }
-Run coloured(Run run, Rgb colour) {
+TextRun coloured(TextRun run, TextColour colour) {
     run.colour = colour;
     return run;
 }
-Run sized(Run run, int halfPoints) {
+TextRun sized(TextRun run, int halfPoints) {
     run.fontSize = halfPoints;
     return run;
 }
-RichText body(std::vector<std::vector<Run>> paragraphs) {
+RichText body(std::vector<std::vector<TextRun>> paragraphs) {
     RichText text;
-    for (auto& runs : paragraphs) text.paragraphs.push_back(Paragraph{std::move(runs)});
+    for (auto& runs : paragraphs) text.paragraphs.push_back(TextParagraph{std::move(runs)});
     return text;
 }
 
@@ -76,8 +76,8 @@ struct Case {
     RichText expected;
 };
 
-const Rgb kRed{255, 0, 0};
-const Rgb kBlue{0, 0, 255};
+const TextColour kRed{255, 0, 0};
+const TextColour kBlue{0, 0, 255};
 
 std::vector<Case> cases() {
     return {
@@ -129,7 +129,7 @@ std::vector<Case> cases() {
          "\\fs99999999999999 x\\fs-3 y\\cf-99999999999 z\\cf1 c\\u99999999999? w"
          "\\uc99999999999 \\u20013 skipped}",
          body({{sized(plain(u"x"), kMaxFontSize), plain(u"yz"),
-                coloured(plain(u"c w\u4E2D"), Rgb{255, 0, 7})}})},
+                coloured(plain(u"c w\u4E2D"), TextColour{255, 0, 7})}})},
         {"deepest nesting", nested(kMaxRtfDepth, "\\b x"), body({{bold(plain(u"x"))}})},
     };
 }
