@@ -70,6 +70,24 @@ class SqliteStorage final : public Storage {
     std::vector<ConnectionEntry> connectionLog(std::int64_t accountId, std::size_t latest) override;
     std::string marks(std::int64_t accountId) override;
     bool setMarks(std::int64_t accountId, std::string_view marks) override;
+    std::optional<TopicNode> topic(std::uint32_t id) override;
+    std::vector<TopicNode> topicLineage(std::uint32_t id) override;
+    std::vector<TopicNode> topicChildren(std::uint32_t id) override;
+    std::optional<std::uint32_t> addTopic(const TopicNode& node) override;
+    bool deleteTopic(std::uint32_t id) override;
+    std::optional<std::vector<std::uint32_t>> deleteTopicChildren(std::uint32_t id) override;
+    bool moveTopic(std::uint32_t id, std::uint32_t parentId,
+                   std::optional<std::uint32_t> before) override;
+    bool updateTopic(const TopicNode& node) override;
+    std::optional<std::uint32_t> countTopicView(std::uint32_t id) override;
+    std::optional<std::vector<TopicModeChange>> resetTopicModes(std::uint32_t id,
+                                                                std::uint32_t mask,
+                                                                std::uint32_t bits) override;
+    std::vector<std::string> topicMembers(std::uint32_t id) override;
+    bool setTopicMembers(std::uint32_t id, const std::vector<std::string>& names) override;
+    std::optional<StoredPoll> poll() override;
+    bool openPoll(const StoredPoll& poll) override;
+    VoteOutcome castVote(std::int64_t accountId, std::size_t option) override;
 
   private:
     explicit SqliteStorage(sqlite3* db) : db_(db) {}
