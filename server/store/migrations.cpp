@@ -137,9 +137,9 @@ CREATE INDEX game_records_white_ended ON game_records(white_id, ended_at);
 // (one row per account). Titles are UTF-16 units, high byte first; owners code-page-950 names.
 // A node's place among its siblings is `position`, the first child having the lowest; a new
 // first child takes one less than the lowest. The root (id 1, "主題區") and a system branch
-// below it ("公告", the next topic id) are made here, as is the mail box ("我的信箱", mode
-// "Mail") of every account that exists already; later accounts get theirs with the account.
-// Mail boxes hang below no node: nobody listing the root sees everybody's mail box.
+// below it ("公告", the next topic id that no mail box has) are made here, as is the mail box
+// ("我的信箱", mode "Mail") of every account that exists already; later accounts get theirs
+// with the account. Mail boxes hang below no node: nobody listing the root sees them all.
 constexpr std::string_view kVersion6 = R"sql(
 CREATE TABLE topics (
     id        INTEGER PRIMARY KEY,
@@ -179,12 +179,13 @@ CREATE TABLE poll_votes (
 INSERT INTO topics (id, parent_id, position, owner, title, posted_at)
     VALUES (1, 0, 0, CAST('sys' AS BLOB), X'4E3B984C5340', CAST(strftime('%s', 'now') AS INTEGER));
 INSERT INTO topics (id, parent_id, position, owner, title, posted_at)
-    SELECT next_value, 1, 0, CAST('sys' AS BLOB), X'516C544A',
-           CAST(strftime('%s', 'now') AS INTEGER)
+    SELECT MAX(next_value, (SELECT COALESCE(MAX(home_topic_id), 1) + 1 FROM accounts)), 1, 0,
+           CAST('sys' AS BLOB), X'516C544A', CAST(strftime('%s', 'now') AS INTEGER)
     FROM counters WHERE name = 'topic';
-UPDATE counters SET next_value = next_value + 1 WHERE name = 'topic';
 INSERT INTO topics (id, parent_id, position, owner, title, flags, posted_at)
     SELECT home_topic_id, 0, 0, name, X'621176844FE17BB1', 16, created_at FROM accounts;
+UPDATE counters SET next_value = MAX(next_value, (SELECT MAX(id) + 1 FROM topics))
+    WHERE name = 'topic';
 )sql";
 
 constexpr std::array<std::string_view, 6> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
