@@ -440,7 +440,8 @@ Topics::Topics(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& 
             entry.first, Binding::Bound, 2 + 2,
             [this, command](GameSession& s, std::string_view f) { run(s, f.substr(2), command); });
     }
-    table.add("MR", Binding::Bound, 2 + wire::Vote::kBytes,
+    // A vote cut short is dropped like any other malformed topic message.
+    table.add("MR", Binding::Bound, 2 + 2,
               [this](GameSession& s, std::string_view f) { onVote(s, f.substr(2)); });
 }
 
