@@ -188,8 +188,8 @@ UPDATE counters SET next_value = MAX(next_value, (SELECT MAX(id) + 1 FROM topics
     WHERE name = 'topic';
 )sql";
 
-constexpr std::array<std::string_view, 6> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
-                                                      kVersion5, kVersion6};
+constexpr std::array<std::string_view, 6> kMigrations{kVersion1, kVersion2, kVersion3,
+                                                      kVersion4, kVersion5, kVersion6};
 
 }  // namespace
 

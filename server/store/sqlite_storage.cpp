@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -203,6 +204,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
 }
 
 SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(mutex_);
+        flushViews();
+    }
     sqlite3_close(db_);
 }
 
@@ -1138,12 +1143,35 @@ bool SqliteStorage::updateTopic(const TopicNode& node) {
 
 std::optional<std::uint32_t> SqliteStorage::countTopicView(std::uint32_t id) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "UPDATE topics SET views = views + 1 WHERE id = ?1 RETURNING views");
+    Statement s(db_, "SELECT views FROM topics WHERE id = ?1");
     s.bind(1, id);
     if (s.step() != SQLITE_ROW) return std::nullopt;
-    const auto views = static_cast<std::uint32_t>(s.integer(0));
-    if (s.step() != SQLITE_DONE) return std::nullopt;
-    return views;
+    const auto stored = static_cast<std::uint32_t>(s.integer(0));
+    const std::uint32_t unsaved = ++unsavedViews_[id];
+    const auto now = std::chrono::steady_clock::now();
+    if (unsavedViews_.size() == 1) viewsSince_ = now;
+    if (unsavedViews_.size() >= kUnsavedViewNodes || now - viewsSince_ >= kUnsavedViewTime)
+        flushViews();
+    return stored + unsaved;
+}
+
+void SqliteStorage::flushViews() {
+    if (unsavedViews_.empty() || !exec("BEGIN IMMEDIATE")) return;
+    for (const auto& [id, views] : unsavedViews_) {
+        Statement add(db_, "UPDATE topics SET views = views + ?2 WHERE id = ?1");
+        add.bind(1, id).bind(2, views);
+        if (add.step() != SQLITE_DONE) {
+            logError(db_, "count topic views");
+            exec("ROLLBACK");
+            return;
+        }
+    }
+    if (!exec("COMMIT")) {
+        logError(db_, "count topic views");
+        exec("ROLLBACK");
+        return;
+    }
+    unsavedViews_.clear();
 }
 
 std::optional<std::vector<TopicModeChange>> SqliteStorage::resetTopicModes(std::uint32_t id,

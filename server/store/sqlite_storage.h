@@ -2,10 +2,12 @@
 // write is on disk when it returns. The schema is brought up to date at open.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/store/storage.h"
 
@@ -107,8 +109,18 @@ class SqliteStorage final : public Storage {
     // Inside a transaction: one entry of the connection log.
     bool appendConnection(std::int64_t accountId, std::int64_t at, char kind);
 
+    // Views of topic nodes are counted in memory and written together, for reading a node must
+    // not wait for a write to reach the disk: when this many nodes have unsaved views, when the
+    // oldest unsaved view is this old, and when the store is closed. A crash loses at most
+    // those views.
+    static constexpr std::size_t kUnsavedViewNodes = 1000;
+    static constexpr std::chrono::seconds kUnsavedViewTime{60};
+    void flushViews();
+
     std::mutex mutex_;
     sqlite3* db_;
+    std::unordered_map<std::uint32_t, std::uint32_t> unsavedViews_;
+    std::chrono::steady_clock::time_point viewsSince_;
 };
 
 }  // namespace veld::server

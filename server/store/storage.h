@@ -1,6 +1,7 @@
 // The servers' persistent data behind one interface, so that a deployment of several machines
-// can put a shared database server behind it. Every write returns only once it is durable; a
-// caller tells a client that something succeeded only after the write returned true.
+// can put a shared database server behind it. Every write returns only once it is durable (the
+// views of topic nodes excepted, see countTopicView); a caller tells a client that something
+// succeeded only after the write returned true.
 // Implementations are safe to call from several threads. The servers call it from the storage
 // thread only (StorageQueue); start-up and tests call it directly.
 #pragma once
@@ -368,7 +369,8 @@ class Storage {
                            std::optional<std::uint32_t> before) = 0;
     // Writes the owner, title, mode, body, record and web address of a node.
     virtual bool updateTopic(const TopicNode& node) = 0;
-    // One more view; the count after it, nullopt when there is no such node.
+    // One more view; the count after it, nullopt when there is no such node. Views may be
+    // written later, together (a crash may lose the latest ones): a reading waits for no disk.
     virtual std::optional<std::uint32_t> countTopicView(std::uint32_t id) = 0;
     // Sets the bits of `mask` to those of `bits` in the mode of every node below `id`, in one
     // write; the nodes whose mode changed, nullopt when the node is missing or the write failed.

@@ -122,6 +122,16 @@ TEST(TopicStore, AnOlderStoreGetsTheBoardAndAMailBoxForEveryAccount) {
     ASSERT_TRUE(created);
     EXPECT_EQ(created->homeTopicId, 4u);
     EXPECT_EQ(storage->topic(4)->owner, "new");
+
+    // Views are written later, but not lost when the store is closed.
+    EXPECT_EQ(storage->countTopicView(3), 1u);
+    EXPECT_EQ(storage->countTopicView(3), 2u);
+    EXPECT_FALSE(storage->countTopicView(99));
+    storage.reset();
+    storage = SqliteStorage::open(path, error);
+    ASSERT_TRUE(storage) << error;
+    EXPECT_EQ(storage->topic(3)->views, 2u);
+    EXPECT_EQ(storage->countTopicView(3), 3u);
 }
 
 TEST_F(TopicsTest, APostingIsStoredAsFirstChildAndToldToEverybodyWithItsPath) {
