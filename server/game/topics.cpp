@@ -70,8 +70,8 @@ TopicOutcome readTopicContents(Storage& storage, const TopicActor& actor,
     if (!node) return {};
     // A mail box sits below the root in its owner's tree.
     const std::uint32_t parentId = place->isMailBox() ? kTopicRootId : node->parentId;
-    outcome.replies.push_back(
-        topicContentsMessage(*node, parentId, storage.topicChildren(request->id)));
+    outcome.replies.push_back(topicContentsMessage(
+        *node, parentId, storage.topicChildren(request->id, kMaxListedChildren)));
     if (views) outcome.replies.push_back(wire::TopicCounters{request->id, *views}.encode());
     return outcome;
 }

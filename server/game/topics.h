@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/frame.h"
 #include "server/core/dispatch_table.h"
 #include "server/game/game_session.h"
 #include "server/game/roster.h"
@@ -37,6 +38,10 @@ inline constexpr std::size_t kMaxTopicBody = 10000;
 inline constexpr std::size_t kMaxTopicSgf = 10000;
 inline constexpr std::size_t kMaxTopicWeb = 200;
 inline constexpr std::size_t kMaxTopicSubjectBytes = 100;
+
+// The most children one contents reply can list: each takes at least 26 bytes, as do the
+// reply's own fields. A node with more is read no further.
+inline constexpr std::size_t kMaxListedChildren = (kMaxMessageBytes - 26) / 26;
 
 // Something to tell after a change, and to whom.
 struct TopicNotice {

@@ -992,12 +992,12 @@ std::vector<TopicNode> SqliteStorage::topicLineage(std::uint32_t id) {
     return lineageOf(db_, id);
 }
 
-std::vector<TopicNode> SqliteStorage::topicChildren(std::uint32_t id) {
+std::vector<TopicNode> SqliteStorage::topicChildren(std::uint32_t id, std::size_t limit) {
     std::lock_guard lock(mutex_);
     Statement s(db_, (std::string("SELECT ") + kTopicHeader +
-                      " FROM topics WHERE parent_id = ?1 ORDER BY position")
+                      " FROM topics WHERE parent_id = ?1 ORDER BY position LIMIT ?2")
                          .c_str());
-    s.bind(1, id);
+    s.bind(1, id).bind(2, static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX)));
     std::vector<TopicNode> children;
     // The root and the mail boxes have parent 0 but are nobody's children.
     if (id == 0) return children;

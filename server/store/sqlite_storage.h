@@ -74,7 +74,7 @@ class SqliteStorage final : public Storage {
     bool setMarks(std::int64_t accountId, std::string_view marks) override;
     std::optional<TopicNode> topic(std::uint32_t id) override;
     std::vector<TopicNode> topicLineage(std::uint32_t id) override;
-    std::vector<TopicNode> topicChildren(std::uint32_t id) override;
+    std::vector<TopicNode> topicChildren(std::uint32_t id, std::size_t limit) override;
     std::optional<std::uint32_t> addTopic(const TopicNode& node) override;
     bool deleteTopic(std::uint32_t id) override;
     std::optional<std::vector<std::uint32_t>> deleteTopicChildren(std::uint32_t id) override;

@@ -352,8 +352,9 @@ class Storage {
     // The node and its ancestors up to the top of its tree (the root or a mail box), node
     // first, without their texts; empty when there is no such node.
     virtual std::vector<TopicNode> topicLineage(std::uint32_t id) = 0;
-    // The children of a node in their order (the first child first), without their texts.
-    virtual std::vector<TopicNode> topicChildren(std::uint32_t id) = 0;
+    // The first `limit` children of a node in their order (the first child first), without
+    // their texts.
+    virtual std::vector<TopicNode> topicChildren(std::uint32_t id, std::size_t limit) = 0;
     // Stores a new node as the first child of node.parentId, under the next id of the 'topic'
     // counter; its id, nullopt when the parent is missing or the write failed.
     virtual std::optional<std::uint32_t> addTopic(const TopicNode& node) = 0;

@@ -35,7 +35,7 @@ std::string posting(std::vector<std::uint32_t> path, std::u16string subject, std
 }
 
 std::vector<TopicNode> childrenOf(Storage& storage, std::uint32_t id) {
-    return storage.topicChildren(id);
+    return storage.topicChildren(id, 100000);
 }
 
 class TopicsTest : public GameServiceFixture {
@@ -112,7 +112,7 @@ TEST(TopicStore, AnOlderStoreGetsTheBoardAndAMailBoxForEveryAccount) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->owner, "old");
     EXPECT_EQ(box->flags, wire::kTopicMail);
-    const auto top = storage->topicChildren(kTopicRootId);
+    const auto top = storage->topicChildren(kTopicRootId, 10);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].id, 3u);
     EXPECT_EQ(top[0].owner, "sys");
@@ -593,6 +593,20 @@ TEST(TopicContentsMessage, ListsTheChildrenThatFitInOneMessage) {
     ASSERT_TRUE(huge);
     EXPECT_TRUE(huge->body.empty());
     EXPECT_EQ(huge->sgf, node.sgf);
+}
+
+TEST_F(TopicsTest, ANodeWithMoreChildrenThanOneReplyHoldsListsTheNewestThatFit) {
+    const auto alice = join("alice");
+    const std::uint32_t crowded = add(1, "alice");
+    for (int i = 0; i < 3000; ++i) add(crowded, "bob");
+    send(alice, wire::TopicRequest{crowded}.encode());
+    const auto replies = alice.link->with("TA");
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_LE(replies[0].size(), kMaxMessageBytes);
+    const auto contents = wire::TopicContents::tryDecode(replies[0]);
+    ASSERT_TRUE(contents);
+    EXPECT_GT(contents->children.size(), 2000u);
+    EXPECT_EQ(contents->children.front().id, childrenOf(*storage_, crowded).front().id);
 }
 
 TEST_F(TopicsTest, AVoteCountsOncePerAccountAndGoesToEverybody) {
