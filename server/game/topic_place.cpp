@@ -29,8 +29,10 @@ bool TopicPlace::isMailBox() const {
 }
 
 std::optional<std::string> TopicPlace::mailBoxOwner() const {
+    // Only mail boxes hang below no node; a box stays private whatever an administrator did to
+    // its mode.
     const TopicNode& top = lineage.back();
-    if (top.id == kTopicRootId || !(top.flags & wire::kTopicMail)) return std::nullopt;
+    if (top.id == kTopicRootId) return std::nullopt;
     return top.owner;
 }
 
