@@ -107,6 +107,17 @@ struct Parser {
                                    : number<int>(value.substr(eq + 1), 0, 13);
             if (!level || eq == 0) return fail("--grant: NAME=LEVEL with a level 0 to 13");
             c.grants.push_back({wideToBig5(utf8ToWide(value.substr(0, eq))), *level});
+        } else if (option == "--poll") {
+            c.poll.clear();
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t bar = value.find('|', from);
+                c.poll.push_back(wideToBig5(utf8ToWide(value.substr(from, bar - from))));
+                if (bar == std::string_view::npos) break;
+                from = bar + 1;
+            }
+            if (c.poll.size() < 3 || c.poll[0].empty())
+                return fail("--poll: \"QUESTION|OPTION|OPTION...\" with at least two options");
         } else if (option == "--bot") {
             const std::size_t eq = value.find('=');
             if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size())
@@ -220,6 +231,7 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--grant", true},
         {"--rank", true},
         {"--bot", true},
+        {"--poll", true},
         {"--max-connections-per-address", true},
         {"--max-connections", true},
         {"--connections-per-second", true},
@@ -312,6 +324,8 @@ printed line shows the real one.
   --rank NAME=CODE            set an existing account's rank code at start-up, 0-255:
                               26 is 1d, 25 1k, 50 unrated; 100 more marks an established
                               rank (repeatable)
+  --poll "Q|A|B..."           open a new poll at start-up: question Q with options A, B, ...
+                              (each cut to 50 bytes); earlier votes are forgotten
   --bot NAME=COMMAND          keep a player NAME on line, played by a Go engine speaking GTP,
                               e.g. --bot 'gnugo=gnugo --mode gtp --level 1' (repeatable)
   --max-connections-per-address N

@@ -108,6 +108,17 @@ constexpr char kNoPassword = '-';
 
 // A bot's account exists (made when missing, with a password hash no password matches: nobody
 // logs in as a bot) and is logged in from the address its connection will come from.
+bool openPoll(Storage& storage, const std::vector<std::string>& poll, std::string& error) {
+    if (poll.empty()) return true;
+    StoredPoll opened;
+    opened.question = poll[0];
+    for (std::size_t i = 1; i < poll.size(); ++i)
+        opened.options.emplace_back(poll[i].substr(0, 50), 0);
+    if (storage.openPoll(opened)) return true;
+    error = "the poll could not be stored";
+    return false;
+}
+
 bool prepareBots(Storage& storage, LoginRegistry& registry, const std::vector<BotSetting>& bots,
                  const std::string& address, std::string& error) {
     for (const BotSetting& bot : bots) {
@@ -217,7 +228,8 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
     auto impl = std::make_unique<Impl>(config.hashThreads);
     impl->storage = openStorage(databaseLocation(config), error);
     if (!impl->storage || !applyGrants(*impl->storage, config.grants, error) ||
-        !applyRanks(*impl->storage, config.ranks, error))
+        !applyRanks(*impl->storage, config.ranks, error) ||
+        !openPoll(*impl->storage, config.poll, error))
         return nullptr;
 
     std::unique_ptr<ServerApp> app(new ServerApp(std::move(impl)));

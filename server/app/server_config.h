@@ -53,6 +53,9 @@ struct ServerConfig {
     std::vector<GameServerSettings> gameServers;
     std::vector<Grant> grants;
     std::vector<RankSetting> ranks;
+    // A poll opened at start-up (its votes start again): the question, then the options, code
+    // page 950; empty for none (the stored poll stays).
+    std::vector<std::string> poll;
     // Bots join the first game server.
     std::vector<BotSetting> bots;
 

@@ -35,7 +35,8 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       judgements_(table_, roster_, store_),
       bulletins_(table_, roster_, store_),
       reports_(table_, store_, scheduler, config_.policy),
-      records_(table_, store_, scheduler) {
+      records_(table_, store_, scheduler),
+      topics_(table_, roster_, store_) {
     relay_.onGameSignal(
         [this](const GameSession& from, const GameSession& to, std::string_view content) {
             matches_.peerRelayed(from, to, content);
@@ -58,6 +59,7 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
     joining_.onWelcomed([this](GameSession& session) {
         records_.welcome(session);
         bulletins_.welcome(session);
+        topics_.welcome(session);
         matches_.rejoin(session);
     });
 }

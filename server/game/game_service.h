@@ -3,10 +3,10 @@
 // joining and leaving (with the join allowances), the lobby (the running games and their
 // announcements), the relay of peer messages and broadcasts, the games played and refereed,
 // the changes of a player's record, the judgement list, the observers of games and broadcast
-// games, the teaching rooms, the lobby bulletins, the players' reports, and the stored games,
-// information, connection logs and marks players ask for. GameService only puts them together
-// and hands each connection's frames to the table. The subsystems reach the store through one
-// StorageQueue, never from the server's thread.
+// games, the teaching rooms, the lobby bulletins, the players' reports, the stored games,
+// information, connection logs and marks players ask for, and the topic board, mail and poll.
+// GameService only puts them together and hands each connection's frames to the table. The
+// subsystems reach the store through one StorageQueue, never from the server's thread.
 #pragma once
 
 #include <memory>
@@ -30,6 +30,7 @@
 #include "server/game/reports.h"
 #include "server/game/roster.h"
 #include "server/game/teaching_rooms.h"
+#include "server/game/topics.h"
 #include "server/game/watching.h"
 #include "server/store/storage_queue.h"
 
@@ -47,6 +48,8 @@ class GameService final : public Service {
     Lobby& lobby() { return lobby_; }
     PlayerChanges& playerChanges() { return playerChanges_; }
     const Relay& relay() const { return relay_; }
+    // Opens a new poll on this server's board: stored, then sent to every joined player.
+    void openPoll(StoredPoll poll) { topics_.openPoll(std::move(poll)); }
 
     // From GameSession: one frame, and the end of the connection.
     DispatchOutcome dispatch(GameSession& session, std::string_view frame);
@@ -79,6 +82,7 @@ class GameService final : public Service {
     Bulletins bulletins_;
     Reports reports_;
     Records records_;
+    Topics topics_;
 };
 
 }  // namespace veld::server

@@ -133,8 +133,63 @@ CREATE INDEX game_records_black_ended ON game_records(black_id, ended_at);
 CREATE INDEX game_records_white_ended ON game_records(white_id, ended_at);
 )sql";
 
-constexpr std::array<std::string_view, 5> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
-                                                      kVersion5};
+// Version 6: the topic board, the member lists of its private nodes, and the poll with who voted
+// (one row per account). Titles are UTF-16 units, high byte first; owners code-page-950 names.
+// A node's place among its siblings is `position`, the first child having the lowest; a new
+// first child takes one less than the lowest. The root (id 1, "主題區") and a system branch
+// below it ("公告", the next topic id that no mail box has) are made here, as is the mail box
+// ("我的信箱", mode "Mail") of every account that exists already; later accounts get theirs
+// with the account. Mail boxes hang below no node: nobody listing the root sees them all.
+constexpr std::string_view kVersion6 = R"sql(
+CREATE TABLE topics (
+    id        INTEGER PRIMARY KEY,
+    parent_id INTEGER NOT NULL,
+    position  INTEGER NOT NULL,
+    owner     BLOB    NOT NULL,
+    title     BLOB    NOT NULL,
+    flags     INTEGER NOT NULL DEFAULT 0,
+    views     INTEGER NOT NULL DEFAULT 0,
+    posted_at INTEGER NOT NULL,
+    body      BLOB    NOT NULL DEFAULT X'',
+    sgf       BLOB    NOT NULL DEFAULT X'',
+    web       BLOB    NOT NULL DEFAULT X'',
+    extra1    BLOB    NOT NULL DEFAULT X'',
+    extra2    BLOB    NOT NULL DEFAULT X''
+);
+CREATE INDEX topics_children ON topics(parent_id, position);
+CREATE TABLE topic_members (
+    topic_id INTEGER NOT NULL REFERENCES topics(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    name     BLOB    NOT NULL,
+    PRIMARY KEY (topic_id, position)
+);
+CREATE TABLE poll (
+    id       INTEGER PRIMARY KEY CHECK (id = 1),
+    question BLOB    NOT NULL
+);
+CREATE TABLE poll_options (
+    position INTEGER PRIMARY KEY,
+    text     BLOB    NOT NULL,
+    votes    INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE poll_votes (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    option     INTEGER NOT NULL
+);
+INSERT INTO topics (id, parent_id, position, owner, title, posted_at)
+    VALUES (1, 0, 0, CAST('sys' AS BLOB), X'4E3B984C5340', CAST(strftime('%s', 'now') AS INTEGER));
+INSERT INTO topics (id, parent_id, position, owner, title, posted_at)
+    SELECT MAX(next_value, (SELECT COALESCE(MAX(home_topic_id), 1) + 1 FROM accounts)), 1, 0,
+           CAST('sys' AS BLOB), X'516C544A', CAST(strftime('%s', 'now') AS INTEGER)
+    FROM counters WHERE name = 'topic';
+INSERT INTO topics (id, parent_id, position, owner, title, flags, posted_at)
+    SELECT home_topic_id, 0, 0, name, X'621176844FE17BB1', 16, created_at FROM accounts;
+UPDATE counters SET next_value = MAX(next_value, (SELECT MAX(id) + 1 FROM topics))
+    WHERE name = 'topic';
+)sql";
+
+constexpr std::array<std::string_view, 6> kMigrations{kVersion1, kVersion2, kVersion3,
+                                                      kVersion4, kVersion5, kVersion6};
 
 }  // namespace
 

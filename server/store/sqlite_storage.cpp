@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -203,6 +204,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
 }
 
 SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(mutex_);
+        flushViews();
+    }
     sqlite3_close(db_);
 }
 
@@ -313,6 +318,19 @@ std::optional<Account> SqliteStorage::createAccount(const Account& account) {
         return std::nullopt;
     }
     created.id = sqlite3_last_insert_rowid(db_);
+    // The account's mail box, "我的信箱" (units, high byte first).
+    Statement box(db_,
+                  "INSERT INTO topics (id, parent_id, position, owner, title, flags, posted_at) "
+                  "VALUES (?1, 0, 0, ?2, X'621176844FE17BB1', ?3, ?4)");
+    box.bind(1, created.homeTopicId)
+        .bindBlob(2, created.name)
+        .bind(3, kTopicMailFlag)
+        .bind(4, unixSecondsNow());
+    if (!box.run()) {
+        logError(db_, "create mail box");
+        exec("ROLLBACK");
+        return std::nullopt;
+    }
     if (!exec("COMMIT")) {
         logError(db_, "create account");
         exec("ROLLBACK");
@@ -906,6 +924,393 @@ std::string SqliteStorage::marks(std::int64_t accountId) {
 bool SqliteStorage::setMarks(std::int64_t accountId, std::string_view marks) {
     std::lock_guard lock(mutex_);
     return setAccountText(db_, "marks", "marks", accountId, marks);
+}
+
+namespace {
+
+constexpr const char* kTopicHeader = "id, parent_id, owner, title, flags, views, posted_at";
+
+TopicNode readTopicHeader(Statement& s) {
+    TopicNode n;
+    n.id = static_cast<std::uint32_t>(s.integer(0));
+    n.parentId = static_cast<std::uint32_t>(s.integer(1));
+    n.owner = s.bytes(2);
+    n.title = s.bytes(3);
+    n.flags = static_cast<std::uint32_t>(s.integer(4));
+    n.views = static_cast<std::uint32_t>(s.integer(5));
+    n.postedAt = s.integer(6);
+    return n;
+}
+
+std::optional<TopicNode> topicHeader(sqlite3* db, std::uint32_t id) {
+    Statement s(db, (std::string("SELECT ") + kTopicHeader + " FROM topics WHERE id = ?1").c_str());
+    s.bind(1, id);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return readTopicHeader(s);
+}
+
+std::vector<TopicNode> lineageOf(sqlite3* db, std::uint32_t id) {
+    std::vector<TopicNode> lineage;
+    // Deeper than this the tree is broken (a loop); the walk stops there.
+    constexpr std::size_t kDeepest = 100000;
+    while (id != 0 && lineage.size() < kDeepest) {
+        auto node = topicHeader(db, id);
+        if (!node) break;
+        id = node->parentId;
+        lineage.push_back(std::move(*node));
+    }
+    return lineage;
+}
+
+// The position a new first child of the parent takes.
+std::int64_t firstPosition(sqlite3* db, std::uint32_t parentId) {
+    Statement s(db, "SELECT COALESCE(MIN(position) - 1, 0) FROM topics WHERE parent_id = ?1");
+    s.bind(1, parentId);
+    return s.step() == SQLITE_ROW ? s.integer(0) : 0;
+}
+
+}  // namespace
+
+std::optional<TopicNode> SqliteStorage::topic(std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, (std::string("SELECT ") + kTopicHeader +
+                      ", body, sgf, web, extra1, extra2 FROM topics WHERE id = ?1")
+                         .c_str());
+    s.bind(1, id);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    TopicNode n = readTopicHeader(s);
+    n.body = s.bytes(7);
+    n.sgf = s.bytes(8);
+    n.web = s.bytes(9);
+    n.extra1 = s.bytes(10);
+    n.extra2 = s.bytes(11);
+    return n;
+}
+
+std::vector<TopicNode> SqliteStorage::topicLineage(std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    return lineageOf(db_, id);
+}
+
+std::vector<TopicNode> SqliteStorage::topicChildren(std::uint32_t id, std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, (std::string("SELECT ") + kTopicHeader +
+                      " FROM topics WHERE parent_id = ?1 ORDER BY position LIMIT ?2")
+                         .c_str());
+    s.bind(1, id).bind(2, static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX)));
+    std::vector<TopicNode> children;
+    // The root and the mail boxes have parent 0 but are nobody's children.
+    if (id == 0) return children;
+    while (s.step() == SQLITE_ROW) children.push_back(readTopicHeader(s));
+    return children;
+}
+
+std::optional<std::uint32_t> SqliteStorage::addTopic(const TopicNode& node) {
+    std::lock_guard lock(mutex_);
+    if (node.parentId == 0 || !exec("BEGIN IMMEDIATE")) return std::nullopt;
+    auto fail = [this] {
+        logError(db_, "add topic");
+        exec("ROLLBACK");
+        return std::nullopt;
+    };
+    if (!topicHeader(db_, node.parentId)) {
+        exec("ROLLBACK");
+        return std::nullopt;
+    }
+    std::uint32_t id = 0;
+    {
+        Statement next(db_,
+                       "UPDATE counters SET next_value = next_value + 1 WHERE name = 'topic' "
+                       "RETURNING next_value - 1");
+        if (next.step() != SQLITE_ROW) return fail();
+        id = static_cast<std::uint32_t>(next.integer(0));
+    }
+    Statement insert(db_,
+                     "INSERT INTO topics (id, parent_id, position, owner, title, flags, views, "
+                     "posted_at, body, sgf, web, extra1, extra2) VALUES "
+                     "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    insert.bind(1, id)
+        .bind(2, node.parentId)
+        .bind(3, firstPosition(db_, node.parentId))
+        .bindBlob(4, node.owner)
+        .bindBlob(5, node.title)
+        .bind(6, node.flags)
+        .bind(7, node.views)
+        .bind(8, node.postedAt)
+        .bindBlob(9, node.body)
+        .bindBlob(10, node.sgf)
+        .bindBlob(11, node.web)
+        .bindBlob(12, node.extra1)
+        .bindBlob(13, node.extra2);
+    if (!insert.run() || !exec("COMMIT")) return fail();
+    return id;
+}
+
+namespace {
+
+constexpr const char* kSubtree =
+    "WITH RECURSIVE subtree(id) AS (SELECT ?1 UNION ALL "
+    "SELECT t.id FROM topics t JOIN subtree ON t.parent_id = subtree.id) ";
+
+}  // namespace
+
+bool SqliteStorage::deleteTopic(std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    if (id == 0) return false;
+    Statement s(db_, (std::string(kSubtree) + "DELETE FROM topics WHERE id IN subtree").c_str());
+    s.bind(1, id);
+    if (s.run()) return true;
+    logError(db_, "delete topic");
+    return false;
+}
+
+std::optional<std::vector<std::uint32_t>> SqliteStorage::deleteTopicChildren(std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    if (id == 0 || !exec("BEGIN IMMEDIATE")) return std::nullopt;
+    if (!topicHeader(db_, id)) {
+        exec("ROLLBACK");
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> children;
+    {
+        Statement s(db_, "SELECT id FROM topics WHERE parent_id = ?1 ORDER BY position");
+        s.bind(1, id);
+        while (s.step() == SQLITE_ROW) children.push_back(static_cast<std::uint32_t>(s.integer(0)));
+    }
+    Statement s(
+        db_,
+        (std::string(kSubtree) + "DELETE FROM topics WHERE id IN subtree AND id != ?1").c_str());
+    s.bind(1, id);
+    if (s.step() != SQLITE_DONE || !exec("COMMIT")) {
+        logError(db_, "clear topic");
+        exec("ROLLBACK");
+        return std::nullopt;
+    }
+    return children;
+}
+
+bool SqliteStorage::moveTopic(std::uint32_t id, std::uint32_t parentId,
+                              std::optional<std::uint32_t> before) {
+    std::lock_guard lock(mutex_);
+    if (id == 0 || parentId == 0 || !exec("BEGIN IMMEDIATE")) return false;
+    auto refuse = [this] {
+        exec("ROLLBACK");
+        return false;
+    };
+    const auto moved = topicHeader(db_, id);
+    const std::vector<TopicNode> target = lineageOf(db_, parentId);
+    if (!moved || target.empty()) return refuse();
+    // Below itself the node would leave the tree.
+    for (const TopicNode& n : target)
+        if (n.id == id) return refuse();
+    std::int64_t position = 0;
+    if (before) {
+        Statement at(db_, "SELECT position FROM topics WHERE id = ?1 AND parent_id = ?2");
+        at.bind(1, *before).bind(2, parentId);
+        if (*before == id || at.step() != SQLITE_ROW) return refuse();
+        position = at.integer(0);
+        Statement shift(db_,
+                        "UPDATE topics SET position = position + 1 "
+                        "WHERE parent_id = ?1 AND position >= ?2 AND id != ?3");
+        shift.bind(1, parentId).bind(2, position).bind(3, id);
+        if (shift.step() != SQLITE_DONE) return refuse();
+    } else {
+        position = firstPosition(db_, parentId);
+    }
+    Statement move(db_, "UPDATE topics SET parent_id = ?2, position = ?3 WHERE id = ?1");
+    move.bind(1, id).bind(2, parentId).bind(3, position);
+    if (!move.run() || !exec("COMMIT")) {
+        logError(db_, "move topic");
+        return refuse();
+    }
+    return true;
+}
+
+bool SqliteStorage::updateTopic(const TopicNode& node) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "UPDATE topics SET owner = ?2, title = ?3, flags = ?4, body = ?5, sgf = ?6, "
+                "web = ?7 WHERE id = ?1");
+    s.bind(1, node.id)
+        .bindBlob(2, node.owner)
+        .bindBlob(3, node.title)
+        .bind(4, node.flags)
+        .bindBlob(5, node.body)
+        .bindBlob(6, node.sgf)
+        .bindBlob(7, node.web);
+    return s.run();
+}
+
+std::optional<std::uint32_t> SqliteStorage::countTopicView(std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT views FROM topics WHERE id = ?1");
+    s.bind(1, id);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    const auto stored = static_cast<std::uint32_t>(s.integer(0));
+    const std::uint32_t unsaved = ++unsavedViews_[id];
+    const auto now = std::chrono::steady_clock::now();
+    if (unsavedViews_.size() == 1) viewsSince_ = now;
+    if (unsavedViews_.size() >= kUnsavedViewNodes || now - viewsSince_ >= kUnsavedViewTime)
+        flushViews();
+    return stored + unsaved;
+}
+
+void SqliteStorage::flushViews() {
+    if (unsavedViews_.empty() || !exec("BEGIN IMMEDIATE")) return;
+    for (const auto& [id, views] : unsavedViews_) {
+        Statement add(db_, "UPDATE topics SET views = views + ?2 WHERE id = ?1");
+        add.bind(1, id).bind(2, views);
+        if (add.step() != SQLITE_DONE) {
+            logError(db_, "count topic views");
+            exec("ROLLBACK");
+            return;
+        }
+    }
+    if (!exec("COMMIT")) {
+        logError(db_, "count topic views");
+        exec("ROLLBACK");
+        return;
+    }
+    unsavedViews_.clear();
+}
+
+std::optional<std::vector<TopicModeChange>> SqliteStorage::resetTopicModes(std::uint32_t id,
+                                                                           std::uint32_t mask,
+                                                                           std::uint32_t bits) {
+    std::lock_guard lock(mutex_);
+    if (id == 0 || !exec("BEGIN IMMEDIATE")) return std::nullopt;
+    if (!topicHeader(db_, id)) {
+        exec("ROLLBACK");
+        return std::nullopt;
+    }
+    std::vector<TopicModeChange> changes;
+    {
+        Statement s(db_, (std::string(kSubtree) +
+                          "SELECT t.id, t.flags FROM topics t JOIN subtree ON t.id = subtree.id "
+                          "WHERE t.id != ?1")
+                             .c_str());
+        s.bind(1, id);
+        while (s.step() == SQLITE_ROW) {
+            const auto flags = static_cast<std::uint32_t>(s.integer(1));
+            const std::uint32_t now = (flags & ~mask) | (bits & mask);
+            if (now != flags) changes.push_back({static_cast<std::uint32_t>(s.integer(0)), now});
+        }
+    }
+    for (const TopicModeChange& c : changes) {
+        Statement u(db_, "UPDATE topics SET flags = ?2 WHERE id = ?1");
+        u.bind(1, c.id).bind(2, c.flags);
+        if (!u.run()) {
+            logError(db_, "reset topic modes");
+            exec("ROLLBACK");
+            return std::nullopt;
+        }
+    }
+    if (!exec("COMMIT")) {
+        exec("ROLLBACK");
+        return std::nullopt;
+    }
+    return changes;
+}
+
+std::vector<std::string> SqliteStorage::topicMembers(std::uint32_t id) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT name FROM topic_members WHERE topic_id = ?1 ORDER BY position");
+    s.bind(1, id);
+    std::vector<std::string> names;
+    while (s.step() == SQLITE_ROW) names.push_back(s.bytes(0));
+    return names;
+}
+
+bool SqliteStorage::setTopicMembers(std::uint32_t id, const std::vector<std::string>& names) {
+    std::lock_guard lock(mutex_);
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    auto fail = [this] {
+        logError(db_, "set topic members");
+        exec("ROLLBACK");
+        return false;
+    };
+    if (!topicHeader(db_, id)) {
+        exec("ROLLBACK");
+        return false;
+    }
+    Statement clear(db_, "DELETE FROM topic_members WHERE topic_id = ?1");
+    clear.bind(1, id);
+    if (clear.step() != SQLITE_DONE) return fail();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Statement add(db_,
+                      "INSERT INTO topic_members (topic_id, position, name) VALUES (?1, ?2, ?3)");
+        add.bind(1, id).bind(2, static_cast<std::int64_t>(i)).bindBlob(3, names[i]);
+        if (!add.run()) return fail();
+    }
+    return exec("COMMIT") || fail();
+}
+
+std::optional<StoredPoll> SqliteStorage::poll() {
+    std::lock_guard lock(mutex_);
+    Statement q(db_, "SELECT question FROM poll WHERE id = 1");
+    if (q.step() != SQLITE_ROW) return std::nullopt;
+    StoredPoll p;
+    p.question = q.bytes(0);
+    Statement o(db_, "SELECT text, votes FROM poll_options ORDER BY position");
+    while (o.step() == SQLITE_ROW)
+        p.options.emplace_back(o.bytes(0), static_cast<std::uint32_t>(o.integer(1)));
+    return p;
+}
+
+bool SqliteStorage::openPoll(const StoredPoll& poll) {
+    std::lock_guard lock(mutex_);
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    auto fail = [this] {
+        logError(db_, "open poll");
+        exec("ROLLBACK");
+        return false;
+    };
+    if (!exec("DELETE FROM poll") || !exec("DELETE FROM poll_options") ||
+        !exec("DELETE FROM poll_votes"))
+        return fail();
+    Statement q(db_, "INSERT INTO poll (id, question) VALUES (1, ?1)");
+    q.bindBlob(1, poll.question);
+    if (!q.run()) return fail();
+    for (std::size_t i = 0; i < poll.options.size(); ++i) {
+        Statement o(db_, "INSERT INTO poll_options (position, text, votes) VALUES (?1, ?2, 0)");
+        o.bind(1, static_cast<std::int64_t>(i)).bindBlob(2, poll.options[i].first);
+        if (!o.run()) return fail();
+    }
+    Statement voted(db_, "UPDATE accounts SET px_code = px_code & ~?1");
+    voted.bind(1, kVotedBit);
+    if (voted.step() != SQLITE_DONE) return fail();
+    return exec("COMMIT") || fail();
+}
+
+VoteOutcome SqliteStorage::castVote(std::int64_t accountId, std::size_t option) {
+    std::lock_guard lock(mutex_);
+    if (!exec("BEGIN IMMEDIATE")) return VoteOutcome::Failed;
+    auto end = [this](VoteOutcome outcome) {
+        exec("ROLLBACK");
+        return outcome;
+    };
+    {
+        Statement exists(db_, "SELECT 1 FROM poll_options WHERE position = ?1");
+        exists.bind(1, static_cast<std::int64_t>(option));
+        if (exists.step() != SQLITE_ROW) return end(VoteOutcome::NoSuchOption);
+    }
+    {
+        Statement vote(db_,
+                       "INSERT INTO poll_votes (account_id, option) VALUES (?1, ?2) "
+                       "ON CONFLICT (account_id) DO NOTHING");
+        vote.bind(1, accountId).bind(2, static_cast<std::int64_t>(option));
+        if (vote.step() != SQLITE_DONE) return end(VoteOutcome::Failed);
+        if (sqlite3_changes(db_) == 0) return end(VoteOutcome::AlreadyVoted);
+    }
+    Statement count(db_, "UPDATE poll_options SET votes = votes + 1 WHERE position = ?1");
+    count.bind(1, static_cast<std::int64_t>(option));
+    Statement voted(db_, "UPDATE accounts SET px_code = px_code | ?2 WHERE id = ?1");
+    voted.bind(1, accountId).bind(2, kVotedBit);
+    if (!count.run() || !voted.run() || !exec("COMMIT")) {
+        logError(db_, "vote");
+        return end(VoteOutcome::Failed);
+    }
+    return VoteOutcome::Counted;
 }
 
 }  // namespace veld::server

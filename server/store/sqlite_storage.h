@@ -2,10 +2,12 @@
 // write is on disk when it returns. The schema is brought up to date at open.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/store/storage.h"
 
@@ -70,6 +72,24 @@ class SqliteStorage final : public Storage {
     std::vector<ConnectionEntry> connectionLog(std::int64_t accountId, std::size_t latest) override;
     std::string marks(std::int64_t accountId) override;
     bool setMarks(std::int64_t accountId, std::string_view marks) override;
+    std::optional<TopicNode> topic(std::uint32_t id) override;
+    std::vector<TopicNode> topicLineage(std::uint32_t id) override;
+    std::vector<TopicNode> topicChildren(std::uint32_t id, std::size_t limit) override;
+    std::optional<std::uint32_t> addTopic(const TopicNode& node) override;
+    bool deleteTopic(std::uint32_t id) override;
+    std::optional<std::vector<std::uint32_t>> deleteTopicChildren(std::uint32_t id) override;
+    bool moveTopic(std::uint32_t id, std::uint32_t parentId,
+                   std::optional<std::uint32_t> before) override;
+    bool updateTopic(const TopicNode& node) override;
+    std::optional<std::uint32_t> countTopicView(std::uint32_t id) override;
+    std::optional<std::vector<TopicModeChange>> resetTopicModes(std::uint32_t id,
+                                                                std::uint32_t mask,
+                                                                std::uint32_t bits) override;
+    std::vector<std::string> topicMembers(std::uint32_t id) override;
+    bool setTopicMembers(std::uint32_t id, const std::vector<std::string>& names) override;
+    std::optional<StoredPoll> poll() override;
+    bool openPoll(const StoredPoll& poll) override;
+    VoteOutcome castVote(std::int64_t accountId, std::size_t option) override;
 
   private:
     explicit SqliteStorage(sqlite3* db) : db_(db) {}
@@ -89,8 +109,18 @@ class SqliteStorage final : public Storage {
     // Inside a transaction: one entry of the connection log.
     bool appendConnection(std::int64_t accountId, std::int64_t at, char kind);
 
+    // Views of topic nodes are counted in memory and written together, for reading a node must
+    // not wait for a write to reach the disk: when this many nodes have unsaved views, when the
+    // oldest unsaved view is this old, and when the store is closed. A crash loses at most
+    // those views.
+    static constexpr std::size_t kUnsavedViewNodes = 1000;
+    static constexpr std::chrono::seconds kUnsavedViewTime{60};
+    void flushViews();
+
     std::mutex mutex_;
     sqlite3* db_;
+    std::unordered_map<std::uint32_t, std::uint32_t> unsavedViews_;
+    std::chrono::steady_clock::time_point viewsSince_;
 };
 
 }  // namespace veld::server

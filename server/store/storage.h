@@ -1,6 +1,7 @@
 // The servers' persistent data behind one interface, so that a deployment of several machines
-// can put a shared database server behind it. Every write returns only once it is durable; a
-// caller tells a client that something succeeded only after the write returned true.
+// can put a shared database server behind it. Every write returns only once it is durable (the
+// views of topic nodes excepted, see countTopicView); a caller tells a client that something
+// succeeded only after the write returned true.
 // Implementations are safe to call from several threads. The servers call it from the storage
 // thread only (StorageQueue); start-up and tests call it directly.
 #pragma once
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace veld::server {
@@ -190,6 +192,50 @@ struct JudgementOutcome {
     std::optional<StoredGame> settled;
 };
 
+// The topic root and the mode bits the store itself looks at.
+inline constexpr std::uint32_t kTopicRootId = 1;
+inline constexpr std::uint32_t kTopicMailFlag = 16;
+// The owner of the system's nodes: no account can take the name.
+inline constexpr std::string_view kSystemOwner = "sys";
+
+// A node of the topic board. Mail boxes hang below no node (parentId 0, like the root): each
+// account's box is its own tree, which its owner's client shows below the root.
+struct TopicNode {
+    std::uint32_t id = 0;
+    std::uint32_t parentId = 0;
+    // Code-page-950 bytes without padding.
+    std::string owner;
+    // UTF-16 units, high byte first, as the client sent them.
+    std::string title;
+    std::uint32_t flags = 0;
+    std::uint32_t views = 0;
+    // Seconds since 1970.
+    std::int64_t postedAt = 0;
+    // 8-bit texts as sent: RTF body, attached SGF, web address, and two further texts.
+    std::string body, sgf, web, extra1, extra2;
+    bool operator==(const TopicNode&) const = default;
+};
+
+// A node whose mode changed, and its mode now.
+struct TopicModeChange {
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    bool operator==(const TopicModeChange&) const = default;
+};
+
+// The poll of the game servers: a question and its options with their counts (code page 950).
+struct StoredPoll {
+    std::string question;
+    std::vector<std::pair<std::string, std::uint32_t>> options;
+    bool operator==(const StoredPoll&) const = default;
+};
+
+// How a vote went.
+enum class VoteOutcome { Counted, AlreadyVoted, NoSuchOption, Failed };
+
+// The bit of the personal-data code that marks a player who voted in the current poll.
+inline constexpr std::uint32_t kVotedBit = 1u << 20;
+
 // How many of an account's latest connection-log entries are kept: far more than anybody
 // reads, and a bound on what a player who joins and leaves all day costs the store.
 inline constexpr std::size_t kConnectionLogKept = 1000;
@@ -300,6 +346,49 @@ class Storage {
     // The account's marks text as last stored; empty for none.
     virtual std::string marks(std::int64_t accountId) = 0;
     virtual bool setMarks(std::int64_t accountId, std::string_view marks) = 0;
+
+    // The topic board. A node with every text; nullopt when there is none.
+    virtual std::optional<TopicNode> topic(std::uint32_t id) = 0;
+    // The node and its ancestors up to the top of its tree (the root or a mail box), node
+    // first, without their texts; empty when there is no such node.
+    virtual std::vector<TopicNode> topicLineage(std::uint32_t id) = 0;
+    // The first `limit` children of a node in their order (the first child first), without
+    // their texts.
+    virtual std::vector<TopicNode> topicChildren(std::uint32_t id, std::size_t limit) = 0;
+    // Stores a new node as the first child of node.parentId, under the next id of the 'topic'
+    // counter; its id, nullopt when the parent is missing or the write failed.
+    virtual std::optional<std::uint32_t> addTopic(const TopicNode& node) = 0;
+    // Deletes the node with everything below it; false when there is no such node.
+    virtual bool deleteTopic(std::uint32_t id) = 0;
+    // Deletes every child of the node with everything below them; the children's ids (in their
+    // order), nullopt when the node is missing or the write failed.
+    virtual std::optional<std::vector<std::uint32_t>> deleteTopicChildren(std::uint32_t id) = 0;
+    // Moves the node to be the first child of `parentId`, or, when `before` is given, in front
+    // of that child of `parentId`. False when a node is missing or the move would put the node
+    // below itself.
+    virtual bool moveTopic(std::uint32_t id, std::uint32_t parentId,
+                           std::optional<std::uint32_t> before) = 0;
+    // Writes the owner, title, mode, body, record and web address of a node.
+    virtual bool updateTopic(const TopicNode& node) = 0;
+    // One more view; the count after it, nullopt when there is no such node. Views may be
+    // written later, together (a crash may lose the latest ones): a reading waits for no disk.
+    virtual std::optional<std::uint32_t> countTopicView(std::uint32_t id) = 0;
+    // Sets the bits of `mask` to those of `bits` in the mode of every node below `id`, in one
+    // write; the nodes whose mode changed, nullopt when the node is missing or the write failed.
+    virtual std::optional<std::vector<TopicModeChange>> resetTopicModes(std::uint32_t id,
+                                                                        std::uint32_t mask,
+                                                                        std::uint32_t bits) = 0;
+    // The members of a private node (names without padding), as last stored.
+    virtual std::vector<std::string> topicMembers(std::uint32_t id) = 0;
+    virtual bool setTopicMembers(std::uint32_t id, const std::vector<std::string>& names) = 0;
+
+    // The poll; nullopt when none was opened.
+    virtual std::optional<StoredPoll> poll() = 0;
+    // Replaces the poll with a new one: its counts start at 0, every earlier vote is forgotten
+    // and nobody's voted bit stays set.
+    virtual bool openPoll(const StoredPoll& poll) = 0;
+    // Counts the account's vote for an option (0-based) once and sets his voted bit.
+    virtual VoteOutcome castVote(std::int64_t accountId, std::size_t option) = 0;
 };
 
 // A player's standing after a result that counts for him: a win adds to the wins and to the

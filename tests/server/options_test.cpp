@@ -1,6 +1,7 @@
 // The command line of veld-server.
 #include <gtest/gtest.h>
 
+#include "protocol/codepage.h"
 #include "server/app/options.h"
 
 namespace veld::server {
@@ -36,6 +37,8 @@ TEST(CommandLine, ReadsEveryOption) {
                            "a=b=13",
                            "--rank",
                            "carol=126",
+                           "--poll",
+                           "下一場?|甲|乙",
                            "--max-players",
                            "20",
                            "--max-connections",
@@ -80,6 +83,8 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_EQ(c.ranks.size(), 1u);
     EXPECT_EQ(c.ranks[0].name, "carol");
     EXPECT_EQ(c.ranks[0].rankCode, 126);
+    EXPECT_EQ(c.poll, (std::vector<std::string>{wideToBig5(u"下一場?"), wideToBig5(u"甲"),
+                                                wideToBig5(u"乙")}));
     EXPECT_EQ(c.game.maxPlayers, 20u);
     EXPECT_EQ(c.transport.maxConnections, 6000u);
     EXPECT_EQ(c.passwords.opsLimit, PasswordLimits::minimal().opsLimit);
@@ -104,6 +109,8 @@ TEST(CommandLine, RefusesWhatCannotBeUsed) {
         {"--data", "d", "--community-port", "1", "--registration", "maybe"},
         {"--data", "d", "--community-port", "1", "--grant", "alice"},
         {"--data", "d", "--community-port", "1", "--rank", "alice=256"},
+        {"--data", "d", "--community-port", "1", "--poll", "only a question"},
+        {"--data", "d", "--community-port", "1", "--poll", "|yes|no"},
         {"--data", "d", "--community-port", "1", "--maintenance=yes"},
         {"--data", "d", "--community-port"},
         {"--data", "d", "--community-port", "1", "--colour", "red"},
