@@ -25,11 +25,13 @@
 #include "observe/observing.h"
 #include "play/game_play.h"
 #include "play/invitations.h"
+#include "poll/voting.h"
 #include "profile/profile.h"
 #include "records/game_records.h"
 #include "server/store/storage.h"
 #include "talk/talk.h"
 #include "teach/teaching.h"
+#include "topics/topic_board.h"
 
 namespace veld::e2e {
 
@@ -89,6 +91,9 @@ class Player {
     // rank commands, without the dialog, the marks page and the editor.
     GameRecords records{client, dialogs, shell};
     Profile profile{client, dialogs, shell};
+    // The topic board and mail, and the poll, without their pages.
+    TopicBoard topics{client, dialogs, shell};
+    Voting voting{client, dialogs, shell};
     testing::FakeChatPanel chatPanel;
     testing::FakeTalkDialogs talkDialogs;
     testing::FakeBulletinPane bulletinPane;
