@@ -116,6 +116,9 @@ TopicsPage::TopicsPage(Client& client, Shell& shell, TopicBoard& board, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
+    // The contents take what the page gains or loses; the tree keeps its width.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
 
     buildMenu();
     client_.rooms().attachRoom(
@@ -168,7 +171,20 @@ QAction* TopicsPage::commandAction(TopicCommand command) const {
 }
 
 void TopicsPage::setTreeWidth(int width) {
-    splitter_->setSizes({width, std::max(1, splitter_->width() - width)});
+    treeWidth_ = width;
+    if (isVisible()) applyTreeWidth();
+}
+
+void TopicsPage::applyTreeWidth() {
+    if (!treeWidth_) return;
+    splitter_->setSizes({*treeWidth_, std::max(1, splitter_->width() - *treeWidth_)});
+    treeWidth_.reset();
+}
+
+void TopicsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Only now is the splitter as wide as the page.
+    applyTreeWidth();
 }
 
 void TopicsPage::pageShown() {

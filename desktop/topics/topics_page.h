@@ -3,6 +3,8 @@
 // record "棋譜" on the page's board, and the members of a private node.
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -40,7 +42,8 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
     TopicsPage(Client& client, Shell& shell, TopicBoard& board, QWidget* parent = nullptr);
     ~TopicsPage() override;
 
-    // The tree takes this width and the rest of the page the remainder.
+    // The tree takes this width and the rest of the page the remainder (from the page's first
+    // showing, when the page has its width).
     void setTreeWidth(int width);
 
     QTreeWidget* tree() const { return tree_; }
@@ -80,7 +83,11 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
     std::optional<std::u16string> askBroadcastText() override;
     std::optional<std::filesystem::path> chooseSgfFile() override;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void applyTreeWidth();
     void buildMenu();
     QTreeWidgetItem* newItem(const Ttreenodedata& node);
     void forget(const Ttreenodedata& node);
@@ -96,6 +103,7 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
     BoardLook look_;
     BoardPictures pictures_;
     QSplitter* splitter_;
+    std::optional<int> treeWidth_;
     QTreeWidget* tree_;
     QTabWidget* tabs_;
     QTextEdit* body_;
