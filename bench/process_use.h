@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,13 @@
 #include "headless/server_process.h"
 
 namespace veld::bench {
+
+// The CPU time of the calling thread so far, in milliseconds.
+inline double threadCpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 inline double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;

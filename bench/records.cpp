@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "headless/server_process.h"
+#include "process_use.h"
 #include "server/game/records.h"
 #include "server/store/sqlite_storage.h"
 #include "wire/messages/records.h"
@@ -142,18 +143,6 @@ std::string recordsReply(Storage& storage, const std::string& name, std::uint32_
     return reply.encode();
 }
 
-double threadCpuMillis() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> sorted, double p) {
-    std::sort(sorted.begin(), sorted.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1));
-    return sorted[at];
-}
-
 // range(0): 0 the first page, 1 the player's last page.
 void BM_RecordsPage(benchmark::State& state) {
     Storage& storage = *store().storage;
@@ -174,19 +163,19 @@ void BM_RecordsPage(benchmark::State& state) {
         }
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMillis();
+        const double cpuStart = bench::threadCpuMillis();
         const std::string reply = recordsReply(storage, name, page);
-        cpuMillis.push_back(threadCpuMillis() - cpuStart);
+        cpuMillis.push_back(bench::threadCpuMillis() - cpuStart);
         const auto took = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(reply.data());
         bytes += reply.size();
         millis.push_back(std::chrono::duration<double, std::milli>(took).count());
     }
     if (millis.empty()) return;
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
-    state.counters["p50_cpu_ms"] = percentile(cpuMillis, 0.50);
-    state.counters["p99_cpu_ms"] = percentile(cpuMillis, 0.99);
+    state.counters["p50_ms"] = bench::percentile(millis, 0.50);
+    state.counters["p99_ms"] = bench::percentile(millis, 0.99);
+    state.counters["p50_cpu_ms"] = bench::percentile(cpuMillis, 0.50);
+    state.counters["p99_cpu_ms"] = bench::percentile(cpuMillis, 0.99);
     state.counters["reply_bytes"] = static_cast<double>(bytes) / static_cast<double>(millis.size());
 }
 

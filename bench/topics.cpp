@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "headless/server_process.h"
+#include "process_use.h"
 #include "protocol/wire.h"
 #include "server/game/topics.h"
 #include "server/store/sqlite_storage.h"
@@ -125,18 +126,6 @@ Store& store() {
     return s;
 }
 
-double threadCpuMillis() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> sorted, double p) {
-    std::sort(sorted.begin(), sorted.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1));
-    return sorted[at];
-}
-
 // range(0): 0 the topic with 1,000 children, 1 a random node.
 void BM_TopicContents(benchmark::State& state) {
     Store& s = store();
@@ -150,9 +139,9 @@ void BM_TopicContents(benchmark::State& state) {
     for (auto _ : state) {
         const std::string request = wire::TopicRequest{big ? kFirstId : node(random)}.encode();
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuMillis();
+        const double cpuStart = bench::threadCpuMillis();
         const TopicOutcome outcome = readTopicContents(storage, reader, request);
-        cpuMillis.push_back(threadCpuMillis() - cpuStart);
+        cpuMillis.push_back(bench::threadCpuMillis() - cpuStart);
         const auto took = std::chrono::steady_clock::now() - start;
         millis.push_back(std::chrono::duration<double, std::milli>(took).count());
         if (outcome.replies.empty()) throw std::runtime_error("no reply");
@@ -161,10 +150,10 @@ void BM_TopicContents(benchmark::State& state) {
     }
     if (millis.empty()) return;
     const auto n = static_cast<double>(millis.size());
-    state.counters["p50_ms"] = percentile(millis, 0.50);
-    state.counters["p99_ms"] = percentile(millis, 0.99);
-    state.counters["p50_cpu_ms"] = percentile(cpuMillis, 0.50);
-    state.counters["p99_cpu_ms"] = percentile(cpuMillis, 0.99);
+    state.counters["p50_ms"] = bench::percentile(millis, 0.50);
+    state.counters["p99_ms"] = bench::percentile(millis, 0.99);
+    state.counters["p50_cpu_ms"] = bench::percentile(cpuMillis, 0.50);
+    state.counters["p99_cpu_ms"] = bench::percentile(cpuMillis, 0.99);
     state.counters["reply_bytes"] = static_cast<double>(bytes) / n;
     if (big) state.counters["children"] = static_cast<double>(children) / n;
     state.counters["rss_before_kb"] = static_cast<double>(s.rssBefore);

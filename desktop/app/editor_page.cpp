@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/app/text.h"
+#include "desktop/topics/rich_text_document.h"
 
 namespace veld::desktop {
 
@@ -142,12 +142,7 @@ void EditorPage::startPosting(bool mail, std::u16string_view addressee, bool web
 }
 
 void EditorPage::chooseFont() {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, body_->currentFont(), this);
-    if (!ok) return;
-    QTextCharFormat format;
-    format.setFont(font);
-    body_->mergeCurrentCharFormat(format);
+    chooseSelectionFont(*body_);
 }
 
 }  // namespace veld::desktop

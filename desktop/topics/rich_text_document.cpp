@@ -3,11 +3,13 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QFontDialog>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <algorithm>
 #include <cmath>
@@ -90,6 +92,15 @@ RichText richTextOf(const QTextDocument& document) {
         text.paragraphs.push_back(std::move(paragraph));
     }
     return canonical(text);
+}
+
+void chooseSelectionFont(QTextEdit& edit) {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, edit.currentFont(), &edit);
+    if (!ok) return;
+    QTextCharFormat format;
+    format.setFont(font);
+    edit.mergeCurrentCharFormat(format);
 }
 
 }  // namespace veld::desktop

@@ -5,6 +5,7 @@
 #include "richtext/rich_text.h"
 
 class QTextDocument;
+class QTextEdit;
 
 namespace veld::desktop {
 
@@ -13,5 +14,9 @@ void fillDocument(QTextDocument& document, const RichText& text);
 // The document's text and the styles the body keeps (bold, italic, underline, colour, size), in
 // canonical form; pictures and other objects are left out.
 RichText richTextOf(const QTextDocument& document);
+
+// "字型" of a body being edited: the font dialog, and the font chosen put on the selection (or
+// on what is typed next).
+void chooseSelectionFont(QTextEdit& edit);
 
 }  // namespace veld::desktop

@@ -1,5 +1,7 @@
 #include "desktop/topics/topics_page.h"
 
+#include "desktop/topics/rich_text_document.h"
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -288,14 +290,8 @@ void TopicsPage::bodyMenu(const QPoint& at) {
     QMenu* menu = body_->createStandardContextMenu(at);
     if (board_.bodyMenuOffered()) {
         menu->addSeparator();
-        connect(menu->addAction(QStringLiteral("內文字型")), &QAction::triggered, this, [this] {
-            bool ok = false;
-            const QFont font = QFontDialog::getFont(&ok, body_->currentFont(), this);
-            if (!ok) return;
-            QTextCharFormat format;
-            format.setFont(font);
-            body_->mergeCurrentCharFormat(format);
-        });
+        connect(menu->addAction(QStringLiteral("內文字型")), &QAction::triggered, this,
+                [this] { chooseSelectionFont(*body_); });
         connect(menu->addAction(QStringLiteral("更新內文")), &QAction::triggered, this,
                 &TopicsPage::updateBody);
     }
