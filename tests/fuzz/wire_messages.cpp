@@ -20,6 +20,7 @@
 #include "wire/messages/records.h"
 #include "wire/messages/talk.h"
 #include "wire/messages/teaching.h"
+#include "wire/messages/topics.h"
 
 using namespace veld::wire;
 
@@ -32,6 +33,43 @@ void roundTrip(std::string_view bytes, Same same = {}) {
     const auto second = Message::tryDecode(first->encode());
     FUZZ_CHECK(second.has_value());
     FUZZ_CHECK(same(*first, *second));
+}
+
+// The same for the decoders that are told which code to read.
+template <typename Message>
+void roundTripCode(std::string_view bytes, std::string_view code) {
+    const auto first = Message::tryDecode(bytes, code);
+    if (!first) return;
+    const auto second = Message::tryDecode(first->encode(), code);
+    FUZZ_CHECK(second.has_value());
+    FUZZ_CHECK(*first == *second);
+}
+
+void topicMessages(std::string_view bytes) {
+    const auto sameBytes = [](const auto& a, const auto& b) { return a.encode() == b.encode(); };
+    roundTrip<TopicRequest>(bytes);
+    roundTrip<TopicContents>(bytes, sameBytes);
+    roundTrip<TopicPost>(bytes);
+    roundTrip<TopicAdded>(bytes);
+    roundTrip<MailPost>(bytes);
+    roundTrip<TopicCounters>(bytes);
+    for (const char* code : {"TD", "TY", "TZ", "P3", "TX"})
+        roundTripCode<TopicIdMessage>(bytes, code);
+    for (const char* code : {"TI", "TR", "TV", "TF", "TZ"})
+        roundTripCode<TopicPairMessage>(bytes, code);
+    for (const char* code : {"TJ", "TP"}) roundTripCode<TopicTextMessage>(bytes, code);
+    roundTrip<TopicMoveBefore>(bytes);
+    roundTrip<TopicOwner>(bytes);
+    roundTrip<TopicCopied>(bytes);
+    roundTrip<TopicTitle>(bytes);
+    if (const auto m = TopicMembers::tryDecodeStore(bytes))
+        FUZZ_CHECK(TopicMembers::tryDecodeStore(m->encode()) == m);
+    if (const auto m = TopicMembers::tryDecodeList(bytes); m && !m->names.empty())
+        FUZZ_CHECK(TopicMembers::tryDecodeList(m->encode()) == m);
+    roundTrip<MemberBroadcastRequest>(bytes);
+    roundTrip<MemberBroadcast>(bytes);
+    roundTrip<Poll>(bytes);
+    roundTrip<Vote>(bytes);
 }
 
 }  // namespace
@@ -161,5 +199,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<GameTitleChanged>(bytes);
     if (const auto record = PlayerRecord::tryDecodeListRecord(bytes))
         FUZZ_CHECK(record->encodeListRecord() == bytes);
+    topicMessages(bytes);
     return 0;
 }
