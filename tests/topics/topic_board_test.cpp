@@ -344,12 +344,20 @@ TEST(TopicBoard, MembersAreAskedForShownAndUploadedWithinTheirLimits) {
     EXPECT_TRUE(h.contents.membersShown);
 
     std::vector<std::u16string> lines{u"  kim  ", u"abcdefghijk", u"", u"一二三四五"};
-    for (int i = 0; i < 100; ++i) lines.push_back(u"m" + latin(std::to_string(i)));
+    for (int i = 0; i < 100; ++i) {
+        std::u16string line = u"m";
+        line += latin(std::to_string(i));
+        lines.push_back(line);
+    }
     h.contents.members = lines;
     h.net.clearSent();
     h.board.uploadMembers();
     wire::TopicMembers expected{true, 21, {"kim       ", wideToBig5(u"一二三四五")}};
-    for (int i = 0; i < 96; ++i) expected.names.push_back(padRight("m" + std::to_string(i), 10));
+    for (int i = 0; i < 96; ++i) {
+        std::string name = "m";
+        name += std::to_string(i);
+        expected.names.push_back(padRight(name, 10));
+    }
     EXPECT_EQ(h.sent(), frame(expected.encode()));
     EXPECT_FALSE(h.contents.membersShown);
 }
