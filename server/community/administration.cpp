@@ -157,7 +157,7 @@ std::string utcMinuteText(std::int64_t secondsSince1970) {
     const auto time = static_cast<std::time_t>(secondsSince1970);
     std::tm utc{};
     if (!gmtime_r(&time, &utc)) return "?";
-    char text[32];
+    char text[80];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d UTC", utc.tm_year + 1900,
                   utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min);
     return text;
