@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <pthread.h>
+#include <unistd.h>
 
+#include "server/app/admin_shell.h"
 #include "server/app/options.h"
 #include "server/app/server_app.h"
 
@@ -23,6 +25,17 @@ int main(int argc, char** argv) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (commandLine->admin) {
+        const auto storage = openStoreForAdmin(commandLine->config, error);
+        if (!storage) {
+            std::fprintf(stderr, "veld-server: %s\n", error.c_str());
+            return 1;
+        }
+        std::string report;
+        const bool done = runAdminCommand(*commandLine->admin, *storage, report);
+        std::fputs(report.c_str(), done ? stdout : stderr);
+        return done ? 0 : 1;
+    }
 
     // The stop signals are taken by sigwait below; every thread started later inherits the mask.
     sigset_t stopSignals;
@@ -32,7 +45,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const ServerConfig& config = commandLine->config;
+    ServerConfig config = commandLine->config;
+    // An administrator's stop takes the way of the stop signals: sigwait below sees it.
+    config.requestStop = [] { kill(getpid(), SIGTERM); };
     if (config.announceAddress.empty() &&
         (config.listenAddress == "0.0.0.0" || config.listenAddress == "::"))
         std::fputs(

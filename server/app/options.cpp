@@ -6,7 +6,9 @@
 #include <map>
 
 #include "protocol/codepage.h"
+#include "protocol/fields.h"
 #include "server/auth/account_names.h"
+#include "server/community/administration.h"
 
 namespace veld::server {
 
@@ -23,6 +25,12 @@ std::optional<T> number(std::string_view text, T low, T high) {
     if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+std::string joined(std::string_view first, std::string_view second) {
+    std::string text(first);
+    text += second;
+    return text;
 }
 
 std::optional<std::vector<std::uint16_t>> portList(std::string_view text) {
@@ -195,8 +203,53 @@ struct Parser {
         return true;
     }
 
+    // The words after "admin".
+    bool applyAdmin(std::span<const std::string_view> words) {
+        using Kind = AdminCommand::Kind;
+        static const std::map<std::string_view, std::pair<Kind, std::size_t>> commands{
+            {"set-privilege", {Kind::SetPrivilege, 2}}, {"list", {Kind::List, 0}},
+            {"bar-name", {Kind::BarName, 1}},           {"unbar-name", {Kind::UnbarName, 1}},
+            {"bar-address", {Kind::BarAddress, 1}},     {"unbar-address", {Kind::UnbarAddress, 1}},
+        };
+        if (words.empty()) return fail("admin: a command is missing (see --help)");
+        const auto known = commands.find(words[0]);
+        if (known == commands.end()) return fail(joined("admin: unknown command ", words[0]));
+        const auto [kind, count] = known->second;
+        if (words.size() != count + 1) {
+            std::string text = "admin ";
+            text += words[0];
+            text += count == 0   ? " takes nothing more"
+                    : count == 1 ? ": one argument"
+                                 : ": NAME LEVEL";
+            return fail(std::move(text));
+        }
+        AdminCommand command;
+        command.kind = kind;
+        if (kind == Kind::BarAddress || kind == Kind::UnbarAddress) {
+            const auto address = barrableAddress(words[1]);
+            if (!address) return fail(joined("admin: not an IPv4 address A.B.C.D: ", words[1]));
+            command.address = *address;
+        } else if (count > 0) {
+            command.name = wideToBig5(utf8ToWide(words[1]));
+            // An account name: 2 to 10 bytes of code page 950, neither "sys" nor "NA".
+            if (command.name.size() > 10 || !accountNameFromField(padRight(command.name, 10)))
+                return fail(joined("admin: not an account name: ", words[1]));
+        }
+        if (kind == Kind::SetPrivilege) {
+            const auto level = number<int>(words[2], 0, 13);
+            if (!level) return fail("admin set-privilege: LEVEL 0 to 13");
+            command.privilege = *level;
+        }
+        result.admin = std::move(command);
+        return true;
+    }
+
     bool finish() {
         ServerConfig& c = result.config;
+        if (result.admin) {
+            if (!haveData && c.database.empty()) return fail("admin: --data DIR is required");
+            return true;
+        }
         if (!haveData) return fail("--data DIR is required");
         if (!havePort) return fail("--community-port N is required");
         const std::size_t count = gamePorts ? gamePorts->size() : 0;
@@ -260,6 +313,13 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> ar
             parser.result.help = true;
             return parser.result;
         }
+        if (option == "admin") {
+            if (!parser.applyAdmin(args.subspan(i + 1))) {
+                error = parser.error;
+                return std::nullopt;
+            }
+            break;
+        }
         std::optional<std::string_view> value;
         if (const std::size_t eq = option.find('='); eq != std::string_view::npos) {
             value = option.substr(eq + 1);
@@ -295,6 +355,7 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> ar
 
 std::string usageText() {
     return R"(Usage: veld-server --data DIR --community-port N [--game-ports N[,N...]] [options]
+       veld-server --data DIR admin COMMAND...
 
 Runs the community server and the game servers in the foreground until SIGINT or SIGTERM.
 Prints one line per listening socket once it listens. Port 0 takes an ephemeral port; the
@@ -359,6 +420,19 @@ printed line shows the real one.
   --help                      this text
 
 Options also take the form --option=value. Texts are UTF-8.
+
+Operators' commands work on the store of --data DIR (or --database) and exit; the servers
+need not be stopped (SQLite lets both write). A change reaches an account at its next login:
+  admin list                      every account with its privilege, class and bars, then
+                                  the barred names and addresses
+  admin set-privilege NAME LEVEL  the account's privilege, 0-13: 13 is the chief
+                                  administrator, 10-12 moderators, 9 ordinary members
+  admin bar-name NAME             refuse logins of NAME (whatever the case of its letters)
+  admin unbar-name NAME           lift that bar
+  admin bar-address A.B.C.D       refuse logins from that IPv4 address
+  admin unbar-address A.B.C.D     lift that bar
+They exit with 0 when done, 1 when nothing was done (no such account, no such bar, a store
+that cannot be opened), 2 for a command line that cannot be used.
 )";
 }
 

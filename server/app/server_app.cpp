@@ -64,14 +64,6 @@ std::string announcedAddress(const ServerConfig& config) {
     return config.listenAddress;
 }
 
-// The store --database names; without it, the SQLite file veld.db in the data folder.
-std::string databaseLocation(const ServerConfig& config) {
-    if (!config.database.empty()) return config.database;
-    std::string location = "sqlite:";
-    location += (config.dataDir / "veld.db").string();
-    return location;
-}
-
 bool applyGrants(Storage& storage, const std::vector<Grant>& grants, std::string& error) {
     for (const Grant& grant : grants) {
         auto account = storage.findAccount(grant.name);
@@ -152,6 +144,13 @@ void giveMemoryBack(Scheduler& scheduler) {
 }
 
 }  // namespace
+
+std::string databaseLocation(const ServerConfig& config) {
+    if (!config.database.empty()) return config.database;
+    std::string location = "sqlite:";
+    location += (config.dataDir / "veld.db").string();
+    return location;
+}
 
 struct ServerApp::Impl {
     std::unique_ptr<Storage> storage;
@@ -236,7 +235,8 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
     Impl& in = *app->impl_;
     const std::string announce = announcedAddress(config);
     CommunityConfig community{
-        config.community, config.session, config.passwords, config.throttle, {}};
+        config.community,  config.session, config.passwords, config.throttle, {},
+        config.requestStop};
     std::vector<std::string> gameEndpoints;
     for (const GameServerSettings& settings : config.gameServers) {
         Unit& unit = in.units.emplace_back(in.workers, in.storageThread);

@@ -13,6 +13,9 @@
 
 namespace veld::server {
 
+// The store --database names; without it, the SQLite file veld.db in the data folder.
+std::string databaseLocation(const ServerConfig& config);
+
 class ServerApp {
   public:
     // Opens the store, applies the grants, binds every listener and starts the threads.

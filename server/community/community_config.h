@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "server/core/frame_session.h"
 
 namespace veld::server {
-
 
 enum class Registration {
     Off,        // unknown names are refused
@@ -53,6 +53,10 @@ struct CommunityConfig {
     PasswordLimits passwords = PasswordLimits::interactive();
     ThrottlePolicy throttle;
     std::vector<GameServerEntry> gameServers;
+    // Stops the whole server, as SIGTERM does, when the chief administrator asks for it ("UD"
+    // with the stop code); called on the community server's thread, so it must only start the
+    // stop. Empty: the request is logged and nothing else happens.
+    std::function<void()> requestStop;
 };
 
 }  // namespace veld::server

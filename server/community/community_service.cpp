@@ -28,9 +28,10 @@ CommunityService::CommunityService(Storage& storage, LoginRegistry& registry, Sc
     : scheduler_(scheduler),
       config_(std::move(config)),
       store_(storage, scheduler),
-      logins_(table_, store_, storage.accountNames(), registry, scheduler, config_),
+      logins_(table_, store_, storage.accountNames(), registry, scheduler, config_, adminGate_),
       nameLists_(table_, store_),
-      introductions_(table_, store_) {}
+      introductions_(table_, store_),
+      administration_(table_, store_, adminGate_, config_.requestStop) {}
 
 std::shared_ptr<ConnectionHandler> CommunityService::open(std::shared_ptr<ClientLink> link) {
     auto session = std::make_shared<CommunitySession>(*this, std::move(link));

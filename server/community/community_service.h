@@ -1,15 +1,16 @@
 // The community server: the connections of its clients and the subsystems that serve them.
 // Each subsystem registers the codes it handles and owns its state: logins and password
 // changes (with the hashing, the throttle and the allowances that protect them), the friend
-// and blocked lists, and the players' introductions. CommunityService only puts them together and
-// hands each connection's frames to the table. The subsystems reach the store through one
-// StorageQueue, never from the server's thread.
+// and blocked lists, the players' introductions, and the chief administrator's requests.
+// CommunityService only puts them together and hands each connection's frames to the table. The
+// subsystems reach the store through one StorageQueue, never from the server's thread.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
 #include "server/auth/login_registry.h"
+#include "server/community/administration.h"
 #include "server/community/community_config.h"
 #include "server/community/community_session.h"
 #include "server/community/introductions.h"
@@ -32,6 +33,8 @@ class CommunityService final : public Service {
 
     Scheduler& scheduler() { return scheduler_; }
     const SessionLimits& sessionLimits() const { return config_.session; }
+    // Administrators' requests refused so far (logged each).
+    std::uint64_t refusedRequests() const { return adminGate_.refusals(); }
 
     // From CommunitySession: one frame, and the end of the connection.
     DispatchOutcome dispatch(CommunitySession& session, std::string_view frame);
@@ -42,9 +45,11 @@ class CommunityService final : public Service {
     CommunityConfig config_;
     StorageQueue store_;
     DispatchTable<CommunitySession> table_;
+    AdminGate adminGate_;
     Logins logins_;
     NameLists nameLists_;
     Introductions introductions_;
+    Administration administration_;
 };
 
 }  // namespace veld::server

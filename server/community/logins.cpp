@@ -4,13 +4,16 @@
 //   "0" + class letter  accepted ("PX" 6 = the account class), followed by "CM"
 //   "1"  the account is logged in already
 //   "2"  wrong password, or no such account while registration is off
-//   "3"  a name or password that cannot be used, or another protocol version
+//   "3"  a name or password that cannot be used, or another protocol version; a barred name,
+//        a login from a barred address, or an account expelled for some days ("PC7")
 //   "4"  no game server to join, or too many password checks waiting (try later)
 //   "7"  maintenance: only chief administrators get in
 //   "C"  temporary accounts are closed
 // The account is read from the store, and the password checked, off the event loop, after the
 // throttle's wait; frames that arrive meanwhile are held so that "PX" and "CM" come before any
-// other reply.
+// other reply. Bars on the name and the address are read from the store at each login, so that
+// the operators' shell may change them while the server runs; an expulsion is told only to the
+// one who knows the password.
 #include "server/community/logins.h"
 
 #include <sodium.h>
@@ -18,12 +21,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "protocol/codepage.h"
 #include "protocol/frame_fields.h"
 #include "protocol/wire.h"
 #include "server/auth/account_names.h"
 #include "server/community/server_list.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
+#include "server/core/wall_clock.h"
+#include "wire/messages/admin.h"
 #include "wire/messages/join.h"
 
 namespace veld::server {
@@ -33,6 +39,8 @@ struct Logins::Attempt {
     std::string password;
     std::uint32_t languageId = 0;
     std::optional<Account> account;
+    // The end of the account's expulsion, seconds since 1970 (0: none).
+    std::int64_t expelledUntil = 0;
     // Set off the event loop.
     bool verified = false;
     std::string newHash;
@@ -67,12 +75,13 @@ void refuseBusy(CommunitySession& session) {
 
 Logins::Logins(DispatchTable<CommunitySession>& table, StorageQueue& store,
                const std::vector<std::string>& accountNames, LoginRegistry& registry,
-               Scheduler& scheduler, const CommunityConfig& config)
+               Scheduler& scheduler, const CommunityConfig& config, AdminGate& adminGate)
     : store_(store),
       registry_(registry),
       scheduler_(scheduler),
       policy_(config.policy),
       hasGameServers_(!config.gameServers.empty()),
+      adminGate_(adminGate),
       hasher_(config.passwords),
       throttle_(config.throttle),
       registrationsByAddress_(policy_.registrationsPerAddressPerHour / 3600.0,
@@ -141,7 +150,10 @@ void Logins::finishKnown(CommunitySession& session, const std::shared_ptr<Attemp
         refusal = policy_.maintenance ? '7' : '2';
     } else {
         throttle_.succeeded(account.name, session.address());
-        if (policy_.maintenance && account.privilege < kChiefPrivilege)
+        if (attempt->expelledUntil > unixSecondsNow()) {
+            logEvent("login refused: expelled", session.address(), account.name);
+            refusal = '3';
+        } else if (policy_.maintenance && account.privilege < kChiefPrivilege)
             refusal = '7';
         else if (policy_.temporaryClosed && isTemporaryClass(account.accountClass))
             refusal = 'C';
@@ -204,13 +216,19 @@ void Logins::checkPassword(const std::weak_ptr<CommunitySession>& weak,
                            const std::shared_ptr<Attempt>& attempt) {
     const auto session = weak.lock();
     if (!session || !session->isOpen()) return;
-    store_.call([name = attempt->name](Storage& storage) { return storage.findAccount(name); },
-                [this, weak, attempt](std::optional<Account> account) {
-                    const auto s = weak.lock();
-                    if (!s || !s->isOpen()) return;
-                    attempt->account = std::move(account);
-                    hashAndAnswer(*s, attempt);
-                });
+    store_.call(
+        [name = attempt->name](Storage& storage) {
+            auto account = storage.findAccount(name);
+            const std::int64_t until = account ? storage.barredUntil(account->id) : 0;
+            return std::pair{std::move(account), until};
+        },
+        [this, weak, attempt](std::pair<std::optional<Account>, std::int64_t> found) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            attempt->account = std::move(found.first);
+            attempt->expelledUntil = found.second;
+            hashAndAnswer(*s, attempt);
+        });
 }
 
 // Decides what has to be hashed, hashes it off the loop, then answers on the loop.
@@ -282,11 +300,27 @@ void Logins::onLogin(CommunitySession& session, std::string_view frame) {
     // The client's build (the last field) is not read.
 
     session.holdFrames();
-    store_.call([name = *name](Storage& storage) { return storage.findAccount(name).has_value(); },
-                [this, weak = session.weak(), attempt](bool known) {
-                    const auto s = weak.lock();
-                    if (s && s->isOpen()) admit(*s, attempt, known);
-                });
+    struct Found {
+        bool known = false;
+        bool barred = false;
+    };
+    store_.call(
+        [name = *name, address = session.address()](Storage& storage) {
+            return Found{storage.findAccount(name).has_value(),
+                         storage.isNameBarred(name) || storage.isAddressBarred(address)};
+        },
+        [this, weak = session.weak(), attempt](Found found) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            if (found.barred) {
+                // Refused before any password is checked: the bar is on the name or the
+                // address, whoever asks.
+                logEvent("login refused: barred", s->address(), attempt->name);
+                reply(*s, '3');
+                return s->releaseFrames();
+            }
+            admit(*s, attempt, found.known);
+        });
 }
 
 // The throttle takes the attempt against the account (when it exists) and the address.
@@ -303,15 +337,19 @@ void Logins::admit(CommunitySession& session, const std::shared_ptr<Attempt>& at
                      [this, weak = session.weak(), attempt] { checkPassword(weak, attempt); });
 }
 
-// "US" + name10 + new password10: a new password for the logged-in account. A name other than
-// the connection's own, an unusable password, a change beyond the account's hourly allowance
-// or one while too many hashes wait is dropped without a reply. The reply repeats the
-// request's fields once the new hash is stored.
+// "US" + name10 + new password10: a new password for the logged-in account. An unusable
+// password, a change beyond the account's hourly allowance or one while too many hashes wait is
+// dropped without a reply. The reply repeats the request's fields once the new hash is stored.
+// A name other than the connection's own is the chief administrator's (changeOtherPassword).
 void Logins::onChangePassword(CommunitySession& session, std::string_view frame) {
     const Account& account = *session.account();
     // The table admits no frame shorter than the layout.
     const auto change = *wire::PasswordChange::tryDecode(frameRest(frame, 3));
-    if (trimSpaces(change.name) != account.name) return;
+    if (const std::string_view named = trimSpaces(change.name); named != account.name) {
+        if (!adminGate_.admits(session, "US")) return;
+        return changeOtherPassword(session, std::string(named),
+                                   std::string(passwordFromField(change.password)));
+    }
     auto password = std::make_shared<std::string>(passwordFromField(change.password));
     if (!isAcceptablePassword(*password)) return;
     if (!passwordChanges_.tryTake(account.name, scheduler_.now()))
@@ -338,6 +376,60 @@ void Logins::onChangePassword(CommunitySession& session, std::string_view frame)
                 });
         });
     if (!queued) session.releaseFrames();
+}
+
+// The administrator's client takes the password of a "US" reply for its own user's (and may save
+// it), so he is answered with "UQ", which it only shows: the name and whether it was done.
+void Logins::changeOtherPassword(CommunitySession& session, std::string name,
+                                 std::string password) {
+    const auto answer = [](CommunitySession& s, std::string_view name, const char16_t* what) {
+        std::string text(name);
+        text += wideToBig5(what);
+        s.send(wire::CodeText{"UQ", text}.encode());
+    };
+    if (!isAcceptablePassword(password)) {
+        sodium_memzero(password.data(), password.size());
+        return answer(session, name, u": 密碼至少2個字最多10個字");
+    }
+    if (!passwordChanges_.tryTake(session.account()->name, scheduler_.now()))
+        return logEvent("password change limited", session.address());
+    logEvent("password set by an administrator", session.address(), name);
+
+    auto secret = std::make_shared<std::string>(password);
+    sodium_memzero(password.data(), password.size());
+    session.holdFrames();
+    store_.call(
+        [name](Storage& storage) { return storage.findAccount(name); },
+        [this, weak = session.weak(), name, secret, answer](std::optional<Account> account) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            if (!account) {
+                answer(*s, name, u": 查無帳號");
+                return s->releaseFrames();
+            }
+            auto hash = std::make_shared<std::string>();
+            const bool queued = offloadHash(
+                [this, secret, hash] {
+                    *hash = hasher_.hash(*secret);
+                    sodium_memzero(secret->data(), secret->size());
+                },
+                [this, weak, id = account->id, name, hash, answer] {
+                    store_.call(
+                        [id, hash](Storage& storage) {
+                            return !hash->empty() && storage.setPasswordHash(id, *hash);
+                        },
+                        [weak, name, answer](bool stored) {
+                            const auto s = weak.lock();
+                            if (!s || !s->isOpen()) return;
+                            answer(*s, name, stored ? u": 密碼已修改!" : u": 密碼未能修改");
+                            s->releaseFrames();
+                        });
+                });
+            if (!queued) {
+                answer(*s, name, u": 密碼未能修改");
+                s->releaseFrames();
+            }
+        });
 }
 
 }  // namespace veld::server

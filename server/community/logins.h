@@ -1,7 +1,8 @@
 // Logins ("UG") and password changes ("US") on the community server, with everything that keeps
 // them safe under attack: the password hashing off the event loop and the bound on hashes
 // waiting for it, the login throttle, the registration allowances, the password-change
-// allowance, and the names taken regardless of case.
+// allowance, the names taken regardless of case, and the bars on names, addresses and
+// expelled accounts.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "server/auth/login_registry.h"
 #include "server/auth/login_throttle.h"
 #include "server/auth/passwords.h"
+#include "server/community/administration.h"
 #include "server/community/community_config.h"
 #include "server/community/community_session.h"
 #include "server/core/dispatch_table.h"
@@ -26,11 +28,12 @@ namespace veld::server {
 
 class Logins {
   public:
-    // Registers "UG" and "US". The game-server list must be encodable (buildServerList); the
-    // caller checks it first. `accountNames` are the names of every stored account.
+    // Registers "UG" and "US"; a "US" naming another account must pass `adminGate`. The
+    // game-server list must be encodable (buildServerList); the caller checks it first.
+    // `accountNames` are the names of every stored account.
     Logins(DispatchTable<CommunitySession>& table, StorageQueue& store,
            const std::vector<std::string>& accountNames, LoginRegistry& registry,
-           Scheduler& scheduler, const CommunityConfig& config);
+           Scheduler& scheduler, const CommunityConfig& config, AdminGate& adminGate);
 
     // The session ended: its login, if it had one, is over.
     void end(const CommunitySession& session);
@@ -49,6 +52,8 @@ class Logins {
     void finishNew(CommunitySession& session, const std::shared_ptr<Attempt>& attempt);
     void accept(CommunitySession& session, Account account);
     void onChangePassword(CommunitySession& session, std::string_view frame);
+    // The chief administrator sets another account's password; he is answered with "UQ".
+    void changeOtherPassword(CommunitySession& session, std::string name, std::string password);
 
     // Runs a password check or hash off the event loop, then `done` on it; false, running
     // neither, when maxPendingHashes are waiting already (maxPendingRegistrations for the hash
@@ -65,6 +70,7 @@ class Logins {
     Scheduler& scheduler_;
     const CommunityPolicy& policy_;
     bool hasGameServers_;
+    AdminGate& adminGate_;
     PasswordHasher hasher_;
     LoginThrottle throttle_;
     // The "CM" message announcing the game servers.

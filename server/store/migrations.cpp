@@ -188,8 +188,23 @@ UPDATE counters SET next_value = MAX(next_value, (SELECT MAX(id) + 1 FROM topics
     WHERE name = 'topic';
 )sql";
 
-constexpr std::array<std::string_view, 6> kMigrations{kVersion1, kVersion2, kVersion3,
-                                                      kVersion4, kVersion5, kVersion6};
+// Version 7 (bars): logins refused by name or by address. A barred name is kept under its key
+// (its ASCII letters in lower case, as account names are compared for uniqueness), so that
+// barring "Bob" bars "bob" too, beside the name as it was given; an address is dotted IPv4 text.
+constexpr std::string_view kVersion7Bars = R"sql(
+CREATE TABLE barred_names (
+    name_key  BLOB    PRIMARY KEY,
+    name      BLOB    NOT NULL,
+    barred_at INTEGER NOT NULL
+);
+CREATE TABLE barred_addresses (
+    address   TEXT    PRIMARY KEY,
+    barred_at INTEGER NOT NULL
+);
+)sql";
+
+constexpr std::array<std::string_view, 7> kMigrations{kVersion1, kVersion2, kVersion3,    kVersion4,
+                                                      kVersion5, kVersion6, kVersion7Bars};
 
 }  // namespace
 

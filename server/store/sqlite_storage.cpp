@@ -10,6 +10,7 @@
 
 #include "protocol/rank_code.h"
 #include "protocol/wire.h"
+#include "server/auth/account_names.h"
 #include "server/core/wall_clock.h"
 #include "server/store/migrations.h"
 
@@ -472,6 +473,83 @@ bool SqliteStorage::setBarredUntil(std::int64_t accountId, std::int64_t secondsS
     if (s.run()) return true;
     logError(db_, "set expulsion");
     return false;
+}
+
+// Bars on logins, by name and by address.
+
+bool SqliteStorage::barName(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "INSERT INTO barred_names (name_key, name, barred_at) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (name_key) DO NOTHING");
+    s.bindBlob(1, nameKey(name)).bindBlob(2, name).bind(3, unixSecondsNow());
+    if (s.step() == SQLITE_DONE) return true;
+    logError(db_, "bar name");
+    return false;
+}
+
+bool SqliteStorage::unbarName(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "DELETE FROM barred_names WHERE name_key = ?1");
+    s.bindBlob(1, nameKey(name));
+    return s.run();
+}
+
+bool SqliteStorage::isNameBarred(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT 1 FROM barred_names WHERE name_key = ?1");
+    s.bindBlob(1, nameKey(name));
+    return s.step() == SQLITE_ROW;
+}
+
+std::vector<std::string> SqliteStorage::barredNames() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT name FROM barred_names ORDER BY name");
+    std::vector<std::string> names;
+    while (s.step() == SQLITE_ROW) names.push_back(s.bytes(0));
+    return names;
+}
+
+bool SqliteStorage::barAddress(std::string_view address) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "INSERT INTO barred_addresses (address, barred_at) VALUES (?1, ?2) "
+                "ON CONFLICT (address) DO NOTHING");
+    s.bindText(1, address).bind(2, unixSecondsNow());
+    if (s.step() == SQLITE_DONE) return true;
+    logError(db_, "bar address");
+    return false;
+}
+
+bool SqliteStorage::unbarAddress(std::string_view address) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "DELETE FROM barred_addresses WHERE address = ?1");
+    s.bindText(1, address);
+    return s.run();
+}
+
+bool SqliteStorage::isAddressBarred(std::string_view address) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT 1 FROM barred_addresses WHERE address = ?1");
+    s.bindText(1, address);
+    return s.step() == SQLITE_ROW;
+}
+
+std::vector<std::string> SqliteStorage::barredAddresses() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT address FROM barred_addresses ORDER BY address");
+    std::vector<std::string> addresses;
+    while (s.step() == SQLITE_ROW) addresses.push_back(s.bytes(0));
+    return addresses;
+}
+
+bool SqliteStorage::checkpoint() {
+    std::lock_guard lock(mutex_);
+    flushViews();
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) logError(db_, "checkpoint");
+    return rc == SQLITE_OK && unsavedViews_.empty();
 }
 
 std::string SqliteStorage::introduction(std::int64_t accountId) {

@@ -42,6 +42,15 @@ class SqliteStorage final : public Storage {
                                                std::uint32_t bits) override;
     std::int64_t barredUntil(std::int64_t accountId) override;
     bool setBarredUntil(std::int64_t accountId, std::int64_t secondsSince1970) override;
+    bool barName(std::string_view name) override;
+    bool unbarName(std::string_view name) override;
+    bool isNameBarred(std::string_view name) override;
+    std::vector<std::string> barredNames() override;
+    bool barAddress(std::string_view address) override;
+    bool unbarAddress(std::string_view address) override;
+    bool isAddressBarred(std::string_view address) override;
+    std::vector<std::string> barredAddresses() override;
+    bool checkpoint() override;
     std::string introduction(std::int64_t accountId) override;
     bool setIntroduction(std::int64_t accountId, std::string_view units) override;
     std::string nameList(std::int64_t accountId, NameList which) override;

@@ -271,6 +271,22 @@ class Storage {
     // The end of an expulsion, seconds since 1970; 0 (or any time past) when not barred.
     virtual std::int64_t barredUntil(std::int64_t accountId) = 0;
     virtual bool setBarredUntil(std::int64_t accountId, std::int64_t secondsSince1970) = 0;
+    // Bars on logins. A name is barred whatever the case of its ASCII letters (as account names
+    // are told apart); an address is dotted IPv4 text, as connections show it. Barring what is
+    // barred already changes nothing and is no failure: bar* return false only when the write
+    // failed, unbar* also when there was no such bar.
+    virtual bool barName(std::string_view name) = 0;
+    virtual bool unbarName(std::string_view name) = 0;
+    virtual bool isNameBarred(std::string_view name) = 0;
+    // The barred names as they were given, sorted.
+    virtual std::vector<std::string> barredNames() = 0;
+    virtual bool barAddress(std::string_view address) = 0;
+    virtual bool unbarAddress(std::string_view address) = 0;
+    virtual bool isAddressBarred(std::string_view address) = 0;
+    virtual std::vector<std::string> barredAddresses() = 0;
+    // Writes out what the store holds back in memory and folds its journal into the database
+    // file, so that a copy of the file alone is whole; false when that failed.
+    virtual bool checkpoint() = 0;
     // The self-introduction as the client sent it (two-byte units, high byte first); empty
     // when none was stored.
     virtual std::string introduction(std::int64_t accountId) = 0;

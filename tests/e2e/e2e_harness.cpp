@@ -1,5 +1,12 @@
 #include "e2e/e2e_harness.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "protocol/codepage.h"
 #include "protocol/frame_fields.h"
 #include "protocol/text_table.h"
@@ -141,6 +148,54 @@ bool EndToEnd::setPrivilege(server::Storage& storage, const char* name, int priv
     if (!account) return false;
     account->privilege = privilege;
     return storage.updateAccount(*account);
+}
+
+std::pair<int, std::string> EndToEnd::runAdmin(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{VELD_SERVER_PROGRAM, "--data", dataFolder().string(), "admin"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    // Everything the child needs is made before the fork.
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {-1, ""};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::dup2(pipeEnds[1], STDERR_FILENO);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    if (pid < 0) {
+        ::close(pipeEnds[0]);
+        return {-1, ""};
+    }
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd wait{pipeEnds[0], POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&wait, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 }  // namespace veld::e2e

@@ -126,6 +126,10 @@ class EndToEnd : public ::testing::Test {
     std::unique_ptr<server::Storage> openStore();
     // Gives the stored account this privilege; false when there is no such account.
     static bool setPrivilege(server::Storage& storage, const char* name, int privilege);
+    // Runs the operators' shell, "veld-server --data DIR admin ARGUMENTS...", on the server's
+    // data folder and waits for it: its exit code (-1 when it could not run or did not end)
+    // and what it printed.
+    std::pair<int, std::string> runAdmin(const std::vector<std::string>& arguments);
 
     bool waitFor(const std::function<bool()>& done) { return loop_.runUntil(done, kWait); }
     // Logs the player in and joins the game server.

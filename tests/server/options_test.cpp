@@ -137,5 +137,67 @@ TEST(CommandLine, WithoutADatabaseOptionTheStoreIsInTheDataFolder) {
     EXPECT_NE(usageText().find("--database"), std::string::npos);
 }
 
+TEST(CommandLine, ReadsTheOperatorsCommands) {
+    using Kind = AdminCommand::Kind;
+    struct Case {
+        std::vector<std::string_view> args;
+        AdminCommand expected;
+    };
+    const std::vector<Case> cases{
+        {{"--data", "d", "admin", "set-privilege", "圍棋", "13"},
+         {Kind::SetPrivilege, wideToBig5(u"圍棋"), 13, ""}},
+        {{"--data=d", "admin", "list"}, {Kind::List, "", 0, ""}},
+        {{"--data", "d", "admin", "bar-name", "Bob"}, {Kind::BarName, "Bob", 0, ""}},
+        {{"--data", "d", "admin", "unbar-name", "bob"}, {Kind::UnbarName, "bob", 0, ""}},
+        // The address as connections show it, whatever zeros it was typed with.
+        {{"--data", "d", "admin", "bar-address", "192.000.02.7"},
+         {Kind::BarAddress, "", 0, "192.0.2.7"}},
+        {{"--database", "sqlite:/srv/v.db", "admin", "unbar-address", "10.0.0.1"},
+         {Kind::UnbarAddress, "", 0, "10.0.0.1"}},
+        // The servers' options may stay on the line; the ports are not needed.
+        {{"--data", "d", "--community-port", "1", "admin", "list"}, {Kind::List, "", 0, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args.back()));
+        std::string error;
+        const auto cl = parse(c.args, error);
+        ASSERT_TRUE(cl) << error;
+        ASSERT_TRUE(cl->admin);
+        EXPECT_EQ(*cl->admin, c.expected);
+    }
+    std::string error;
+    const auto servers = parse({"--data", "d", "--community-port", "1"}, error);
+    ASSERT_TRUE(servers);
+    EXPECT_FALSE(servers->admin);
+    for (const char* command :
+         {"set-privilege", "list", "bar-name", "unbar-name", "bar-address", "unbar-address"})
+        EXPECT_NE(usageText().find(command), std::string::npos) << command;
+}
+
+TEST(CommandLine, RefusesOperatorsCommandsThatCannotBeUsed) {
+    const std::vector<std::vector<std::string_view>> bad{
+        {"admin", "list"},
+        {"--data", "d", "admin"},
+        {"--data", "d", "admin", "promote", "bob"},
+        {"--data", "d", "admin", "list", "everything"},
+        {"--data", "d", "admin", "set-privilege", "bob"},
+        {"--data", "d", "admin", "set-privilege", "bob", "14"},
+        {"--data", "d", "admin", "set-privilege", "bob", "-1"},
+        {"--data", "d", "admin", "set-privilege", "bob", "13", "now"},
+        {"--data", "d", "admin", "bar-name", "b"},
+        {"--data", "d", "admin", "bar-name", "sys"},
+        {"--data", "d", "admin", "bar-name", "elevenchars"},
+        {"--data", "d", "admin", "bar-name"},
+        {"--data", "d", "admin", "bar-address", "10.0.0"},
+        {"--data", "d", "admin", "bar-address", "10.0.0.256"},
+        {"--data", "d", "admin", "unbar-address", "::1"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, error)) << args.back();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 }  // namespace
 }  // namespace veld::server

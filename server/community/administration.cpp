@@ -1,0 +1,172 @@
+// The chief administrator's requests on the community server. None is answered but "UQ":
+//   "UQ" + name     "UQ" + one code-page-950 line: the account, its registration and last
+//                   login, privilege, class and bars; or that there is no such account
+//   "BI" + A.B.C.D  logins from that address are refused from now on
+//   "BN" + name10   logins of that name (whatever the case of its letters) are refused
+//   "UD"            the store writes out what it holds back and folds its journal in
+//   "UD" + code     with the stop code: the whole server stops as on SIGTERM
+//   "UDshow", "UDhide"  logged only: the server has no window to show
+#include "server/community/administration.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "protocol/codepage.h"
+#include "protocol/frame_fields.h"
+#include "protocol/wire.h"
+#include "server/auth/account_names.h"
+#include "server/core/privileges.h"
+#include "server/core/server_log.h"
+#include "server/core/wall_clock.h"
+#include "wire/messages/admin.h"
+
+namespace veld::server {
+
+namespace {
+
+// What the chief administrator's client sends, after a confirmation, to stop the community
+// server.
+constexpr std::string_view kStopCode = "kem3185qza";
+// Account names have at most 10 bytes; a longer text names no account.
+constexpr std::size_t kMaxNameBytes = 10;
+
+}  // namespace
+
+bool AdminGate::admits(const CommunitySession& session, std::string_view code) {
+    if (session.account() && session.account()->privilege >= kChiefPrivilege) return true;
+    ++refusals_;
+    logEvent("privileged message refused", session.address(), code);
+    return false;
+}
+
+Administration::Administration(DispatchTable<CommunitySession>& table, StorageQueue& store,
+                               AdminGate& gate, std::function<void()> requestStop)
+    : store_(store), gate_(gate), requestStop_(std::move(requestStop)) {
+    table.add("UQ", Binding::Bound, 4,
+              [this](CommunitySession& s, std::string_view f) { onQuery(s, f); });
+    table.add("BI", Binding::Bound, 4,
+              [this](CommunitySession& s, std::string_view f) { onBarAddress(s, f); });
+    table.add("BN", Binding::Bound, 4 + kMaxNameBytes,
+              [this](CommunitySession& s, std::string_view f) { onBarName(s, f); });
+    table.add("UD", Binding::Bound, 4,
+              [this](CommunitySession& s, std::string_view f) { onDatabase(s, f); });
+}
+
+void Administration::onQuery(CommunitySession& session, std::string_view frame) {
+    if (!gate_.admits(session, "UQ")) return;
+    // The client sends the name as typed: its width is its own.
+    const std::string name(trimSpaces(frameRest(frame, 5)));
+    if (name.empty() || name.size() > kMaxNameBytes) {
+        session.send(wire::CodeText{
+            "UQ", accountFactsLine(std::nullopt, name.substr(0, kMaxNameBytes), unixSecondsNow())}
+                         .encode());
+        return;
+    }
+    // Later frames wait for the answer.
+    session.holdFrames();
+    store_.call(
+        [name](Storage& storage) { return readAccountFacts(storage, name); },
+        [weak = session.weak(), name](const std::optional<AccountFacts>& facts) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            s->send(wire::CodeText{"UQ", accountFactsLine(facts, name, unixSecondsNow())}.encode());
+            s->releaseFrames();
+        });
+}
+
+void Administration::onBarAddress(CommunitySession& session, std::string_view frame) {
+    if (!gate_.admits(session, "BI")) return;
+    const auto address = barrableAddress(frameRest(frame, 5));
+    if (!address) return logEvent("bar refused: not an IPv4 address", session.address());
+    logEvent("address barred", session.address(), *address);
+    store_.write([address = *address](Storage& storage) { return storage.barAddress(address); });
+}
+
+void Administration::onBarName(CommunitySession& session, std::string_view frame) {
+    if (!gate_.admits(session, "BN")) return;
+    const auto name = accountNameFromField(frameField(frame, 5, kMaxNameBytes));
+    if (!name) return logEvent("bar refused: not a name", session.address());
+    logEvent("name barred", session.address(), *name);
+    store_.write([name = *name](Storage& storage) { return storage.barName(name); });
+}
+
+void Administration::onDatabase(CommunitySession& session, std::string_view frame) {
+    if (!gate_.admits(session, "UD")) return;
+    const std::string_view request = frameRest(frame, 5);
+    if (request.empty()) {
+        store_.call([](Storage& storage) { return storage.checkpoint(); },
+                    [address = session.address()](bool done) {
+                        logEvent(done ? "store checkpoint" : "store checkpoint failed", address);
+                    });
+    } else if (request == kStopCode) {
+        logEvent("stop asked by an administrator", session.address());
+        if (requestStop_) requestStop_();
+    } else if (request == "show" || request == "hide") {
+        logEvent("process window request ignored", session.address(), request);
+    } else {
+        logEvent("unknown database request ignored", session.address());
+    }
+}
+
+std::optional<AccountFacts> readAccountFacts(Storage& storage, std::string_view name) {
+    auto account = storage.findAccount(name);
+    if (!account) return std::nullopt;
+    AccountFacts facts;
+    if (const auto activity = storage.playerActivity(account->id)) {
+        facts.registeredAt = activity->registeredAt;
+        facts.lastLoginAt = activity->lastLoginAt;
+    }
+    facts.expelledUntil = storage.barredUntil(account->id);
+    facts.nameBarred = storage.isNameBarred(account->name);
+    // The hash is nobody's business outside the store.
+    account->passwordHash.clear();
+    facts.account = std::move(*account);
+    return facts;
+}
+
+std::string accountFactsLine(const std::optional<AccountFacts>& facts, std::string_view name,
+                             std::int64_t now) {
+    std::string line;
+    if (!facts) {
+        line = wideToBig5(u"查無帳號: ");
+        line += name;
+        return line;
+    }
+    const AccountFacts& f = *facts;
+    line = wideToBig5(u"帳號 ");
+    line += f.account.name;
+    line += wideToBig5(u", 註冊 ");
+    line += utcMinuteText(f.registeredAt);
+    line += wideToBig5(u", 最後登入 ");
+    line += f.lastLoginAt > 0 ? utcMinuteText(f.lastLoginAt) : wideToBig5(u"從未");
+    line += wideToBig5(u", 等級 ");
+    line += std::to_string(f.account.privilege);
+    line += wideToBig5(u", 類別 ");
+    line += f.account.accountClass;
+    line += wideToBig5(f.nameBarred ? u", 禁名" : u", 未禁名");
+    if (f.expelledUntil > now) {
+        line += wideToBig5(u", 逐出至 ");
+        line += utcMinuteText(f.expelledUntil);
+    } else {
+        line += wideToBig5(u", 未逐出");
+    }
+    return line;
+}
+
+std::string utcMinuteText(std::int64_t secondsSince1970) {
+    const auto time = static_cast<std::time_t>(secondsSince1970);
+    std::tm utc{};
+    if (!gmtime_r(&time, &utc)) return "?";
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d UTC", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min);
+    return text;
+}
+
+std::optional<std::string> barrableAddress(std::string_view text) {
+    const auto bytes = tryAddressToBytes(trimSpaces(text));
+    if (!bytes) return std::nullopt;
+    return bytesToAddress(*bytes);
+}
+
+}  // namespace veld::server
