@@ -188,8 +188,24 @@ UPDATE counters SET next_value = MAX(next_value, (SELECT MAX(id) + 1 FROM topics
     WHERE name = 'topic';
 )sql";
 
-constexpr std::array<std::string_view, 6> kMigrations{kVersion1, kVersion2, kVersion3,
-                                                      kVersion4, kVersion5, kVersion6};
+// Version 7: numbers the servers keep by name (running totals of the system report, the lobby's
+// list colours) and the day's notes of rank assessments ('A') and promotions ('P').
+constexpr std::string_view kVersion7 = R"sql(
+CREATE TABLE server_values (
+    name  TEXT    PRIMARY KEY,
+    value INTEGER NOT NULL
+);
+CREATE TABLE daily_notes (
+    id   INTEGER PRIMARY KEY,
+    kind TEXT    NOT NULL,
+    at   INTEGER NOT NULL,
+    text BLOB    NOT NULL
+);
+CREATE INDEX daily_notes_kind ON daily_notes(kind, at);
+)sql";
+
+constexpr std::array<std::string_view, 7> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
+                                                      kVersion5, kVersion6, kVersion7};
 
 }  // namespace
 
