@@ -186,7 +186,14 @@ void PlayerChanges::onAssessment(GameSession& session, const wire::RankAssessmen
     if (!target) return;
     if (!mayAssess(*session.player(), *target->player(), assessment))
         return refused(session, "PC5");
-    storeRank(*target, assessment.rankCode, assessment.encode(), nullptr);
+    std::string note = session.player()->account.name;
+    note += " ";
+    note += target->player()->account.name;
+    note += " ";
+    note += rankCodeToText(static_cast<std::uint8_t>(target->player()->account.rankCode));
+    note += " -> ";
+    note += rankCodeToText(assessment.rankCode);
+    storeRank(*target, assessment.rankCode, assessment.encode(), nullptr, std::move(note));
 }
 
 // "PC7" + uid + W(days): the chief administrator bars a player's account for that many days
@@ -239,20 +246,26 @@ void PlayerChanges::onDisconnection(GameSession& session,
 }
 
 void PlayerChanges::storeRank(GameSession& target, std::uint8_t rankCode, std::string message,
-                              GameSession* holder) {
-    store_.call([id = target.player()->account.id,
-                 rankCode](Storage& storage) { return storage.setRank(id, rankCode, 0); },
-                [this, weak = std::weak_ptr(target.self()),
-                 holder = holder ? std::weak_ptr(holder->self()) : std::weak_ptr<GameSession>(),
-                 rankCode, message = std::move(message)](bool stored) {
-                    const auto s = weak.lock();
-                    if (stored && s && s->isOpen()) {
-                        s->player()->account.rankCode = rankCode;
-                        s->player()->account.promotionIndex = 0;
-                        roster_.sendToAll(message);
-                    }
-                    if (const auto h = holder.lock(); h && h->isOpen()) h->releaseFrames();
-                });
+                              GameSession* holder, std::string note) {
+    const bool assessed = !note.empty();
+    store_.call(
+        [id = target.player()->account.id, rankCode, note = std::move(note)](Storage& storage) {
+            if (!storage.setRank(id, rankCode, 0)) return false;
+            if (!note.empty()) storage.addDailyNote(kAssessmentNote, unixSecondsNow(), note);
+            return true;
+        },
+        [this, weak = std::weak_ptr(target.self()),
+         holder = holder ? std::weak_ptr(holder->self()) : std::weak_ptr<GameSession>(), rankCode,
+         message = std::move(message), assessed](bool stored) {
+            if (stored && assessed && statistics_) statistics_->count(Stat::Assessments);
+            const auto s = weak.lock();
+            if (stored && s && s->isOpen()) {
+                s->player()->account.rankCode = rankCode;
+                s->player()->account.promotionIndex = 0;
+                roster_.sendToAll(message);
+            }
+            if (const auto h = holder.lock(); h && h->isOpen()) h->releaseFrames();
+        });
 }
 
 void PlayerChanges::storePxCode(GameSession& target, std::uint32_t mask, std::uint32_t bits,

@@ -146,6 +146,7 @@ void Relay::onPeer(GameSession& session, std::string_view frame) {
     if (!addressee->offer(frame.substr(2))) return;
     if (sub == wire::GameProposal::kCode && peer.body().size() == wire::GameProposal::kBodyBytes)
         proposals_.remember(peer.sender, peer.addressee, peer.body());
+    if (sub == "UC" && statistics_) statistics_->count(Stat::Calls);
     if (sub == "PG" && gameSignal_) gameSignal_(session, *addressee, peer.content);
     // A player of the game let the asker in: the asker's client asks the server next.
     if (sub == wire::ObservePermission::kCode && peer.sender != self &&
