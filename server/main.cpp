@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "server/app/options.h"
 #include "server/app/server_app.h"
@@ -51,8 +53,11 @@ int main(int argc, char** argv) {
         std::printf("game server %zu listening on %s\n", i, endpoints[i].c_str());
     std::fflush(stdout);
 
+    // An administrator's stop arrives as the same signal, and exits with the status the app
+    // chose (kRestartExitStatus for a restart).
+    app->onStopRequest([] { ::kill(::getpid(), SIGTERM); });
     int signal = 0;
     sigwait(&stopSignals, &signal);
     app->stop();
-    return 0;
+    return app->exitStatus();
 }
