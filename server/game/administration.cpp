@@ -328,8 +328,12 @@ void Administration::onServer(GameSession& session, std::string_view message) {
         if (stop_) stop_(kind);
         return;
     }
-    // Every write is durable when it returns: there is nothing to bring up to date. No
+    // "XQ" alone: what the store keeps to write later (topic views) is written now. No
     // process window exists to show or hide.
+    if (what.empty()) {
+        store_.write([](Storage& storage) { storage.flush(); });
+        return logEvent("store brought up to date by an administrator", session.address());
+    }
     logEvent("server command taken, nothing to do", session.address(), what);
 }
 

@@ -18,7 +18,8 @@
 //                   to everybody when he is on line ("VV")
 //   "DG" + name10 + key4  the stored game deleted, with its judgement entry
 //   "XQ" + "kem3185qz" stops the server, "XQ" + "dorel5937qm" stops it for a restart (see
-//                   GameService::onStopRequest); "XQ" alone, "show", "hide" are logged only
+//                   GameService::onStopRequest); "XQ" alone writes the topic views kept for
+//                   later; "show", "hide" are logged only
 //   "TO" + name10   the contents of that account's mail box ("TA")
 //   "TX", "TL", "TS", "TW", "AG", "AF", "AP"  logged only
 // From moderators (privilege 10): "QE" the players' reports, "QA" the day's rank assessments,

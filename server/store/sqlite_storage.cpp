@@ -211,6 +211,11 @@ SqliteStorage::~SqliteStorage() {
     sqlite3_close(db_);
 }
 
+void SqliteStorage::flush() {
+    std::lock_guard lock(mutex_);
+    flushViews();
+}
+
 bool SqliteStorage::exec(const char* sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);

@@ -70,6 +70,7 @@ class SqliteStorage final : public Storage {
     bool deleteGameRecord(std::uint32_t key) override;
     bool addDailyNote(char kind, std::int64_t at, std::string_view text) override;
     std::vector<std::string> dailyNotes(char kind, std::int64_t since) override;
+    void flush() override;
     GamePage playerGames(std::int64_t accountId, std::size_t offset, std::size_t limit) override;
     std::vector<OpponentResults> opponentResults(std::int64_t accountId) override;
     std::vector<GameListing> gamesBetween(std::int64_t accountId, std::int64_t opponentId,

@@ -411,6 +411,8 @@ class Storage {
     virtual bool addDailyNote(char kind, std::int64_t at, std::string_view text) = 0;
     // The notes of that kind made at or after the time, oldest first.
     virtual std::vector<std::string> dailyNotes(char kind, std::int64_t since) = 0;
+    // Writes now what is kept to be written later (the views of topic nodes).
+    virtual void flush() {}
 };
 
 // A player's standing after a result that counts for him: a win adds to the wins and to the
