@@ -145,7 +145,7 @@ bool Administration::admit(GameSession& session, std::string_view frame) {
     if (!session.player() || frame.size() < 4) return true;
     const auto needed = requiredPrivilege(frame.substr(2));
     if (!needed || session.player()->account.privilege >= *needed) return true;
-    ++refusals_;
+    statistics_.refused();
     logEvent("privileged message refused", session.address(), frame.substr(2, 2));
     return false;
 }

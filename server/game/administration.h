@@ -59,10 +59,9 @@ class Administration {
                    StorageQueue& store, Statistics& statistics, Topics& topics,
                    PlayerChanges& playerChanges);
 
-    // The gate: true when the session may send the frame; otherwise it is logged and counted.
+    // The gate: true when the session may send the frame; otherwise it is logged and counted
+    // (Statistics::refusals).
     bool admit(GameSession& session, std::string_view frame);
-    // Commands the gate dropped since the server started.
-    std::uint64_t refusals() const { return refusals_; }
 
     // A player was welcomed: the list colours, when an administrator set them.
     void welcome(GameSession& session);
@@ -91,7 +90,6 @@ class Administration {
     Topics& topics_;
     PlayerChanges& playerChanges_;
     std::function<void(StopKind)> stop_;
-    std::uint64_t refusals_ = 0;
 };
 
 }  // namespace veld::server

@@ -44,6 +44,8 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
         });
     });
     relay_.countInto(statistics_);
+    broadcasts_.countInto(statistics_);
+    bulletins_.countInto(statistics_);
     matches_.countInto(statistics_);
     playerChanges_.countInto(statistics_);
     judgements_.countInto(statistics_);

@@ -58,7 +58,6 @@ class GameService final : public Service {
     Lobby& lobby() { return lobby_; }
     PlayerChanges& playerChanges() { return playerChanges_; }
     const Statistics& statistics() const { return statistics_; }
-    const Administration& administration() const { return admin_; }
     const Relay& relay() const { return relay_; }
     // Opens a new poll on this server's board: stored, then sent to every joined player.
     void openPoll(StoredPoll poll) { topics_.openPoll(std::move(poll)); }

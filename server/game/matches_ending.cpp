@@ -130,7 +130,9 @@ void Matches::onStop(GameSession& session, std::string_view message) {
         allowed = allowed || opponentAway || disputed;
     }
     if (!allowed) {
-        if (sender == kEmpty) logEvent("privileged message refused", session.address(), "G0");
+        if (sender != kEmpty) return;
+        logEvent("privileged message refused", session.address(), "G0");
+        if (statistics_) statistics_->refused();
         return;
     }
     finish(stop->gid, {});
@@ -138,8 +140,10 @@ void Matches::onStop(GameSession& session, std::string_view message) {
 
 // "PGX" + gid + "B+T" or "W+T" padded: the administrator decides a game.
 void Matches::onDecision(GameSession& session, std::string_view message) {
-    if (session.player()->account.privilege < kChiefPrivilege)
+    if (session.player()->account.privilege < kChiefPrivilege) {
+        if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), "PGX");
+    }
     if (message.size() < 3 + 2 + wire::GameResult::kResultBytes) return;
     const std::uint16_t gid = bytesToWord(message.substr(3, 2));
     const std::string result(trimRight(message.substr(5, wire::GameResult::kResultBytes)));

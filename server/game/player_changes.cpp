@@ -34,8 +34,9 @@ constexpr std::uint32_t kOwnPxBits = 0x7FFF;
 // The award icon, the chief administrator's.
 constexpr std::uint32_t kAwardPxBits = 0xF0000;
 
-void refused(const GameSession& session, std::string_view code) {
+void refused(const GameSession& session, std::string_view code, Statistics* statistics) {
     logEvent("privileged message refused", session.address(), code);
+    if (statistics) statistics->refused();
 }
 
 // Whether `code` is the rank "n" + letter for an n in [from, to].
@@ -152,7 +153,7 @@ void PlayerChanges::onLevel(GameSession& session, const wire::LevelChange& chang
     GameSession* target = roster_.find(change.uid);
     if (!target) return;
     if (!mayGiveLevel(session.player()->account, target->player()->account, level))
-        return refused(session, "PC6");
+        return refused(session, "PC6", statistics_);
     store_.call(
         [id = target->player()->account.id, level](Storage& storage) {
             return storage.setPrivilege(id, level);
@@ -185,7 +186,7 @@ void PlayerChanges::onAssessment(GameSession& session, const wire::RankAssessmen
     GameSession* target = roster_.find(assessment.uid);
     if (!target) return;
     if (!mayAssess(*session.player(), *target->player(), assessment))
-        return refused(session, "PC5");
+        return refused(session, "PC5", statistics_);
     std::string note = session.player()->account.name;
     note += " ";
     note += target->player()->account.name;
@@ -205,7 +206,7 @@ void PlayerChanges::onExpulsion(GameSession& session, const wire::Expulsion& exp
     if (session.player()->account.privilege < kChiefPrivilege ||
         target->player()->account.userType == kDummyUserType ||
         std::find(kExpulsionDays.begin(), kExpulsionDays.end(), days) == kExpulsionDays.end()) {
-        return refused(session, "PC7");
+        return refused(session, "PC7", statistics_);
     }
     if (days == 0) return disconnectPlayer(*target);
     store_.call(
@@ -232,7 +233,8 @@ void PlayerChanges::onProfile(GameSession& session, const wire::ProfileChange& c
     }
     GameSession* target = roster_.find(change.uid);
     if (!target) return;
-    if (session.player()->account.privilege < kChiefPrivilege) return refused(session, "PCW");
+    if (session.player()->account.privilege < kChiefPrivilege)
+        return refused(session, "PCW", statistics_);
     storePxCode(*target, kAwardPxBits, change.pxCode, nullptr);
 }
 
@@ -241,7 +243,8 @@ void PlayerChanges::onDisconnection(GameSession& session,
                                     const wire::Disconnection& disconnection) {
     GameSession* target = roster_.find(disconnection.uid);
     if (!target) return;
-    if (session.player()->account.privilege < kChiefPrivilege) return refused(session, "PCX");
+    if (session.player()->account.privilege < kChiefPrivilege)
+        return refused(session, "PCX", statistics_);
     disconnectPlayer(*target);
 }
 

@@ -134,8 +134,10 @@ void Relay::onPeer(GameSession& session, std::string_view frame) {
     if (peer.sender != self && !mayActForAsker(session, peer)) return;
     const std::string_view sub = peer.subCode();
     if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(peer)) return;
-    if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege)
+    if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege) {
+        if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), "PP " + std::string(sub));
+    }
     if (contains(kSpeech, sub) && session.player()->account.privilege <= kMutedPrivilege)
         return logEvent("muted player's message dropped", session.address(),
                         "PP " + std::string(sub));
@@ -164,8 +166,10 @@ void Relay::onBroadcast(GameSession& session, std::string_view frame) {
     const std::string_view sub = frameField(frame, 7, 2);
     if (!contains(kModeratorBroadcast, sub)) return;
     if (frame.size() - kBroadcastHeader > kMaxBroadcastBody) return;
-    if (session.player()->account.privilege < kModeratorPrivilege)
+    if (session.player()->account.privilege < kModeratorPrivilege) {
+        if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), "BB " + std::string(sub));
+    }
     if (sub == wire::PublicBroadcast::kCode && !mayShowBox(session, "BB XB")) return;
     const std::string_view message = frame.substr(2);
     for (const auto& [uid, player] : roster_.players()) player->offer(message);

@@ -42,7 +42,7 @@ class Relay {
     // Boxes dropped for coming too fast, since the start.
     std::size_t boxesDropped() const { return boxesDropped_; }
 
-    // Where calls ("PP" "UC") are counted.
+    // Where calls ("PP" "UC") and refused privileged messages are counted.
     void countInto(Statistics& statistics) { statistics_ = &statistics; }
 
   private:

@@ -55,6 +55,9 @@ class Statistics {
     // The number now on line; the peak keeps the highest.
     void notePeak(Stat stat, std::size_t now);
     std::uint32_t value(Stat stat) const { return values_[static_cast<std::size_t>(stat)]; }
+    // A command dropped because the sender's stored privilege does not allow it.
+    void refused() { ++refusals_; }
+    std::uint64_t refusals() const { return refusals_; }
 
     // Counting a total also adds it to the store through this.
     void onTotal(std::function<void(std::string_view name)> persist) {
@@ -70,6 +73,7 @@ class Statistics {
     std::int64_t startedAt_;
     std::array<std::uint32_t, wire::SystemReport::kCounters> values_{};
     std::function<void(std::string_view)> persist_;
+    std::uint64_t refusals_ = 0;
 };
 
 }  // namespace veld::server

@@ -55,7 +55,7 @@ class AdminCommands : public GameServiceFixture {
         return r.counters[static_cast<std::size_t>(stat)];
     }
 
-    std::uint64_t refusals() const { return service_->administration().refusals(); }
+    std::uint64_t refusals() const { return service_->statistics().refusals(); }
     int names_ = 0;
     std::string freshName(const char* stem) { return stem + std::to_string(++names_); }
 };
@@ -151,6 +151,23 @@ TEST_F(AdminCommands, EachCommandIsTakenFromItsLevelOnly) {
         send(admin, "XQshow");
     }
     EXPECT_EQ(stops, 1);
+}
+
+// The commands whose handlers check the privilege themselves count their refusals too.
+TEST_F(AdminCommands, RefusalsOfTheOtherPrivilegedCommandsAreCounted) {
+    const Joined other = join("other");
+    const Joined seven = join("seven", false, kLevel(7));
+    const std::string refused[] = {
+        wire::Disconnection{other.uid}.encode(),
+        "BB" + wordToBytes(seven.uid) + "XB" + wideToUnits(u"hello"),
+        "GXB",
+        "WEA",
+    };
+    const std::uint64_t before = refusals();
+    for (const std::string& message : refused) send(seven, message);
+    EXPECT_EQ(refusals(), before + std::size(refused));
+    EXPECT_TRUE(other.link->isOpen());
+    EXPECT_TRUE(other.link->with("BB").empty());
 }
 
 TEST_F(AdminCommands, ListColoursReachLaterJoinersAndMalformedCommandsChangeNothing) {
