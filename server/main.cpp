@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "server/app/admin_shell.h"
@@ -45,9 +46,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    ServerConfig config = commandLine->config;
-    // An administrator's stop takes the way of the stop signals: sigwait below sees it.
-    config.requestStop = [] { kill(getpid(), SIGTERM); };
+    const ServerConfig& config = commandLine->config;
     if (config.announceAddress.empty() &&
         (config.listenAddress == "0.0.0.0" || config.listenAddress == "::"))
         std::fputs(
@@ -66,8 +65,11 @@ int main(int argc, char** argv) {
         std::printf("game server %zu listening on %s\n", i, endpoints[i].c_str());
     std::fflush(stdout);
 
+    // An administrator's stop arrives as the same signal, and exits with the status the app
+    // chose (kRestartExitStatus for a restart).
+    app->onStopRequest([] { ::kill(::getpid(), SIGTERM); });
     int signal = 0;
     sigwait(&stopSignals, &signal);
     app->stop();
-    return 0;
+    return app->exitStatus();
 }

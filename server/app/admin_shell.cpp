@@ -6,7 +6,7 @@
 
 #include "protocol/codepage.h"
 #include "server/app/server_app.h"
-#include "server/community/administration.h"
+#include "server/community/community_administration.h"
 #include "server/core/wall_clock.h"
 #include "server/store/open_storage.h"
 

@@ -8,7 +8,7 @@
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
 #include "server/auth/account_names.h"
-#include "server/community/administration.h"
+#include "server/community/community_administration.h"
 
 namespace veld::server {
 
@@ -359,7 +359,9 @@ std::string usageText() {
 
 Runs the community server and the game servers in the foreground until SIGINT or SIGTERM.
 Prints one line per listening socket once it listens. Port 0 takes an ephemeral port; the
-printed line shows the real one.
+printed line shows the real one. A chief administrator can stop it from the client as well:
+games in progress are stored as adjourned either way. The exit status is 0 after a stop and
+3 when the administrator asked for a restart (whatever runs veld-server starts it again).
 
   --data DIR                  folder of the server's data; created when missing
   --database SCHEME:LOCATION  the database (default sqlite:DIR/veld.db): sqlite:PATH is an

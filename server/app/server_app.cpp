@@ -3,9 +3,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <list>
+#include <mutex>
 #include <thread>
 
 #include "server/auth/login_registry.h"
@@ -161,6 +163,16 @@ struct ServerApp::Impl {
     std::list<Unit> units;                         // game servers first, the community server last
     std::vector<std::shared_ptr<BotPlayer>> bots;  // on the first game server's thread
     bool stopped = false;
+    // An administrator's stop: what the process exits with, and who is told.
+    std::atomic<int> exitStatus{0};
+    std::mutex stopHookMutex;
+    std::function<void()> stopHook;
+
+    void stopRequested(StopKind kind) {
+        exitStatus = kind == StopKind::Restart ? kRestartExitStatus : 0;
+        std::lock_guard lock(stopHookMutex);
+        if (stopHook) stopHook();
+    }
 
     explicit Impl(unsigned hashThreads)
         : workers(hashThreads != 0 ? hashThreads
@@ -184,8 +196,10 @@ struct ServerApp::Impl {
             asio::post(unit.io, [this, &unit, done = std::move(done)]() mutable {
                 if (&unit == &units.front())
                     for (const auto& bot : bots) bot->stop();
-                if (unit.tcp) unit.tcp->stop();
+                // What the end of a connection writes (a game in progress stored as adjourned)
+                // is given to the store before the connections close.
                 if (unit.service) unit.service->stopping();
+                if (unit.tcp) unit.tcp->stop();
                 unit.scheduler.stop();
                 done.set_value();
             });
@@ -219,6 +233,15 @@ void ServerApp::stop() {
     impl_->stop();
 }
 
+void ServerApp::onStopRequest(std::function<void()> hook) {
+    std::lock_guard lock(impl_->stopHookMutex);
+    impl_->stopHook = std::move(hook);
+}
+
+int ServerApp::exitStatus() const {
+    return impl_->exitStatus;
+}
+
 Storage& ServerApp::storage() {
     return *impl_->storage;
 }
@@ -234,14 +257,18 @@ std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::str
     std::unique_ptr<ServerApp> app(new ServerApp(std::move(impl)));
     Impl& in = *app->impl_;
     const std::string announce = announcedAddress(config);
+    // An administrator's stop on the community server takes the way of the game servers' stop.
     CommunityConfig community{
-        config.community,  config.session, config.passwords, config.throttle, {},
-        config.requestStop};
+        config.community, config.session, config.passwords, config.throttle, {}, [&in] {
+            in.stopRequested(StopKind::Terminate);
+        }};
     std::vector<std::string> gameEndpoints;
     for (const GameServerSettings& settings : config.gameServers) {
         Unit& unit = in.units.emplace_back(in.workers, in.storageThread);
-        unit.service = std::make_unique<GameService>(*in.storage, in.registry, unit.scheduler,
-                                                     GameConfig{config.game, config.session});
+        auto game = std::make_unique<GameService>(*in.storage, in.registry, unit.scheduler,
+                                                  GameConfig{config.game, config.session});
+        game->onStopRequest([&in](StopKind kind) { in.stopRequested(kind); });
+        unit.service = std::move(game);
         if (!in.listen(unit, config, settings.port, error)) return nullptr;
         const auto endpoint = unit.tcp->localEndpoint();
         app->gamePorts_.push_back(endpoint.port());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ namespace veld::server {
 
 // The store --database names; without it, the SQLite file veld.db in the data folder.
 std::string databaseLocation(const ServerConfig& config);
+
+// The exit status of a server stopped for a restart: whatever runs veld-server starts it again
+// on this status (an ordinary stop exits with 0).
+inline constexpr int kRestartExitStatus = 3;
 
 class ServerApp {
   public:
@@ -28,6 +33,12 @@ class ServerApp {
 
     // Closes the listeners and every connection, then joins the threads. Idempotent.
     void stop();
+    // Called (on a server's thread) when a chief administrator asks the server to stop ("XQ");
+    // the caller then stops the app. Nothing happens without a hook.
+    void onStopRequest(std::function<void()> hook);
+    // What the process should exit with: 0, or kRestartExitStatus after an administrator asked
+    // for a restart.
+    int exitStatus() const;
 
     // Where each server listens ("127.0.0.1:40013"), the community server's first.
     const std::vector<std::string>& endpoints() const { return endpoints_; }

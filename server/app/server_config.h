@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,9 +67,6 @@ struct ServerConfig {
     ThrottlePolicy throttle;
     // Threads that check and hash passwords; 0: one per processor.
     unsigned hashThreads = 0;
-    // Starts the stop of the whole process when an administrator asks for it (the program sends
-    // itself SIGTERM); empty: such a request is only logged.
-    std::function<void()> requestStop;
 };
 
 }  // namespace veld::server

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "server/auth/login_registry.h"
-#include "server/community/administration.h"
+#include "server/community/community_administration.h"
 #include "server/community/community_config.h"
 #include "server/community/community_session.h"
 #include "server/community/introductions.h"
@@ -49,7 +49,7 @@ class CommunityService final : public Service {
     Logins logins_;
     NameLists nameLists_;
     Introductions introductions_;
-    Administration administration_;
+    CommunityAdministration administration_;
 };
 
 }  // namespace veld::server

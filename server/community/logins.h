@@ -15,7 +15,7 @@
 #include "server/auth/login_registry.h"
 #include "server/auth/login_throttle.h"
 #include "server/auth/passwords.h"
-#include "server/community/administration.h"
+#include "server/community/community_administration.h"
 #include "server/community/community_config.h"
 #include "server/community/community_session.h"
 #include "server/core/dispatch_table.h"

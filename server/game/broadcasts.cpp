@@ -39,8 +39,10 @@ bool Broadcasts::owns(std::uint16_t gid, const GameSession& session) const {
 // "GXB" + names and ranks + the title + the record.
 void Broadcasts::onStart(GameSession& session, std::string_view message) {
     if (message.substr(0, 3) != wire::BroadcastGame::kCode) return;
-    if (session.player()->account.privilege < kChiefPrivilege)
+    if (session.player()->account.privilege < kChiefPrivilege) {
+        if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), "GXB");
+    }
     const auto broadcast = wire::BroadcastGame::tryDecode(message);
     if (!broadcast) return;
     const auto shown = std::count_if(games_.begin(), games_.end(),

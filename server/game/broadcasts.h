@@ -13,6 +13,7 @@
 #include "server/game/lobby.h"
 #include "server/game/observers.h"
 #include "server/game/roster.h"
+#include "server/game/statistics.h"
 
 namespace veld::server {
 
@@ -30,6 +31,9 @@ class Broadcasts {
     // The session is ending: its broadcast games end.
     void leave(const GameSession& session);
 
+    // Where refused privileged messages are counted.
+    void countInto(Statistics& statistics) { statistics_ = &statistics; }
+
   private:
     struct Broadcast {
         const GameSession* owner = nullptr;
@@ -39,6 +43,7 @@ class Broadcasts {
     void end(std::uint16_t gid);
 
     const Roster& roster_;
+    Statistics* statistics_ = nullptr;
     Lobby& lobby_;
     Observers& observers_;
     std::map<std::uint16_t, Broadcast> games_;

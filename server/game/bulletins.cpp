@@ -50,8 +50,10 @@ void Bulletins::welcome(GameSession& session) {
 }
 
 void Bulletins::onBulletin(GameSession& session, std::string_view message) {
-    if (session.player()->account.privilege < kChiefPrivilege)
+    if (session.player()->account.privilege < kChiefPrivilege) {
+        if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), message.substr(0, 3));
+    }
     switch (message[2]) {
         case 'A':
             return add(session, message);

@@ -10,6 +10,7 @@
 
 #include "server/core/dispatch_table.h"
 #include "server/game/roster.h"
+#include "server/game/statistics.h"
 #include "server/store/storage_queue.h"
 
 namespace veld::server {
@@ -22,6 +23,9 @@ class Bulletins {
     // A player was welcomed.
     void welcome(GameSession& session);
 
+    // Where refused privileged messages are counted.
+    void countInto(Statistics& statistics) { statistics_ = &statistics; }
+
   private:
     void onBulletin(GameSession& session, std::string_view message);
     void add(GameSession& session, std::string_view message);
@@ -29,6 +33,7 @@ class Bulletins {
     void show(std::string_view message);
 
     const Roster& roster_;
+    Statistics* statistics_ = nullptr;
     StorageQueue& store_;
 };
 

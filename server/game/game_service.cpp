@@ -36,7 +36,20 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       bulletins_(table_, roster_, store_),
       reports_(table_, store_, scheduler, config_.policy),
       records_(table_, store_, scheduler),
-      topics_(table_, roster_, store_) {
+      topics_(table_, roster_, store_),
+      admin_(table_, roster_, lobby_, store_, statistics_, topics_, playerChanges_) {
+    statistics_.onTotal([this](std::string_view name) {
+        store_.write([name = std::string(name)](Storage& storage) {
+            return storage.addToServerValue(name, 1).has_value();
+        });
+    });
+    relay_.countInto(statistics_);
+    broadcasts_.countInto(statistics_);
+    bulletins_.countInto(statistics_);
+    matches_.countInto(statistics_);
+    playerChanges_.countInto(statistics_);
+    judgements_.countInto(statistics_);
+    topics_.countInto(statistics_);
     relay_.onGameSignal(
         [this](const GameSession& from, const GameSession& to, std::string_view content) {
             matches_.peerRelayed(from, to, content);
@@ -60,7 +73,12 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
         records_.welcome(session);
         bulletins_.welcome(session);
         topics_.welcome(session);
+        admin_.welcome(session);
         matches_.rejoin(session);
+        statistics_.count(Stat::Logins);
+        statistics_.count(Stat::TotalLogins);
+        statistics_.notePeak(Stat::MostPlayers, roster_.size());
+        if (matches_.runningGamesOf(session) > 0) statistics_.count(Stat::Returns);
     });
 }
 
@@ -70,7 +88,18 @@ std::shared_ptr<ConnectionHandler> GameService::open(std::shared_ptr<ClientLink>
     return session;
 }
 
+void GameService::counted(const GameSession& session) {
+    if (!session.player()) return;
+    statistics_.count(Stat::Logouts);
+    const std::size_t waiting = matches_.runningGamesOf(session);
+    if (waiting == 0) return;
+    statistics_.count(Stat::Disconnections);
+    statistics_.count(Stat::DisconnectedGames, static_cast<std::uint32_t>(waiting));
+}
+
 DispatchOutcome GameService::dispatch(GameSession& session, std::string_view frame) {
+    // A privileged command from a connection without the privilege is dropped here.
+    if (session.isBound() && !admin_.admit(session, frame)) return DispatchOutcome::Handled;
     return table_.dispatch(session, frame, session.isBound() ? Binding::Bound : Binding::Unbound);
 }
 

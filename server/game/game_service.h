@@ -14,6 +14,8 @@
 
 #include "server/auth/login_registry.h"
 #include "server/core/dispatch_table.h"
+#include "server/core/wall_clock.h"
+#include "server/game/administration.h"
 #include "server/game/broadcasts.h"
 #include "server/game/bulletins.h"
 #include "server/game/game_config.h"
@@ -29,6 +31,7 @@
 #include "server/game/relay.h"
 #include "server/game/reports.h"
 #include "server/game/roster.h"
+#include "server/game/statistics.h"
 #include "server/game/teaching_rooms.h"
 #include "server/game/topics.h"
 #include "server/game/watching.h"
@@ -41,12 +44,20 @@ class GameService final : public Service {
     GameService(Storage& storage, LoginRegistry& registry, Scheduler& scheduler, GameConfig config);
 
     std::shared_ptr<ConnectionHandler> open(std::shared_ptr<ClientLink> link) override;
-    void stopping() override { records_.stopping(); }
+    // The server stops: games in progress are stored as adjourned and every player's leave is
+    // logged, before the connections close and while the store still takes work.
+    void stopping() override {
+        matches_.adjournAll();
+        records_.stopping();
+    }
+    // An administrator asked the server to stop, or to stop for a restart.
+    void onStopRequest(std::function<void(StopKind)> hook) { admin_.onStop(std::move(hook)); }
 
     Scheduler& scheduler() { return scheduler_; }
     const SessionLimits& sessionLimits() const { return config_.session; }
     Lobby& lobby() { return lobby_; }
     PlayerChanges& playerChanges() { return playerChanges_; }
+    const Statistics& statistics() const { return statistics_; }
     const Relay& relay() const { return relay_; }
     // Opens a new poll on this server's board: stored, then sent to every joined player.
     void openPoll(StoredPoll poll) { topics_.openPoll(std::move(poll)); }
@@ -54,6 +65,7 @@ class GameService final : public Service {
     // From GameSession: one frame, and the end of the connection.
     DispatchOutcome dispatch(GameSession& session, std::string_view frame);
     void closed(GameSession& session) {
+        counted(session);
         watching_.leave(session);
         teachingRooms_.leave(session);
         broadcasts_.leave(session);
@@ -63,9 +75,13 @@ class GameService final : public Service {
     }
 
   private:
+    // A joined player's leave: a disconnection when games wait for him.
+    void counted(const GameSession& session);
+
     Scheduler& scheduler_;
     GameConfig config_;
     StorageQueue store_;
+    Statistics statistics_{unixSecondsNow()};
     DispatchTable<GameSession> table_;
     Roster roster_;
     Lobby lobby_;
@@ -83,6 +99,7 @@ class GameService final : public Service {
     Reports reports_;
     Records records_;
     Topics topics_;
+    Administration admin_;
 };
 
 }  // namespace veld::server

@@ -138,7 +138,10 @@ void Judgements::onAction(GameSession& session, const wire::JudgementAction& act
         },
         [this, weak = std::weak_ptr(session.self())](std::optional<JudgementOutcome> outcome) {
             const auto s = weak.lock();
-            if (outcome && outcome->settled) announceStandings(roster_, *outcome->settled);
+            if (outcome && outcome->settled) {
+                if (statistics_) statistics_->count(Stat::Judged);
+                announceStandings(roster_, *outcome->settled);
+            }
             if (!s || !s->isOpen()) return;
             if (!outcome) {
                 logEvent("judgement refused", s->address(), "JX");

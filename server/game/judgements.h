@@ -11,6 +11,7 @@
 
 #include "server/core/dispatch_table.h"
 #include "server/game/roster.h"
+#include "server/game/statistics.h"
 #include "server/store/storage_queue.h"
 #include "wire/messages/judgement.h"
 
@@ -31,12 +32,16 @@ class Judgements {
     // Registers "JX" (the list request "JXP" and the actions "JXA", "JXB", "JXC").
     Judgements(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& store);
 
+    // Where settled judgements are counted.
+    void countInto(Statistics& statistics) { statistics_ = &statistics; }
+
   private:
     void onList(GameSession& session);
     void onAction(GameSession& session, const wire::JudgementAction& action);
 
     Roster& roster_;
     StorageQueue& store_;
+    Statistics* statistics_ = nullptr;
 };
 
 }  // namespace veld::server

@@ -116,6 +116,7 @@ void Matches::onPairing(GameSession& session, std::string_view message) {
     const bool rated =
         request->rated && isValidGame(rankStanding(rankCodeOf(black)),
                                       rankStanding(rankCodeOf(white)), terms.handicap, terms.size);
+    if (statistics_) statistics_->count(Stat::Pairings);
     start(black, white, terms, rated ? wire::kRatedGame : wire::kFriendlyGame);
 }
 
@@ -161,6 +162,10 @@ std::optional<std::uint16_t> Matches::open(GameSession& black, GameSession& whit
 
 void Matches::launch(std::uint16_t gid, Game& game) {
     lobby_.announceGame(*lobby_.games().find(gid));
+    if (statistics_) {
+        statistics_->count(Stat::GamesStarted);
+        statistics_->notePeak(Stat::MostGames, games_.size());
+    }
     arm(gid, game);
 }
 

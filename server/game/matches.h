@@ -33,6 +33,7 @@
 #include "server/game/observers.h"
 #include "server/game/proposals.h"
 #include "server/game/roster.h"
+#include "server/game/statistics.h"
 #include "server/store/storage_queue.h"
 #include "wire/messages/play.h"
 
@@ -57,6 +58,14 @@ class Matches {
     void leave(GameSession& session);
     // A player was welcomed: the games that wait for him go on.
     void rejoin(GameSession& session);
+    // The server stops: every running game is stored as adjourned, to be resumed ("GJ") after
+    // the restart as after an agreed adjournment.
+    void adjournAll();
+    // The running games the session's account plays (on line or away).
+    std::size_t runningGamesOf(const GameSession& session) const { return gamesOf(session); }
+    // Where games started, paired, stored, adjourned and rated, and the rank moves they made,
+    // are counted.
+    void countInto(Statistics& statistics) { statistics_ = &statistics; }
     // The relay passed a peer "PG" (counting, adjournment) from `from` to `to`.
     void peerRelayed(const GameSession& from, const GameSession& to, std::string_view content);
     // "G0" for a gid that is no game of these goes here (a broadcast game's, a teaching room's).
@@ -181,6 +190,9 @@ class Matches {
     void announce(std::uint16_t gid, const std::array<std::int64_t, 2>& accountIds,
                   const Ending& ending);
     GameSession* onLine(std::int64_t accountId) const;
+    // Counts a stored end, and notes the players' rank moves it made.
+    void countStored(const StoredGame& stored, const std::array<int, 2>& ranksBefore,
+                     const std::array<std::string, 2>& names, bool adjourned, bool rated);
 
     Roster& roster_;
     Lobby& lobby_;
@@ -196,6 +208,7 @@ class Matches {
     std::function<void(GameSession&, std::uint16_t)> otherStop_;
     std::function<void(GameSession&, const wire::Terms&)> roomOpening_;
     std::function<void(GameSession&, std::uint16_t, std::string_view)> otherChat_;
+    Statistics* statistics_ = nullptr;
 };
 
 }  // namespace veld::server

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "protocol/fields.h"
+#include "protocol/rank_code.h"
 #include "protocol/wire.h"
 #include "server/core/privileges.h"
 #include "server/core/server_log.h"
@@ -129,7 +130,9 @@ void Matches::onStop(GameSession& session, std::string_view message) {
         allowed = allowed || opponentAway || disputed;
     }
     if (!allowed) {
-        if (sender == kEmpty) logEvent("privileged message refused", session.address(), "G0");
+        if (sender != kEmpty) return;
+        logEvent("privileged message refused", session.address(), "G0");
+        if (statistics_) statistics_->refused();
         return;
     }
     finish(stop->gid, {});
@@ -137,8 +140,10 @@ void Matches::onStop(GameSession& session, std::string_view message) {
 
 // "PGX" + gid + "B+T" or "W+T" padded: the administrator decides a game.
 void Matches::onDecision(GameSession& session, std::string_view message) {
-    if (session.player()->account.privilege < kChiefPrivilege)
+    if (session.player()->account.privilege < kChiefPrivilege) {
+        if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), "PGX");
+    }
     if (message.size() < 3 + 2 + wire::GameResult::kResultBytes) return;
     const std::uint16_t gid = bytesToWord(message.substr(3, 2));
     const std::string result(trimRight(message.substr(5, wire::GameResult::kResultBytes)));
@@ -297,17 +302,59 @@ void Matches::finish(std::uint16_t gid, Ending ending) {
     record.counts = ending.counts;
     record.resumedFrom = game.resumedFrom;
     const std::array accountIds{black.accountId, white.accountId};
+    const std::array ranksBefore{black.rankCode, white.rankCode};
+    const std::array names{black.name, white.name};
+    const bool adjourned = isAdjournment(ending.result);
+    const bool rated = record.countsForWinner || record.countsForLoser;
     store_.call([record = std::move(record)](
                     Storage& storage) { return storage.storeFinishedGame(record); },
-                [this, gid, accountIds, ending](std::optional<StoredGame> stored) {
+                [this, gid, accountIds, ending, ranksBefore, names, adjourned,
+                 rated](std::optional<StoredGame> stored) {
                     if (!stored) {
                         // Nobody is told of a result that was not stored.
                         logEvent("game end not stored", "", std::to_string(gid));
                         return announce(gid, accountIds, {});
                     }
+                    countStored(*stored, ranksBefore, names, adjourned, rated);
                     announceStandings(roster_, *stored);
                     announce(gid, accountIds, ending);
                 });
+}
+
+void Matches::adjournAll() {
+    std::vector<std::pair<std::uint16_t, Ending>> adjourned;
+    for (const auto& [gid, game] : games_) {
+        // The letter says who asked for the adjournment: here the player to move.
+        std::string result(1, letterOf(game.match.toMove()));
+        result += "+S";
+        adjourned.emplace_back(gid, Ending{result, game.match.scoreFlag(), std::nullopt});
+    }
+    for (auto& [gid, ending] : adjourned) finish(gid, std::move(ending));
+}
+
+void Matches::countStored(const StoredGame& stored, const std::array<int, 2>& ranksBefore,
+                          const std::array<std::string, 2>& names, bool adjourned, bool rated) {
+    if (!statistics_) return;
+    statistics_->count(Stat::Stored);
+    if (adjourned) statistics_->count(Stat::Adjourned);
+    if (rated) statistics_->count(Stat::Rated);
+    const std::array standings{&stored.black, &stored.white};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const int before = rankCodeToValue(static_cast<std::uint8_t>(ranksBefore[i]));
+        const auto code = static_cast<std::uint8_t>(standings[i]->rankCode);
+        const int after = rankCodeToValue(code);
+        if (after == before) continue;
+        statistics_->count(after > before ? Stat::Promotions : Stat::Demotions);
+        if (after < before) continue;
+        std::string note = names[i];
+        note += " ";
+        note += rankCodeToText(static_cast<std::uint8_t>(ranksBefore[i]));
+        note += " -> ";
+        note += rankCodeToText(code);
+        store_.write([note = std::move(note)](Storage& storage) {
+            return storage.addDailyNote(kPromotionNote, unixSecondsNow(), note);
+        });
+    }
 }
 
 // "PG" "R" to the players and observers for a result; "G0" to everybody, with the winner for a

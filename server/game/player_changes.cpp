@@ -34,8 +34,9 @@ constexpr std::uint32_t kOwnPxBits = 0x7FFF;
 // The award icon, the chief administrator's.
 constexpr std::uint32_t kAwardPxBits = 0xF0000;
 
-void refused(const GameSession& session, std::string_view code) {
+void refused(const GameSession& session, std::string_view code, Statistics* statistics) {
     logEvent("privileged message refused", session.address(), code);
+    if (statistics) statistics->refused();
 }
 
 // Whether `code` is the rank "n" + letter for an n in [from, to].
@@ -152,7 +153,7 @@ void PlayerChanges::onLevel(GameSession& session, const wire::LevelChange& chang
     GameSession* target = roster_.find(change.uid);
     if (!target) return;
     if (!mayGiveLevel(session.player()->account, target->player()->account, level))
-        return refused(session, "PC6");
+        return refused(session, "PC6", statistics_);
     store_.call(
         [id = target->player()->account.id, level](Storage& storage) {
             return storage.setPrivilege(id, level);
@@ -185,8 +186,15 @@ void PlayerChanges::onAssessment(GameSession& session, const wire::RankAssessmen
     GameSession* target = roster_.find(assessment.uid);
     if (!target) return;
     if (!mayAssess(*session.player(), *target->player(), assessment))
-        return refused(session, "PC5");
-    storeRank(*target, assessment.rankCode, assessment.encode(), nullptr);
+        return refused(session, "PC5", statistics_);
+    std::string note = session.player()->account.name;
+    note += " ";
+    note += target->player()->account.name;
+    note += " ";
+    note += rankCodeToText(static_cast<std::uint8_t>(target->player()->account.rankCode));
+    note += " -> ";
+    note += rankCodeToText(assessment.rankCode);
+    storeRank(*target, assessment.rankCode, assessment.encode(), nullptr, std::move(note));
 }
 
 // "PC7" + uid + W(days): the chief administrator bars a player's account for that many days
@@ -198,7 +206,7 @@ void PlayerChanges::onExpulsion(GameSession& session, const wire::Expulsion& exp
     if (session.player()->account.privilege < kChiefPrivilege ||
         target->player()->account.userType == kDummyUserType ||
         std::find(kExpulsionDays.begin(), kExpulsionDays.end(), days) == kExpulsionDays.end()) {
-        return refused(session, "PC7");
+        return refused(session, "PC7", statistics_);
     }
     if (days == 0) return disconnectPlayer(*target);
     store_.call(
@@ -225,7 +233,8 @@ void PlayerChanges::onProfile(GameSession& session, const wire::ProfileChange& c
     }
     GameSession* target = roster_.find(change.uid);
     if (!target) return;
-    if (session.player()->account.privilege < kChiefPrivilege) return refused(session, "PCW");
+    if (session.player()->account.privilege < kChiefPrivilege)
+        return refused(session, "PCW", statistics_);
     storePxCode(*target, kAwardPxBits, change.pxCode, nullptr);
 }
 
@@ -234,25 +243,32 @@ void PlayerChanges::onDisconnection(GameSession& session,
                                     const wire::Disconnection& disconnection) {
     GameSession* target = roster_.find(disconnection.uid);
     if (!target) return;
-    if (session.player()->account.privilege < kChiefPrivilege) return refused(session, "PCX");
+    if (session.player()->account.privilege < kChiefPrivilege)
+        return refused(session, "PCX", statistics_);
     disconnectPlayer(*target);
 }
 
 void PlayerChanges::storeRank(GameSession& target, std::uint8_t rankCode, std::string message,
-                              GameSession* holder) {
-    store_.call([id = target.player()->account.id,
-                 rankCode](Storage& storage) { return storage.setRank(id, rankCode, 0); },
-                [this, weak = std::weak_ptr(target.self()),
-                 holder = holder ? std::weak_ptr(holder->self()) : std::weak_ptr<GameSession>(),
-                 rankCode, message = std::move(message)](bool stored) {
-                    const auto s = weak.lock();
-                    if (stored && s && s->isOpen()) {
-                        s->player()->account.rankCode = rankCode;
-                        s->player()->account.promotionIndex = 0;
-                        roster_.sendToAll(message);
-                    }
-                    if (const auto h = holder.lock(); h && h->isOpen()) h->releaseFrames();
-                });
+                              GameSession* holder, std::string note) {
+    const bool assessed = !note.empty();
+    store_.call(
+        [id = target.player()->account.id, rankCode, note = std::move(note)](Storage& storage) {
+            if (!storage.setRank(id, rankCode, 0)) return false;
+            if (!note.empty()) storage.addDailyNote(kAssessmentNote, unixSecondsNow(), note);
+            return true;
+        },
+        [this, weak = std::weak_ptr(target.self()),
+         holder = holder ? std::weak_ptr(holder->self()) : std::weak_ptr<GameSession>(), rankCode,
+         message = std::move(message), assessed](bool stored) {
+            if (stored && assessed && statistics_) statistics_->count(Stat::Assessments);
+            const auto s = weak.lock();
+            if (stored && s && s->isOpen()) {
+                s->player()->account.rankCode = rankCode;
+                s->player()->account.promotionIndex = 0;
+                roster_.sendToAll(message);
+            }
+            if (const auto h = holder.lock(); h && h->isOpen()) h->releaseFrames();
+        });
 }
 
 void PlayerChanges::storePxCode(GameSession& target, std::uint32_t mask, std::uint32_t bits,

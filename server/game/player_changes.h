@@ -12,6 +12,7 @@
 
 #include "server/core/dispatch_table.h"
 #include "server/game/roster.h"
+#include "server/game/statistics.h"
 #include "server/store/storage_queue.h"
 #include "wire/messages/players.h"
 
@@ -27,6 +28,8 @@ class PlayerChanges {
     // has the uid or the code is out of range. Nobody is told when the write fails or the
     // player has left by the time it returns (his next join lists the stored rank).
     bool changeRank(std::uint16_t uid, int rankCode);
+    // Where rank assessments are counted.
+    void countInto(Statistics& statistics) { statistics_ = &statistics; }
 
   private:
     void onPlayWish(GameSession& session, const wire::PlayWishChange& wish);
@@ -39,8 +42,9 @@ class PlayerChanges {
 
     // Stores the target's rank with a promotion index of 0, then sends `message` to everybody.
     // A sender who waits for his own change (`holder`) has his frames released after it.
+    // An assessment's `note` goes to the day's notes with the rank, and is counted once stored.
     void storeRank(GameSession& target, std::uint8_t rankCode, std::string message,
-                   GameSession* holder);
+                   GameSession* holder, std::string note = {});
     // Stores the bits of the target's personal-data code under `mask`, then tells everybody
     // the code as stored with "PCW".
     void storePxCode(GameSession& target, std::uint32_t mask, std::uint32_t bits,
@@ -48,6 +52,7 @@ class PlayerChanges {
 
     Roster& roster_;
     StorageQueue& store_;
+    Statistics* statistics_ = nullptr;
 };
 
 }  // namespace veld::server

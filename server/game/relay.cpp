@@ -134,8 +134,10 @@ void Relay::onPeer(GameSession& session, std::string_view frame) {
     if (peer.sender != self && !mayActForAsker(session, peer)) return;
     const std::string_view sub = peer.subCode();
     if (contains(kUnrelayedPeer, sub) || !withinBodyLimit(peer)) return;
-    if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege)
+    if (contains(kChiefPeer, sub) && session.player()->account.privilege < kChiefPrivilege) {
+        if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), "PP " + std::string(sub));
+    }
     if (contains(kSpeech, sub) && session.player()->account.privilege <= kMutedPrivilege)
         return logEvent("muted player's message dropped", session.address(),
                         "PP " + std::string(sub));
@@ -146,6 +148,7 @@ void Relay::onPeer(GameSession& session, std::string_view frame) {
     if (!addressee->offer(frame.substr(2))) return;
     if (sub == wire::GameProposal::kCode && peer.body().size() == wire::GameProposal::kBodyBytes)
         proposals_.remember(peer.sender, peer.addressee, peer.body());
+    if (sub == "UC" && statistics_) statistics_->count(Stat::Calls);
     if (sub == "PG" && gameSignal_) gameSignal_(session, *addressee, peer.content);
     // A player of the game let the asker in: the asker's client asks the server next.
     if (sub == wire::ObservePermission::kCode && peer.sender != self &&
@@ -163,8 +166,10 @@ void Relay::onBroadcast(GameSession& session, std::string_view frame) {
     const std::string_view sub = frameField(frame, 7, 2);
     if (!contains(kModeratorBroadcast, sub)) return;
     if (frame.size() - kBroadcastHeader > kMaxBroadcastBody) return;
-    if (session.player()->account.privilege < kModeratorPrivilege)
+    if (session.player()->account.privilege < kModeratorPrivilege) {
+        if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), "BB " + std::string(sub));
+    }
     if (sub == wire::PublicBroadcast::kCode && !mayShowBox(session, "BB XB")) return;
     const std::string_view message = frame.substr(2);
     for (const auto& [uid, player] : roster_.players()) player->offer(message);

@@ -13,6 +13,7 @@
 #include "server/game/lobby.h"
 #include "server/game/proposals.h"
 #include "server/game/roster.h"
+#include "server/game/statistics.h"
 #include "wire/messages/peer.h"
 
 namespace veld::server {
@@ -41,6 +42,9 @@ class Relay {
     // Boxes dropped for coming too fast, since the start.
     std::size_t boxesDropped() const { return boxesDropped_; }
 
+    // Where calls ("PP" "UC") and refused privileged messages are counted.
+    void countInto(Statistics& statistics) { statistics_ = &statistics; }
+
   private:
     void onPeer(GameSession& session, std::string_view frame);
     void onBroadcast(GameSession& session, std::string_view frame);
@@ -55,6 +59,7 @@ class Relay {
     GameSignal gameSignal_;
     ObserveGrant observeGrant_;
     RoomEntryGiven roomEntry_;
+    Statistics* statistics_ = nullptr;
     KeyedRateLimiter boxes_;
     std::size_t boxesDropped_ = 0;
 };

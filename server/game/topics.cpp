@@ -464,11 +464,23 @@ void Topics::run(GameSession& session, std::string_view message, Command command
                         event += outcome.refused;
                         logEvent(event, open ? s->address() : std::string_view(), code);
                     }
+                    if (outcome.refused.empty() &&
+                        (!outcome.replies.empty() || !outcome.notices.empty()))
+                        count(code);
                     if (open)
                         for (const std::string& reply : outcome.replies) s->send(reply);
                     deliver(uid, outcome.notices);
                     if (open) s->releaseFrames();
                 });
+}
+
+void Topics::count(std::string_view code) {
+    if (!statistics_) return;
+    if (code == "TA") return statistics_->count(Stat::TopicReads);
+    if (code == "TH") return statistics_->count(Stat::Mail);
+    // Listing the members or broadcasting to them changes nothing on the board.
+    if (code == "P3" || code == "BP") return;
+    statistics_->count(Stat::TopicWrites);
 }
 
 void Topics::deliver(std::uint16_t senderUid, const std::vector<TopicNotice>& notices) {

@@ -27,6 +27,7 @@
 #include "server/core/dispatch_table.h"
 #include "server/game/game_session.h"
 #include "server/game/roster.h"
+#include "server/game/statistics.h"
 #include "server/game/topic_place.h"
 #include "server/store/storage_queue.h"
 
@@ -85,6 +86,8 @@ class Topics {
     // Opens a new poll (question and options, code page 950): stored, then sent to everybody.
     // The votes of the one before are forgotten.
     void openPoll(StoredPoll poll);
+    // Where readings, postings and mail are counted.
+    void countInto(Statistics& statistics) { statistics_ = &statistics; }
 
   private:
     using Command = TopicOutcome (*)(Storage&, const TopicActor&, const std::string&);
@@ -92,9 +95,12 @@ class Topics {
     // The notices to the joined players they are for.
     void deliver(std::uint16_t senderUid, const std::vector<TopicNotice>& notices);
     void onVote(GameSession& session, std::string_view message);
+    // A command that was carried out, by its code.
+    void count(std::string_view code);
 
     Roster& roster_;
     StorageQueue& store_;
+    Statistics* statistics_ = nullptr;
 };
 
 }  // namespace veld::server

@@ -191,7 +191,7 @@ UPDATE counters SET next_value = MAX(next_value, (SELECT MAX(id) + 1 FROM topics
 // Version 7 (bars): logins refused by name or by address. A barred name is kept under its key
 // (its ASCII letters in lower case, as account names are compared for uniqueness), so that
 // barring "Bob" bars "bob" too, beside the name as it was given; an address is dotted IPv4 text.
-constexpr std::string_view kVersion7Bars = R"sql(
+constexpr std::string_view kVersion7 = R"sql(
 CREATE TABLE barred_names (
     name_key  BLOB    PRIMARY KEY,
     name      BLOB    NOT NULL,
@@ -203,8 +203,24 @@ CREATE TABLE barred_addresses (
 );
 )sql";
 
-constexpr std::array<std::string_view, 7> kMigrations{kVersion1, kVersion2, kVersion3,    kVersion4,
-                                                      kVersion5, kVersion6, kVersion7Bars};
+// Version 8: numbers the servers keep by name (running totals of the system report, the lobby's
+// list colours) and the day's notes of rank assessments ('A') and promotions ('P').
+constexpr std::string_view kVersion8 = R"sql(
+CREATE TABLE server_values (
+    name  TEXT    PRIMARY KEY,
+    value INTEGER NOT NULL
+);
+CREATE TABLE daily_notes (
+    id   INTEGER PRIMARY KEY,
+    kind TEXT    NOT NULL,
+    at   INTEGER NOT NULL,
+    text BLOB    NOT NULL
+);
+CREATE INDEX daily_notes_kind ON daily_notes(kind, at);
+)sql";
+
+constexpr std::array<std::string_view, 8> kMigrations{kVersion1, kVersion2, kVersion3, kVersion4,
+                                                      kVersion5, kVersion6, kVersion7, kVersion8};
 
 }  // namespace
 

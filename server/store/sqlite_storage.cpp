@@ -212,6 +212,11 @@ SqliteStorage::~SqliteStorage() {
     sqlite3_close(db_);
 }
 
+void SqliteStorage::flush() {
+    std::lock_guard lock(mutex_);
+    flushViews();
+}
+
 bool SqliteStorage::exec(const char* sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
@@ -860,6 +865,73 @@ std::vector<Report> SqliteStorage::reports() {
     std::vector<Report> found;
     while (s.step() == SQLITE_ROW)
         found.push_back(Report{s.integer(0), s.bytes(1), s.bytes(2), s.integer(3)});
+    return found;
+}
+
+std::optional<std::int64_t> SqliteStorage::serverValue(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT value FROM server_values WHERE name = ?1");
+    s.bindText(1, name);
+    if (s.step() == SQLITE_ROW) return s.integer(0);
+    return std::nullopt;
+}
+
+bool SqliteStorage::setServerValue(std::string_view name, std::int64_t value) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "INSERT OR REPLACE INTO server_values (name, value) VALUES (?1, ?2)");
+    s.bindText(1, name).bind(2, value);
+    if (s.run()) return true;
+    logError(db_, "set server value");
+    return false;
+}
+
+std::optional<std::int64_t> SqliteStorage::addToServerValue(std::string_view name,
+                                                            std::int64_t delta) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_,
+                "INSERT INTO server_values (name, value) VALUES (?1, ?2) ON CONFLICT(name) DO "
+                "UPDATE SET value = value + ?2 RETURNING value");
+    s.bindText(1, name).bind(2, delta);
+    if (s.step() == SQLITE_ROW) return s.integer(0);
+    logError(db_, "add to server value");
+    return std::nullopt;
+}
+
+std::int64_t SqliteStorage::accountsCreatedSince(std::int64_t at) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT count(*) FROM accounts WHERE created_at >= ?1");
+    s.bind(1, at);
+    return s.step() == SQLITE_ROW ? s.integer(0) : 0;
+}
+
+bool SqliteStorage::deleteGameRecord(std::uint32_t key) {
+    std::lock_guard lock(mutex_);
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    Statement judgement(db_, "DELETE FROM judgements WHERE record_key = ?1");
+    judgement.bind(1, key);
+    Statement game(db_, "DELETE FROM game_records WHERE key = ?1");
+    game.bind(1, key);
+    const bool judgementGone = judgement.step() == SQLITE_DONE;
+    if (judgementGone && game.run() && exec("COMMIT")) return true;
+    exec("ROLLBACK");
+    return false;
+}
+
+bool SqliteStorage::addDailyNote(char kind, std::int64_t at, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "INSERT INTO daily_notes (kind, at, text) VALUES (?1, ?2, ?3)");
+    s.bindText(1, std::string_view(&kind, 1)).bind(2, at).bindBlob(3, text);
+    if (s.run()) return true;
+    logError(db_, "add daily note");
+    return false;
+}
+
+std::vector<std::string> SqliteStorage::dailyNotes(char kind, std::int64_t since) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT text FROM daily_notes WHERE kind = ?1 AND at >= ?2 ORDER BY id");
+    s.bindText(1, std::string_view(&kind, 1)).bind(2, since);
+    std::vector<std::string> found;
+    while (s.step() == SQLITE_ROW) found.push_back(s.bytes(0));
     return found;
 }
 

@@ -71,6 +71,15 @@ class SqliteStorage final : public Storage {
     bool setLobbyBulletin(std::string_view message) override;
     bool storeReport(const Report& report) override;
     std::vector<Report> reports() override;
+    std::optional<std::int64_t> serverValue(std::string_view name) override;
+    bool setServerValue(std::string_view name, std::int64_t value) override;
+    std::optional<std::int64_t> addToServerValue(std::string_view name,
+                                                 std::int64_t delta) override;
+    std::int64_t accountsCreatedSince(std::int64_t at) override;
+    bool deleteGameRecord(std::uint32_t key) override;
+    bool addDailyNote(char kind, std::int64_t at, std::string_view text) override;
+    std::vector<std::string> dailyNotes(char kind, std::int64_t since) override;
+    void flush() override;
     GamePage playerGames(std::int64_t accountId, std::size_t offset, std::size_t limit) override;
     std::vector<OpponentResults> opponentResults(std::int64_t accountId) override;
     std::vector<GameListing> gamesBetween(std::int64_t accountId, std::int64_t opponentId,

@@ -223,6 +223,10 @@ struct TopicModeChange {
     bool operator==(const TopicModeChange&) const = default;
 };
 
+// The kinds of the day's notes: rank assessments and promotions.
+inline constexpr char kAssessmentNote = 'A';
+inline constexpr char kPromotionNote = 'P';
+
 // The poll of the game servers: a question and its options with their counts (code page 950).
 struct StoredPoll {
     std::string question;
@@ -405,6 +409,26 @@ class Storage {
     virtual bool openPoll(const StoredPoll& poll) = 0;
     // Counts the account's vote for an option (0-based) once and sets his voted bit.
     virtual VoteOutcome castVote(std::int64_t accountId, std::size_t option) = 0;
+
+    // Numbers the servers keep across restarts by name (running totals, the lobby's list
+    // colours); nullopt for a name never set.
+    virtual std::optional<std::int64_t> serverValue(std::string_view name) = 0;
+    virtual bool setServerValue(std::string_view name, std::int64_t value) = 0;
+    // Adds to a value (from 0 when never set) and gives the sum.
+    virtual std::optional<std::int64_t> addToServerValue(std::string_view name,
+                                                         std::int64_t delta) = 0;
+    // Accounts made at or after the time (seconds since 1970).
+    virtual std::int64_t accountsCreatedSince(std::int64_t at) = 0;
+    // Deletes a stored game and its judgement entry; marks on it are left to their owners (the
+    // game reads as missing). False when there is no such game.
+    virtual bool deleteGameRecord(std::uint32_t key) = 0;
+    // The day's notes the administrators read: rank assessments ('A') and promotions ('P'), as
+    // code-page-950 lines.
+    virtual bool addDailyNote(char kind, std::int64_t at, std::string_view text) = 0;
+    // The notes of that kind made at or after the time, oldest first.
+    virtual std::vector<std::string> dailyNotes(char kind, std::int64_t since) = 0;
+    // Writes now what is kept to be written later (the views of topic nodes).
+    virtual void flush() {}
 };
 
 // A player's standing after a result that counts for him: a win adds to the wins and to the

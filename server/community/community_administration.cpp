@@ -6,7 +6,7 @@
 //   "UD"            the store writes out what it holds back and folds its journal in
 //   "UD" + code     with the stop code: the whole server stops as on SIGTERM
 //   "UDshow", "UDhide"  logged only: the server has no window to show
-#include "server/community/administration.h"
+#include "server/community/community_administration.h"
 
 #include <cstdio>
 #include <ctime>
@@ -39,8 +39,9 @@ bool AdminGate::admits(const CommunitySession& session, std::string_view code) {
     return false;
 }
 
-Administration::Administration(DispatchTable<CommunitySession>& table, StorageQueue& store,
-                               AdminGate& gate, std::function<void()> requestStop)
+CommunityAdministration::CommunityAdministration(DispatchTable<CommunitySession>& table,
+                                                 StorageQueue& store, AdminGate& gate,
+                                                 std::function<void()> requestStop)
     : store_(store), gate_(gate), requestStop_(std::move(requestStop)) {
     table.add("UQ", Binding::Bound, 4,
               [this](CommunitySession& s, std::string_view f) { onQuery(s, f); });
@@ -52,7 +53,7 @@ Administration::Administration(DispatchTable<CommunitySession>& table, StorageQu
               [this](CommunitySession& s, std::string_view f) { onDatabase(s, f); });
 }
 
-void Administration::onQuery(CommunitySession& session, std::string_view frame) {
+void CommunityAdministration::onQuery(CommunitySession& session, std::string_view frame) {
     if (!gate_.admits(session, "UQ")) return;
     // The client sends the name as typed: its width is its own.
     const std::string name(trimSpaces(frameRest(frame, 5)));
@@ -74,7 +75,7 @@ void Administration::onQuery(CommunitySession& session, std::string_view frame) 
         });
 }
 
-void Administration::onBarAddress(CommunitySession& session, std::string_view frame) {
+void CommunityAdministration::onBarAddress(CommunitySession& session, std::string_view frame) {
     if (!gate_.admits(session, "BI")) return;
     const auto address = barrableAddress(frameRest(frame, 5));
     if (!address) return logEvent("bar refused: not an IPv4 address", session.address());
@@ -82,7 +83,7 @@ void Administration::onBarAddress(CommunitySession& session, std::string_view fr
     store_.write([address = *address](Storage& storage) { return storage.barAddress(address); });
 }
 
-void Administration::onBarName(CommunitySession& session, std::string_view frame) {
+void CommunityAdministration::onBarName(CommunitySession& session, std::string_view frame) {
     if (!gate_.admits(session, "BN")) return;
     const auto name = accountNameFromField(frameField(frame, 5, kMaxNameBytes));
     if (!name) return logEvent("bar refused: not a name", session.address());
@@ -90,7 +91,7 @@ void Administration::onBarName(CommunitySession& session, std::string_view frame
     store_.write([name = *name](Storage& storage) { return storage.barName(name); });
 }
 
-void Administration::onDatabase(CommunitySession& session, std::string_view frame) {
+void CommunityAdministration::onDatabase(CommunitySession& session, std::string_view frame) {
     if (!gate_.admits(session, "UD")) return;
     const std::string_view request = frameRest(frame, 5);
     if (request.empty()) {

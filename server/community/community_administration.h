@@ -31,12 +31,12 @@ class AdminGate {
     std::atomic<std::uint64_t> refusals_{0};
 };
 
-class Administration {
+class CommunityAdministration {
   public:
     // Registers "UQ", "BI", "BN" and "UD". `requestStop` stops the whole server from outside
     // its threads (empty: a stop request is only logged).
-    Administration(DispatchTable<CommunitySession>& table, StorageQueue& store, AdminGate& gate,
-                   std::function<void()> requestStop);
+    CommunityAdministration(DispatchTable<CommunitySession>& table, StorageQueue& store,
+                            AdminGate& gate, std::function<void()> requestStop);
 
   private:
     void onQuery(CommunitySession& session, std::string_view frame);
