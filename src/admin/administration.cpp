@@ -237,6 +237,11 @@ void Administration::disconnect() {
     client_.sendToServer(wire::Disconnection{selected()->uid}.encode());
 }
 
+void Administration::queryVersion() {
+    if (!client_.players().userSelected()) return;
+    client_.ptop(selected()->uid, client_.myRecord().uid, "P6");
+}
+
 void Administration::queryPassword() {
     const std::string name = client_.players().queryusername();
     if (name.empty()) return;

@@ -78,6 +78,9 @@ class Administration {
     void lockAddress();
     void lockAddressText();
     void lockBadName();
+    // "版本查詢": the selected player's client is asked its version ("P6"); the answer is shown
+    // where the peer messages are read.
+    void queryVersion();
     // "中斷連線" ("PCX").
     void disconnect();
     // "密碼查詢" ("UQ"), "密碼設定" ("US").

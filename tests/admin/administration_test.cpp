@@ -222,10 +222,12 @@ TEST_F(AdminTest, CommandsOnTheSelectedPlayerSendTheirMessages) {
     admin.setLanguage(u"1042 韓語");
     admin.exitDummy();  // not a dummy: nothing
     admin.disconnect();
+    admin.queryVersion();
     EXPECT_EQ(sentMessages(), framed(wire::Expulsion{kKim, 30}.encode()) +
                                   framed(wire::LevelChange{kKim, 9}.encode()) +
                                   framed(wire::LanguageChange{kKim, 1042}.encode()) +
-                                  framed(wire::Disconnection{kKim}.encode()));
+                                  framed(wire::Disconnection{kKim}.encode()) +
+                                  framed(wire::PeerFrame{kKim, kMe, "P6"}.encode()));
     net.clearSent();
 
     admin.award(u"12");
