@@ -11,18 +11,18 @@ namespace veld {
 
 // The controls that depend on the own privilege level, each shown (or enabled) when true.
 struct PrivilegeControls {
-    bool manageButton = false;       // the lobby's "管理"
-    bool chiefButton = false;        // "總管", once the access code was entered
-    bool publicBroadcast = false;    // "公開廣播" of the "管理" menu
-    bool accessCode = false;         // "pass" of the main menu "查詢"
-    bool systemReport = false;       // "系統訊息" of the main menu
-    bool classControls = false;      // the class label and list of the record title dialog
-    bool simplifiedSave = false;     // "存簡" and "複製單譜As廣播"
-    bool classRecords = false;       // "Save分類紀錄", "Mark分類記錄", "Query分類記錄"
-    bool recordsDelete = false;      // the records page's "Delete"
-    bool adminTopicMenus = false;    // the administrators' topic tree and body menus
+    bool manageButton = false;     // the lobby's "管理"
+    bool chiefButton = false;      // "總管", once the access code was entered
+    bool publicBroadcast = false;  // "公開廣播" of the "管理" menu
+    bool accessCode = false;       // "pass" of the main menu "查詢"
+    bool systemReport = false;     // "系統訊息" of the main menu
+    bool classControls = false;    // the class label and list of the record title dialog
+    bool simplifiedSave = false;   // "存簡" and "複製單譜As廣播"
+    bool classRecords = false;     // "Save分類紀錄", "Mark分類記錄", "Query分類記錄"
+    bool recordsDelete = false;    // the records page's "Delete"
+    bool adminTopicMenus = false;  // the administrators' topic tree and body menus
     bool broadcastUpperRight = false;  // "brocast to upper-right"
-    bool editorWebRow = false;       // the topic editor's "附加網頁" row
+    bool editorWebRow = false;         // the topic editor's "附加網頁" row
 
     bool operator==(const PrivilegeControls&) const = default;
 };

@@ -175,8 +175,7 @@ void Administration::setLanguage(std::u16string_view caption) {
     const UserRef user = selected();
     const auto id = leadingNumber(caption.substr(0, 4));
     if (!user || !id) return;
-    client_.sendToServer(
-        wire::LanguageChange{user->uid, static_cast<std::uint16_t>(*id)}.encode());
+    client_.sendToServer(wire::LanguageChange{user->uid, static_cast<std::uint16_t>(*id)}.encode());
 }
 
 void Administration::lowerLevel() {
@@ -451,8 +450,9 @@ void Administration::processLX(std::string_view frame) {
     const UserRef user = client_.players().findUserByuid(change->uid);
     if (!user) return;
     user->langId = change->language;
-    user->languageName =
-        localeOfLanguageId(change->language).empty() ? std::string() : languageNameOfId(change->language);
+    user->languageName = localeOfLanguageId(change->language).empty()
+                             ? std::string()
+                             : languageNameOfId(change->language);
     client_.players().list().updateuser(user);
 }
 

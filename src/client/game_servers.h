@@ -9,8 +9,8 @@
 
 #include "client/own_record.h"
 #include "client/server_list.h"
-#include "protocol/dispatcher.h"
 #include "ports/ports.h"
+#include "protocol/dispatcher.h"
 #include "protocol/text_table.h"
 #include "wire/messages/join.h"
 

@@ -26,7 +26,8 @@ bool TopicBoard::adminCommand(bool needsNode) const {
 }
 
 void TopicBoard::sendIdMessage(std::string code) {
-    if (adminCommand()) client_.sendToServer(wire::TopicIdMessage{std::move(code), selected_->topicId}.encode());
+    if (adminCommand())
+        client_.sendToServer(wire::TopicIdMessage{std::move(code), selected_->topicId}.encode());
 }
 
 void TopicBoard::newBody() {
@@ -51,8 +52,7 @@ void TopicBoard::setOwner() {
     const std::uint32_t id = selected_->topicId;
     const auto answer = contents_->askText(u"Owner Name", big5ToWide(selected_->trimmedOwner()));
     if (!answer) return;
-    client_.sendToServer(
-        wire::TopicOwner{id, padRight(wideToBig5(*answer), kNameBytes)}.encode());
+    client_.sendToServer(wire::TopicOwner{id, padRight(wideToBig5(*answer), kNameBytes)}.encode());
 }
 
 void TopicBoard::setMode(bool reset) {
@@ -119,8 +119,7 @@ void TopicBoard::addPatterns() {
 void TopicBoard::pasteBefore() {
     if (!adminCommand() || !cutNode_) return;
     client_.sendToServer(
-        wire::TopicMoveBefore{cutNode_->topicId, selected_->topicId, selected_->parentId}
-            .encode());
+        wire::TopicMoveBefore{cutNode_->topicId, selected_->topicId, selected_->parentId}.encode());
     cutNode_ = nullptr;
     enabled_[index(TopicCommand::Paste)] = false;
     commandsChanged();

@@ -63,12 +63,10 @@ TEST_F(AdminTest, EachLevelOpensItsControlsAtTheJoin) {
         std::uint16_t level;
         bool manage, broadcast, pass, classes, chiefPages;
     };
-    for (const Case& c : {Case{3, false, false, false, false, false},
-                          Case{7, false, false, false, false, false},
-                          Case{8, false, false, false, true, false},
-                          Case{10, true, true, false, true, false},
-                          Case{12, true, true, false, true, false},
-                          Case{13, true, true, true, true, true}}) {
+    for (const Case& c :
+         {Case{3, false, false, false, false, false}, Case{7, false, false, false, false, false},
+          Case{8, false, false, false, true, false}, Case{10, true, true, false, true, false},
+          Case{12, true, true, false, true, false}, Case{13, true, true, true, true, true}}) {
         SCOPED_TRACE(c.level);
         rejoin(c.level);
         EXPECT_TRUE(client.gameServers().onLine());
@@ -148,8 +146,8 @@ TEST_F(AdminTest, TheSystemReportShowsRunningDaysAndClockAndEveryCounter) {
         double before;
         std::u16string running;
     };
-    for (const Case& c : {Case{2 + 1.0 / 24, u"運轉: 2天 01:00:00"},
-                          Case{23.0 / 24, u"運轉: 0天 23:00:00"}}) {
+    for (const Case& c :
+         {Case{2 + 1.0 / 24, u"運轉: 2天 01:00:00"}, Case{23.0 / 24, u"運轉: 0天 23:00:00"}}) {
         receive(Link::Game, systemReport(now - c.before));
         ASSERT_FALSE(infoDialog.shown.empty());
         const InfoReportModel& shown = infoDialog.shown.back();
@@ -191,8 +189,8 @@ TEST_F(AdminTest, ActivityCountsAppendALineAfterAnEmptyOneAndDropAPartialRecord)
     // Two records and one byte of a third: 25 bytes.
     receive(Link::Game, "S3" + "alice     "s + "\0\x05"s + "bob       "s + "\x01\x00"s + "x"s);
     EXPECT_EQ(shell.shownPages.back(), Page::OnLineActivity);
-    EXPECT_EQ(shell.activityLog, (std::vector<std::u16string>{u"earlier", u"", u"alice     = 5",
-                                                               u"bob       = 256"}));
+    EXPECT_EQ(shell.activityLog,
+              (std::vector<std::u16string>{u"earlier", u"", u"alice     = 5", u"bob       = 256"}));
 }
 
 TEST_F(AdminTest, ColoursNoticeAnswerAndLanguageReachTheScreen) {
@@ -232,8 +230,7 @@ TEST_F(AdminTest, CommandsOnTheSelectedPlayerSendTheirMessages) {
 
     admin.award(u"12");
     EXPECT_EQ(user(kKim)->iconIndex, 12);
-    EXPECT_EQ(sentMessages(),
-              framed(wire::ProfileChange{true, kKim, user(kKim)->pxCode}.encode()));
+    EXPECT_EQ(sentMessages(), framed(wire::ProfileChange{true, kKim, user(kKim)->pxCode}.encode()));
     EXPECT_EQ(user(kKim)->pxCode >> 16 & 0xF, 12u);
     net.clearSent();
 
