@@ -91,7 +91,7 @@ void answerNextBox(bool yes, QString* text, int timeoutMs) {
 void answerNextInput(const QString& text, bool accept, QString* caption, int timeoutMs) {
     whenModal<QInputDialog>(
         [text, accept, caption](QInputDialog* box) {
-            if (caption) *caption = box->labelText();
+            if (caption) *caption = box->windowTitle();
             box->setTextValue(text);
             if (accept) {
                 box->accept();
