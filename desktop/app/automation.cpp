@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,6 +81,20 @@ void answerNextBox(bool yes, QString* text, int timeoutMs) {
             }
             if (button) {
                 button->click();
+            } else {
+                box->reject();
+            }
+        },
+        timeoutMs);
+}
+
+void answerNextInput(const QString& text, bool accept, QString* caption, int timeoutMs) {
+    whenModal<QInputDialog>(
+        [text, accept, caption](QInputDialog* box) {
+            if (caption) *caption = box->windowTitle();
+            box->setTextValue(text);
+            if (accept) {
+                box->accept();
             } else {
                 box->reject();
             }

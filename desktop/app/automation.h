@@ -26,6 +26,11 @@ void answerNextLogin(const QString& name, const QString& password, bool accept =
 // text is stored in `text` when given.
 void answerNextBox(bool yes, QString* text = nullptr, int timeoutMs = 10000);
 
+// Types the text into the next input box that opens within `timeoutMs` and presses OK (or Cancel
+// when `accept` is false). Its caption is stored in `caption` when given.
+void answerNextInput(const QString& text, bool accept = true, QString* caption = nullptr,
+                     int timeoutMs = 10000);
+
 // Answers the next file dialog that opens within `timeoutMs` with the files (full paths; several
 // for a dialog that opens several), or cancels it when `files` is empty.
 void answerNextFileDialog(const QStringList& files, int timeoutMs = 10000);

@@ -8,7 +8,7 @@
 namespace veld::desktop {
 
 CommunityPage::CommunityPage(Client& client, QWidget* parent)
-    : QWidget(parent), serverList_(new QListWidget(this)) {
+    : QWidget(parent), serverList_(new QListWidget(this)), notice_(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("communityPage"));
     auto* welcome = new QLabel(QStringLiteral("Veld"), this);
     welcome->setAlignment(Qt::AlignCenter);
@@ -30,6 +30,11 @@ CommunityPage::CommunityPage(Client& client, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(welcome);
     layout->addWidget(serverList_, 1);
+    notice_->setObjectName(QStringLiteral("serverNotice"));
+    notice_->setReadOnly(true);
+    notice_->setMaximumHeight(120);
+    notice_->setVisible(false);
+    layout->addWidget(notice_);
 }
 
 }  // namespace veld::desktop

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace veld {
@@ -17,9 +18,12 @@ class CommunityPage final : public QWidget {
     explicit CommunityPage(Client& client, QWidget* parent = nullptr);
 
     QListWidget* serverList() const { return serverList_; }
+    // The notice box under the server list: hidden until a notice comes.
+    QPlainTextEdit* notice() const { return notice_; }
 
   private:
     QListWidget* serverList_;
+    QPlainTextEdit* notice_;
 };
 
 }  // namespace veld::desktop

@@ -15,8 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/administration.h"
 #include "client/app_lifecycle.h"
 #include "client/client.h"
+#include "desktop/admin/admin_ui.h"
 #include "desktop/app/community_page.h"
 #include "desktop/app/editor_page.h"
 #include "desktop/app/event_page.h"
@@ -169,6 +171,7 @@ MainWindow::~MainWindow() {
     // The study room's page outlives the voice objects.
     study_->attachVoice(nullptr);
     records_->attach(nullptr);
+    admin_->setView(nullptr);
     topicBoard_->attachTree(nullptr);
     topicBoard_->attachContents(nullptr);
     topicBoard_->attachEditor(nullptr);
@@ -338,6 +341,18 @@ void MainWindow::buildPages() {
     connect(rulings, &JudgementPage::gameRequested, this,
             [this](quint32 key) { records_->openJudgedGame(key); });
     addPage(Page::BroadcastAdmin, talkUi_->adminPage(), QStringLiteral("廣播管理"));
+    // Administration: what the privilege shows, "pass" and "系統訊息", "總管" in the lobby, the
+    // records page's "Delete" on the list shown.
+    admin_ = std::make_unique<Administration>(*client_, *dialogs_, *shell_, profile_->information);
+    adminUi_ = new AdminUi(*client_, *admin_, *profile_, *talk_, lobby_, talkUi_, gameRecords_,
+                           community->notice(), queryMenu_, this, this);
+    adminUi_->setOtherControls([this](const PrivilegeControls& c) {
+        topics_->setAdminMenus(c.adminTopicMenus);
+        if (auto* plain = fileMenu_->findChild<QAction*>(QStringLiteral("plainSaveAction")))
+            plain->setVisible(c.simplifiedSave);
+    });
+    connect(gameRecords_, &GameRecordsPage::deleteRequested, this,
+            [this](quint32 key) { admin_->deleteGame(records_->recordList().owner, key); });
 
     auto* activity = emptyPage(QStringLiteral("activityPage"));
     parts_.activityLog = new QPlainTextEdit(activity);

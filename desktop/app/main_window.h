@@ -14,6 +14,7 @@ class QTextBrowser;
 class QCloseEvent;
 
 namespace veld {
+class Administration;
 class AppLifecycle;
 class Client;
 class GamePlay;
@@ -34,6 +35,7 @@ class VoiceLectures;
 
 namespace veld::desktop {
 
+class AdminUi;
 class EditorPage;
 class EventPage;
 class GameRecordsPage;
@@ -90,6 +92,8 @@ class MainWindow final : public QMainWindow {
     GameRecords& gameRecords() { return *records_; }
     Talk& talk() { return *talk_; }
     TalkUi* talkUi() const { return talkUi_; }
+    AdminUi* adminUi() const { return adminUi_; }
+    Administration& administration() { return *admin_; }
     // Player information: the reports, introductions, marks and rank commands, their dialog, the
     // marks page and the menus.
     Profile& profile() { return *profile_; }
@@ -157,6 +161,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<Invitations> invitations_;
     std::unique_ptr<Judgements> judgements_;
     std::unique_ptr<GameRecords> records_;
+    std::unique_ptr<Administration> admin_;
     std::unique_ptr<PatternSearching> patterns_;
     std::unique_ptr<QtRecordsPort> recordsPort_;
     std::unique_ptr<TopicBoard> topicBoard_;
@@ -164,6 +169,7 @@ class MainWindow final : public QMainWindow {
     std::unique_ptr<QtTalkDialogs> talkDialogs_;
     std::unique_ptr<Talk> talk_;
     TalkUi* talkUi_ = nullptr;
+    AdminUi* adminUi_ = nullptr;
     std::unique_ptr<Profile> profile_;
     std::unique_ptr<QtIntroductionEditor> introductionEditor_;
     InfoReportDialog* infoReport_ = nullptr;

@@ -86,6 +86,15 @@ GameRecordsPage::GameRecordsPage(Client& client, Dialogs& dialogs, GameRecords& 
     next_->setEnabled(false);
     connect(previous_, &QPushButton::clicked, this, [this] { records_.previousPage(); });
     connect(next_, &QPushButton::clicked, this, [this] { records_.nextPage(); });
+    delete_ = plainButton(QStringLiteral("Delete"), this);
+    delete_->setObjectName(QStringLiteral("deleteRecord"));
+    delete_->setVisible(false);
+    connect(delete_, &QPushButton::clicked, this, [this] {
+        const int row = rowOf(list_, list_->currentItem());
+        const auto& rows = records_.recordRows();
+        if (row >= 0 && row < static_cast<int>(rows.size()))
+            emit deleteRequested(rows[static_cast<std::size_t>(row)].key);
+    });
 
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -94,6 +103,7 @@ GameRecordsPage::GameRecordsPage(Client& client, Dialogs& dialogs, GameRecords& 
     auto* pages = new QHBoxLayout;
     pages->addWidget(previous_);
     pages->addWidget(next_);
+    pages->addWidget(delete_);
     pages->addStretch(1);
     leftLayout->addLayout(pages);
 

@@ -36,6 +36,8 @@ class GameRecordsPage final : public QWidget {
     QLabel* status() const { return status_; }
     QPushButton* previousButton() const { return previous_; }
     QPushButton* nextButton() const { return next_; }
+    // "Delete" (the chief administrator's): hidden until the privilege shows it.
+    QPushButton* deleteButton() const { return delete_; }
     QListWidget* kinds() const { return kinds_; }
 
     void showRows(const std::vector<GameRecordRow>& rows);
@@ -50,6 +52,8 @@ class GameRecordsPage final : public QWidget {
     void markKindChosen(int kind, quint32 key, int move);
     // "打譜記錄": the user's own marks.
     void ownMarksRequested();
+    // "Delete" with a row selected: the row's key.
+    void deleteRequested(quint32 key);
 
   private:
     void chooseKind(int kind);
@@ -67,6 +71,7 @@ class GameRecordsPage final : public QWidget {
     QLabel* status_;
     QPushButton* previous_;
     QPushButton* next_;
+    QPushButton* delete_;
     QListWidget* kinds_;
 };
 

@@ -321,6 +321,7 @@ void StudyRoomPage::fillFileMenu(QMenu* file, QMenu* codePages) {
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &StudyRoomPage::saveRecord);
     QAction* plain = file->addAction(QStringLiteral("存簡"));
+    plain->setObjectName(QStringLiteral("plainSaveAction"));
     plain->setVisible(false);
     connect(plain, &QAction::triggered, this,
             [this] { room_->files().save(SgfWriteMode::WithoutComments); });

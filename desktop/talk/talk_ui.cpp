@@ -47,25 +47,30 @@ void TalkUi::addPlayerCommands(LobbyPage* lobby) {
 void TalkUi::addManageButton(LobbyPage* lobby) {
     auto* menu = new QMenu(lobby);
     menu->setObjectName(QStringLiteral("manageMenu"));
-    connect(menu->addAction(QStringLiteral("公開廣播")), &QAction::triggered, this,
+    publicBroadcast_ = menu->addAction(QStringLiteral("公開廣播"));
+    publicBroadcast_->setObjectName(QStringLiteral("publicBroadcastAction"));
+    connect(publicBroadcast_, &QAction::triggered, this,
             [this] { talk_.calls.publicBroadcastCommand(); });
-    menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("禁止發言")), &QAction::triggered, this,
-            [this] { talk_.calls.muteCommand(true); });
-    connect(menu->addAction(QStringLiteral("恢復發言")), &QAction::triggered, this,
-            [this] { talk_.calls.muteCommand(false); });
-    connect(menu->addAction(QStringLiteral("清除聊天室")), &QAction::triggered, this,
-            [this] { talk_.calls.clearChatRoomCommand(); });
+    // The moderation entries stay in the menu but are never shown: the chief administrator's
+    // menu carries them.
+    for (const auto& [caption, run] :
+         {std::pair<QString, std::function<void()>>{QStringLiteral("禁止發言"),
+                                                    [this] { talk_.calls.muteCommand(true); }},
+          {QStringLiteral("恢復發言"), [this] { talk_.calls.muteCommand(false); }},
+          {QStringLiteral("清除聊天室"), [this] { talk_.calls.clearChatRoomCommand(); }}}) {
+        QAction* item = menu->addAction(caption);
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, run);
+    }
     manageButton_ = new QToolButton(lobby);
     manageButton_->setObjectName(QStringLiteral("manageButton"));
     manageButton_->setText(QStringLiteral("管理"));
     manageButton_->setMenu(menu);
     manageButton_->setPopupMode(QToolButton::InstantPopup);
-    QAction* shown = lobby->toolBar()->addWidget(manageButton_);
-    shown->setVisible(false);
-    client_.events().joinedServer.subscribe(
-        [this, shown] { shown->setVisible(client_.myRecord().privilege >= kModeratorPrivilege); });
-    client_.events().leftServer.subscribe([shown] { shown->setVisible(false); });
+    // Shown by the privilege (the administration's controls).
+    manageAction_ = lobby->toolBar()->addWidget(manageButton_);
+    manageAction_->setVisible(false);
+    client_.events().leftServer.subscribe([this] { manageAction_->setVisible(false); });
 }
 
 void TalkUi::addSetupCommands(QMenu* setupMenu) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QToolButton;
 
@@ -32,8 +33,11 @@ class TalkUi final : public QObject {
     ChatPanelWidget* chatPanel() const { return chatPanel_; }
     BulletinPaneWidget* bulletinPane() const { return bulletinPane_; }
     BroadcastAdminPage* adminPage() const { return adminPage_; }
-    // "管理": "公開廣播" and the moderation commands, shown from privilege 10 on.
+    // "管理": "公開廣播" and the moderation commands (never shown); the privilege shows it.
     QToolButton* manageButton() const { return manageButton_; }
+    // The tool bar's item of "管理", and its "公開廣播".
+    QAction* manageAction() const { return manageAction_; }
+    QAction* publicBroadcastAction() const { return publicBroadcast_; }
 
   private:
     void addPlayerCommands(LobbyPage* lobby);
@@ -47,6 +51,8 @@ class TalkUi final : public QObject {
     BulletinPaneWidget* bulletinPane_ = nullptr;
     BroadcastAdminPage* adminPage_ = nullptr;
     QToolButton* manageButton_ = nullptr;
+    QAction* manageAction_ = nullptr;
+    QAction* publicBroadcast_ = nullptr;
 };
 
 }  // namespace veld::desktop

@@ -3,17 +3,22 @@
 #include "desktop/topics/rich_text_document.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QUrl>
@@ -30,6 +35,7 @@
 #include "ports/ports.h"
 #include "protocol/codepage.h"
 #include "protocol/fields.h"
+#include "wire/messages/topics.h"
 
 namespace veld::desktop {
 
@@ -67,7 +73,7 @@ TopicsPage::TopicsPage(Client& client, Shell& shell, TopicBoard& board, QWidget*
     });
     connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (QTreeWidgetItem* item = tree_->itemAt(at)) tree_->setCurrentItem(item);
-        menu_->exec(tree_->viewport()->mapToGlobal(at));
+        (adminMenus_ ? adminMenu_ : menu_)->exec(tree_->viewport()->mapToGlobal(at));
     });
 
     tabs_ = new QTabWidget(splitter_);
@@ -164,7 +170,98 @@ void TopicsPage::buildMenu() {
     add(TopicCommand::Clear, QStringLiteral("清除"), [this] { board_.clear(); });
     menu_->addSeparator();
     add(TopicCommand::Font, QStringLiteral("主題區字型"), [this] { chooseFont(); });
+    buildAdminMenu();
     commandsChanged();
+}
+
+void TopicsPage::buildAdminMenu() {
+    // The ordinary entries (sharing their actions, so that they are enabled alike) with the
+    // administrators' ones; "貼上" moves in front of the selected node, "貼入" moves below it.
+    adminMenu_ = new QMenu(this);
+    adminMenu_->setObjectName(QStringLiteral("topicAdminMenu"));
+    for (QAction* action : menu_->actions())
+        if (action != actions_[TopicCommand::Paste]) adminMenu_->addAction(action);
+    adminMenu_->addSeparator();
+    const auto add = [this](QMenu* to, const QString& caption, std::function<void()> run) {
+        connect(to->addAction(caption), &QAction::triggered, this, std::move(run));
+    };
+    add(adminMenu_, QStringLiteral("新增內文"), [this] { board_.newBody(); });
+    add(adminMenu_, QStringLiteral("新增網頁"), [this] { board_.attachWeb(); });
+    add(adminMenu_, QStringLiteral("更新主題"), [this] { board_.retitle(); });
+    add(adminMenu_, QStringLiteral("更新內文"), [this] { updateBody(); });
+    add(adminMenu_, QStringLiteral("清除內文"), [this] { board_.clearText(); });
+    add(adminMenu_, QStringLiteral("更新網頁"), [this] { board_.attachWeb(); });
+    add(adminMenu_, QStringLiteral("貼入"), [this] { board_.paste(); });
+    add(adminMenu_, QStringLiteral("貼上"), [this] { board_.pasteBefore(); });
+    add(adminMenu_, QStringLiteral("Split"), [this] { board_.split(); });
+    add(adminMenu_, QStringLiteral("Delete Text"), [this] { board_.deleteText(); });
+    add(adminMenu_, QStringLiteral("patch link"), [this] { board_.patchLink(); });
+    add(adminMenu_, QStringLiteral("update pid"), [this] { board_.updateParentId(); });
+    add(adminMenu_, QStringLiteral("Set Owner"), [this] { board_.setOwner(); });
+    add(adminMenu_, QStringLiteral("Set Mode"), [this] { board_.setMode(false); });
+    add(adminMenu_, QStringLiteral("Reset Mode"), [this] { board_.setMode(true); });
+    QMenu* awards = adminMenu_->addMenu(QStringLiteral("頒獎"));
+    for (int icon = 0; icon <= 15; ++icon) {
+        add(awards, QStringLiteral("%1").arg(icon, 2, 10, QLatin1Char('0')),
+            [this, icon] { board_.mark(icon); });
+    }
+    add(adminMenu_, QStringLiteral("Get Mail"), [this] { board_.getMail(); });
+    add(adminMenu_, QStringLiteral("Add Game"), [this] { board_.addGame(); });
+    add(adminMenu_, QStringLiteral("Add Games"), [this] { board_.addGames(); });
+    add(adminMenu_, QStringLiteral("Add Patterns"), [this] { board_.addPatterns(); });
+}
+
+std::optional<std::u16string> TopicsPage::askText(std::u16string_view caption,
+                                                  std::u16string_view initial) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(this, qs(caption), qs(caption), QLineEdit::Normal, qs(initial), &ok);
+    if (!ok) return std::nullopt;
+    return u16(answer);
+}
+
+std::optional<std::uint32_t> TopicsPage::askMode(std::uint32_t preset, bool reset) {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("modeDialog"));
+    dialog.setWindowTitle(QStringLiteral("Mose Setting"));
+    auto* layout = new QVBoxLayout(&dialog);
+    struct Box {
+        const char* caption;
+        std::uint32_t bit;
+    };
+    const Box boxes[] = {{"Inherite", wire::kTopicInherit}, {"No write", wire::kTopicNoWrite},
+                         {"Private", wire::kTopicPrivate},  {"No Delete", wire::kTopicNoDelete},
+                         {"Mail", wire::kTopicMail},        {"Auto Write", wire::kTopicAutoWrite}};
+    std::vector<std::pair<QCheckBox*, std::uint32_t>> checks;
+    for (const Box& box : boxes) {
+        auto* check = new QCheckBox(QString::fromLatin1(box.caption), &dialog);
+        check->setChecked((preset & box.bit) != 0);
+        // "Mail" is shown, never changed; "Reset Mode" sets the first four only.
+        check->setEnabled(box.bit != wire::kTopicMail &&
+                          (!reset || box.bit <= wire::kTopicNoDelete));
+        layout->addWidget(check);
+        checks.emplace_back(check, box.bit);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::uint32_t bits = preset & wire::kTopicMail;
+    for (const auto& [check, bit] : checks)
+        if (bit != wire::kTopicMail && check->isChecked()) bits |= bit;
+    return bits;
+}
+
+void TopicsPage::newBody() {
+    body_->clear();
+    tabs_->setTabVisible(tabs_->indexOf(body_), true);
+    tabs_->setCurrentWidget(body_);
+}
+
+std::string TopicsPage::emptyBodyRtf() const {
+    const QTextDocument empty;
+    return bodyOf(empty).rtf;
 }
 
 QAction* TopicsPage::commandAction(TopicCommand command) const {

@@ -53,6 +53,9 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
     BoardWidget* board() const { return boardWidget_; }
     QPlainTextEdit* memberEdit() const { return members_; }
     QMenu* treeMenu() const { return menu_; }
+    // The chief administrator's menu of the tree, and whether the tree offers it.
+    QMenu* adminMenu() const { return adminMenu_; }
+    void setAdminMenus(bool admin) { adminMenus_ = admin; }
     QAction* commandAction(TopicCommand command) const;
     // The row of a node; null when the node has none.
     QTreeWidgetItem* itemOf(const Ttreenodedata& node) const;
@@ -82,6 +85,11 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
     std::optional<std::u16string> askWebAddress(std::u16string_view current) override;
     std::optional<std::u16string> askBroadcastText() override;
     std::optional<std::filesystem::path> chooseSgfFile() override;
+    std::optional<std::u16string> askText(std::u16string_view caption,
+                                          std::u16string_view initial) override;
+    std::optional<std::uint32_t> askMode(std::uint32_t preset, bool reset) override;
+    void newBody() override;
+    std::string emptyBodyRtf() const override;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +97,7 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
   private:
     void applyTreeWidth();
     void buildMenu();
+    void buildAdminMenu();
     QTreeWidgetItem* newItem(const Ttreenodedata& node);
     void forget(const Ttreenodedata& node);
     void step(int steps);
@@ -113,6 +122,8 @@ class TopicsPage final : public QWidget, public TopicTreeView, public TopicConte
     QWidget* memberTab_;
     QPlainTextEdit* members_;
     QMenu* menu_;
+    QMenu* adminMenu_ = nullptr;
+    bool adminMenus_ = false;
     std::map<TopicCommand, QAction*> actions_;
     std::map<const Ttreenodedata*, QTreeWidgetItem*> items_;
     std::function<void(const QUrl&)> openLink_;

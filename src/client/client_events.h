@@ -39,6 +39,9 @@ struct ClientEvents {
     Signal<> loggedIn;
     // A game server accepted the join; its player and game lists follow.
     Signal<> joinedServer;
+    // The own privilege level was set (at the join, or changed by the server); the level is
+    // stored already.
+    Signal<int> privilegeChanged;
     // The game server was left (or lost).
     Signal<> leftServer;
     // The community server was left.

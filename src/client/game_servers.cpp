@@ -101,8 +101,9 @@ void GameServers::joined(const wire::JoinReply& reply) {
     // falsely (-Wrestrict) about assigning a literal or a string_view.
     myRecord_.playStatus = std::string("N");
     myRecord_.uid = reply.uid;
-    myRecord_.privilege = reply.privilege;
     myRecord_.homeTopicId = reply.homeTopicId;
+    // A level that bars the user from the server ends the join here: nothing of it is shown.
+    if (!setPrivilege(reply.privilege)) return;
     client_.events().joinedServer.notify();
     // A server visited before asks for its topic tree again.
     if (currentServer_) currentServer_->topicsRequested = false;
@@ -115,6 +116,14 @@ void GameServers::joined(const wire::JoinReply& reply) {
     shell_.setWebViewsOffline(false);
     client_.sounds().play(Sound::Welcome);
     shell_.maximizeMainWindow();
+}
+
+bool GameServers::setPrivilege(std::uint16_t level) {
+    myRecord_.privilege = level;
+    client_.events().privilegeChanged.notify(level);
+    if (level != 0) return true;
+    exitGoServer();
+    return false;
 }
 
 void GameServers::exitGoServer() {

@@ -9,8 +9,8 @@
 
 #include "client/own_record.h"
 #include "client/server_list.h"
-#include "protocol/dispatcher.h"
 #include "ports/ports.h"
+#include "protocol/dispatcher.h"
 #include "protocol/text_table.h"
 #include "wire/messages/join.h"
 
@@ -36,6 +36,9 @@ class GameServers {
     // Leaves the game server: hides what exists only on line and closes the game link. The
     // application goes on.
     void exitGoServer();
+    // The own privilege level: stored, and the components are told what it opens; level 0
+    // leaves the game server. False when it did.
+    bool setPrivilege(std::uint16_t level);
     // Leaves the game server and the community server; the server list is emptied and hidden.
     void exitVeldnet();
 

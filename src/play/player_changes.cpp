@@ -106,7 +106,7 @@ void GamePlay::assessRank(const UserRef& user, std::string_view data) {
 void GamePlay::changePrivilege(std::uint16_t privilege) {
     OwnRecord& me = client_.myRecord();
     if (me.privilege > kKeptAbove && privilege <= kKeptAbove) return;
-    me.privilege = privilege;
+    client_.gameServers().setPrivilege(privilege);
     if (privilege <= kMutedPrivilege) dialogs_.showWarning(texts_.uiText(text::kSpeakingSuspended));
 }
 

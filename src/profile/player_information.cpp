@@ -204,6 +204,12 @@ void PlayerInformation::showinfo(std::u16string_view text) {
     showsyncreport();
 }
 
+void PlayerInformation::showReport(std::u16string caption, std::vector<std::u16string> lines) {
+    report_.caption = std::move(caption);
+    report_.lines = std::move(lines);
+    showsyncreport();
+}
+
 void PlayerInformation::showsyncreport() {
     if (!dialog_ || showing_ || client_.dialogBusy()) return;
     showing_ = true;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lobby/user.h"
 #include "profile/profile_ports.h"
@@ -46,6 +47,8 @@ class PlayerInformation {
     void showuserinfo(Tuser& user);
     // The memo becomes the text (the caption stays), then shown.
     void showinfo(std::u16string_view text);
+    // A report of its own: the caption and the memo's lines, then shown.
+    void showReport(std::u16string caption, std::vector<std::u16string> lines);
     // Shows the dialog modally, unless it is up already or another modal pop-up is.
     void showsyncreport();
 

@@ -117,6 +117,28 @@ class TopicBoard {
     void sendPosting();
     void cancelPosting();
 
+    // ----- the administrators' menu (privilege 13), on the selected node -----
+    // "新增內文", "更新主題" ("TQ"), "Set Owner" ("TE"), "Set Mode" ("TF"), "Reset Mode" ("TZ").
+    void newBody();
+    void retitle();
+    void setOwner();
+    void setMode(bool reset);
+    // "Get Mail": whose mail box to fetch ("TO").
+    void getMail();
+    // "Delete Text": the body of a node by its number emptied ("TJ"); "清除內文" ("TW").
+    void deleteText();
+    void clearText();
+    // "Split" ("TX"), "patch link" ("TL"), "update pid" ("TS").
+    void split();
+    void patchLink();
+    void updateParentId();
+    // "Add Game" ("AG"), "Add Games" ("AF"), "Add Patterns" ("AP").
+    void addGame();
+    void addGames();
+    void addPatterns();
+    // The administrators' "貼上": the cut node moved in front of the selected one ("TR").
+    void pasteBefore();
+
     // Administrators' "Get Mail" names whose mail box a "TA" may bring.
     void setMailBoxOwner(std::string name) { mailBoxOwner_ = std::move(name); }
 
@@ -153,6 +175,9 @@ class TopicBoard {
     // The own privilege is 3 or less: the warning, true.
     bool restricted();
     void openEditor(bool mail, std::u16string addressee);
+    // The administrators' commands run for privilege 13 only, most on a selected node.
+    bool adminCommand(bool needsNode = true) const;
+    void sendIdMessage(std::string code);
     std::optional<PostedRecord> readRecord(const std::filesystem::path& file);
     int privilege() const;
     const std::string& myName() const;

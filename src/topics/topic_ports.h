@@ -75,6 +75,19 @@ class TopicContentsView {
     // The open dialog for one SGF file (filter "sgf files (*.sgf)|*.sgf"); nullopt when
     // cancelled.
     virtual std::optional<std::filesystem::path> chooseSgfFile() = 0;
+
+    // ----- the administrators' menu -----
+    // An input box with the caption, pre-filled; nullopt when cancelled.
+    virtual std::optional<std::u16string> askText(std::u16string_view, std::u16string_view) {
+        return std::nullopt;
+    }
+    // The mode dialog preset with the bits (kTopicMode*); the bits ticked, nullopt when
+    // cancelled. `reset`: the dialog of "Reset Mode".
+    virtual std::optional<std::uint32_t> askMode(std::uint32_t, bool) { return std::nullopt; }
+    // "新增內文": the body editor emptied and its tab shown.
+    virtual void newBody() {}
+    // The RTF of an empty body, as the body editor writes it.
+    virtual std::string emptyBodyRtf() const { return {}; }
 };
 
 // How the editor page opens.

@@ -92,9 +92,11 @@ TEST_F(GameServersTest, AcceptedJoin) {
     EXPECT_EQ(sounds(), std::vector<std::string>{"elearn.wav"});
     EXPECT_TRUE(warnings().empty());
 
-    // A reply cut short reads nothing beyond the frame.
+    // A reply cut short reads nothing beyond the frame: its privilege reads as 0, which bars the
+    // user from the server.
     join(1, "0\x01");
-    EXPECT_TRUE(servers().onLine());
+    EXPECT_FALSE(servers().onLine());
+    EXPECT_EQ(client.myRecord().privilege, 0);
     EXPECT_EQ(client.myRecord().uid, 0);
     EXPECT_EQ(client.myRecord().homeTopicId, 0u);
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "headless/server_process.h"
@@ -22,6 +23,8 @@ class LocalServer {
             1, 10s, error);
     }
     std::uint16_t communityPort() const { return process_.communityPort(); }
+    // Where the server keeps its store; the store may be written before the server starts.
+    const std::filesystem::path& dataFolder() const { return data_.path(); }
 
   private:
     headless::TemporaryFolder data_;

@@ -1,12 +1,14 @@
 // Recording fakes of the topic page's views: the tree, the contents tabs and the editor page.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "topics/topic_ports.h"
+#include "topics/topic_tree.h"
 
 namespace veld::testing {
 
@@ -39,6 +41,27 @@ class FakeTopicContents : public TopicContentsView {
     std::optional<std::u16string> askWebAddress(std::u16string_view) override { return webAnswer; }
     std::optional<std::u16string> askBroadcastText() override { return broadcastAnswer; }
     std::optional<std::filesystem::path> chooseSgfFile() override { return chosenFile; }
+    std::optional<std::u16string> askText(std::u16string_view caption,
+                                          std::u16string_view initial) override {
+        asked.emplace_back(caption);
+        askedInitials.emplace_back(initial);
+        if (textAnswers.empty()) return std::nullopt;
+        auto answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+    std::optional<std::uint32_t> askMode(std::uint32_t preset, bool reset) override {
+        modePresets.emplace_back(preset, reset);
+        return modeAnswer;
+    }
+    void newBody() override { ++newBodies; }
+    std::string emptyBodyRtf() const override { return "{\\rtf1}"; }
+
+    std::vector<std::u16string> asked, askedInitials;
+    std::deque<std::optional<std::u16string>> textAnswers;
+    std::vector<std::pair<std::uint32_t, bool>> modePresets;
+    std::optional<std::uint32_t> modeAnswer;
+    int newBodies = 0;
 
     std::string body = "-", web = "-";
     bool recordTab = false, membersShown = false;
