@@ -139,7 +139,9 @@ TEST_F(AdminCommands, EachCommandIsTakenFromItsLevelOnly) {
             const bool allowed = level >= c.needs;
             EXPECT_EQ(c.done(*this, admin, other), allowed);
             EXPECT_EQ(refusals(), before + (allowed ? 0 : 1));
-            if (!allowed) EXPECT_TRUE(admin.link->sent.empty());
+            if (!allowed) {
+                EXPECT_TRUE(admin.link->sent.empty());
+            }
             admin.handler->onClosed();
         }
     }
