@@ -25,7 +25,9 @@ struct CommunityAdmin : EndToEnd {
     }
 
     // Sends the requests, then one that is answered: the answer comes after theirs are done.
+    // The client asks for its lists at login; that answer must be in before the count is taken.
     void sendThenSync(Player& player, const std::vector<std::string>& requests) {
+        ASSERT_TRUE(waitFor([&] { return !player.framesWith(Link::Community, "QX").empty(); }));
         const std::size_t before = player.framesWith(Link::Community, "QX").size();
         for (const std::string& request : requests) player.client.sendToCom(request);
         player.client.sendToCom("QXQ");
