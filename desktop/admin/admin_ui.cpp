@@ -131,7 +131,9 @@ void AdminUi::buildChiefMenu() {
     add(chiefMenu_, QStringLiteral("即時民調"), [this] { admin_.livePoll(); });
     add(chiefMenu_, QStringLiteral("棋局留言"), [this] { client_.games().setGameTitle(); });
     QMenu* end = chiefMenu_->addMenu(QStringLiteral("終止棋局"));
-    for (const char* caption : {"B+", "W+", "中斷"}) add(end, QString::fromUtf8(caption), nullptr);
+    add(end, QStringLiteral("B+"), [this] { admin_.endGame(GameStop::BlackWins); });
+    add(end, QStringLiteral("W+"), [this] { admin_.endGame(GameStop::WhiteWins); });
+    add(end, QStringLiteral("中斷"), [this] { admin_.endGame(GameStop::Interrupted); });
     QMenu* com = chiefMenu_->addMenu(QStringLiteral("ComServer"));
     add(com, QStringLiteral("Veld資料庫更新"),
         [this] { admin_.comServer(ServerCommand::UpdateDatabase); });

@@ -144,12 +144,11 @@ void Matches::onDecision(GameSession& session, std::string_view message) {
         if (statistics_) statistics_->refused();
         return logEvent("privileged message refused", session.address(), "PGX");
     }
-    if (message.size() < 3 + 2 + wire::GameResult::kResultBytes) return;
-    const std::uint16_t gid = bytesToWord(message.substr(3, 2));
-    const std::string result(trimRight(message.substr(5, wire::GameResult::kResultBytes)));
-    const auto it = games_.find(gid);
-    if (it == games_.end() || (result != "B+T" && result != "W+T")) return;
-    finish(gid, {result, it->second.match.scoreFlag(), std::nullopt});
+    const auto decision = wire::GameDecision::tryDecode(message);
+    if (!decision) return;
+    const auto it = games_.find(decision->gid);
+    if (it == games_.end() || (decision->result != "B+T" && decision->result != "W+T")) return;
+    finish(decision->gid, {decision->result, it->second.match.scoreFlag(), std::nullopt});
 }
 
 void Matches::peerRelayed(const GameSession& from, const GameSession& to,

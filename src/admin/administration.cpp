@@ -15,6 +15,7 @@
 #include "wire/messages/admin.h"
 #include "wire/messages/join.h"
 #include "wire/messages/peer.h"
+#include "wire/messages/play.h"
 #include "wire/messages/players.h"
 
 namespace veld {
@@ -343,6 +344,15 @@ void Administration::sendListColours() {
     if (!view_) return;
     client_.sendToServer(
         wire::ListColours{view_->playerListColour(), view_->gameListColour()}.encode());
+}
+
+void Administration::endGame(GameStop stop) {
+    const GameRef game = client_.games().list().selectedGame();
+    if (!game) return;
+    if (stop == GameStop::Interrupted)
+        return client_.sendToServer(wire::GameEnded{game->gid, std::nullopt}.encode());
+    client_.sendToServer(
+        wire::GameDecision{game->gid, stop == GameStop::BlackWins ? "B+T" : "W+T"}.encode());
 }
 
 void Administration::deleteGame(std::string_view listOwner, std::uint32_t key) {

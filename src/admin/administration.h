@@ -34,6 +34,9 @@ enum class ServerCommand {
     HideProcess,     // "hide process"
 };
 
+// "終止棋局": the selected game won by black or by white (as on time), or ended without a result.
+enum class GameStop { BlackWins, WhiteWins, Interrupted };
+
 class Administration {
   public:
     // The chief administrator's level, the only one that sees "pass" and "系統訊息".
@@ -98,6 +101,8 @@ class Administration {
     // "線上監視" ("CC"), "線上活動" ("AA").
     void monitor();
     void activity();
+    // "終止棋局" on the game selected in the game list ("PGX" or "G0"); nothing without one.
+    void endGame(GameStop stop);
     // "set window color": the two list colours to the game server ("WC").
     void sendListColours();
     // The records page's "Delete": the stored game of that key from the list of that owner.

@@ -281,5 +281,19 @@ TEST_F(AdminTest, ServerCommandsAskBeforeStoppingAndUserWarningsGoToThePlayer) {
                                   framed(wire::DeleteGame{"kim       ", 77}.encode()));
 }
 
+TEST_F(AdminTest, EndingTheSelectedGameDecidesItOrStopsIt) {
+    admin.endGame(GameStop::BlackWins);  // no game selected
+    auto game = std::make_shared<Tgame>();
+    game->gid = 0x0107;
+    client.games().list().appendGame(game);
+    client.games().list().updategame(game);
+    client.games().list().selectRow(0);
+    admin.endGame(GameStop::BlackWins);
+    admin.endGame(GameStop::WhiteWins);
+    admin.endGame(GameStop::Interrupted);
+    EXPECT_EQ(sentMessages(), framed("PGX\x01\x07"s + "B+T    ") +
+                                  framed("PGX\x01\x07"s + "W+T    ") + framed("G0\x01\x07"s));
+}
+
 }  // namespace
 }  // namespace veld::testing

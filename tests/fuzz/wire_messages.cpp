@@ -154,6 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roundTrip<DeadStoneMark>(bytes);
     roundTrip<GameChatCleared>(bytes);
     roundTrip<GameEnded>(bytes);
+    roundTrip<GameDecision>(bytes);
     roundTrip<GamePosition>(bytes);
     roundTrip<CountingSignal>(bytes);
     roundTrip<ResumeRequest>(bytes);

@@ -145,6 +145,11 @@ TEST(PlayMessages, ResultsClocksAndEndsInTheirTwoForms) {
     EXPECT_EQ(GameEnded::tryDecode(decided.encode()), decided);
     EXPECT_EQ(GameEnded::tryDecode("G0\x00\x09W"s)->decided,
               (GameEnded::Decided{'W', false, false}));
+
+    const GameDecision decision{9, "W+T"};
+    EXPECT_EQ(decision.encode(), "PGX\x00\x09W+T    "s);
+    EXPECT_EQ(GameDecision::tryDecode(decision.encode()), decision);
+    EXPECT_FALSE(GameDecision::tryDecode("PGX\x00\x09W+T"s));
 }
 
 TEST(PlayMessages, ShortOrForeignMessagesReadAsNothing) {

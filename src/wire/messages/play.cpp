@@ -368,6 +368,21 @@ std::optional<GameChatCleared> GameChatCleared::tryDecode(std::string_view messa
     return c;
 }
 
+std::string GameDecision::encode() const {
+    return playHead('X', gid) + padRight(result, GameResult::kResultBytes);
+}
+
+std::optional<GameDecision> GameDecision::tryDecode(std::string_view message) {
+    const auto b = playBody(message, 'X');
+    if (!b) return std::nullopt;
+    FieldReader in(*b);
+    GameDecision d;
+    d.gid = in.word();
+    d.result = trimRight(in.bytes(GameResult::kResultBytes));
+    if (!in.ok()) return std::nullopt;
+    return d;
+}
+
 std::string GameEnded::encode() const {
     std::string m = "G0" + wordToBytes(gid);
     if (decided) {

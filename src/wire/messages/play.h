@@ -93,6 +93,17 @@ struct GameResult {
     static std::optional<GameResult> tryDecode(std::string_view message);
 };
 
+// "PGX" + gid + "B+T" or "W+T" padded to 7 bytes: the chief administrator decides a game, as
+// lost on time by the other side.
+struct GameDecision {
+    std::uint16_t gid = 0;
+    std::string result;  // "B+T" or "W+T", without the padding
+
+    bool operator==(const GameDecision&) const = default;
+    std::string encode() const;
+    static std::optional<GameDecision> tryDecode(std::string_view message);
+};
+
 // "PGT" + gid + black's and white's clock reports [+ the seconds left in each side's period and
 // a zero byte]: the clocks of a game adjourned (short form) or paused for an absent player.
 struct GameClocks {
