@@ -209,6 +209,8 @@ void TopicsPage::buildAdminMenu() {
     add(adminMenu_, QStringLiteral("Add Game"), [this] { board_.addGame(); });
     add(adminMenu_, QStringLiteral("Add Games"), [this] { board_.addGames(); });
     add(adminMenu_, QStringLiteral("Add Patterns"), [this] { board_.addPatterns(); });
+    add(adminMenu_, QStringLiteral("brocast to upper-right"),
+        [this] { board_.broadcastUpperRight(bodyOf(*body_->document()).rtf); });
 }
 
 std::optional<std::u16string> TopicsPage::askText(std::u16string_view caption,

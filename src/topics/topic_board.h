@@ -138,6 +138,9 @@ class TopicBoard {
     void addPatterns();
     // The administrators' "貼上": the cut node moved in front of the selected one ("TR").
     void pasteBefore();
+    // "brocast to upper-right": the node's title and the body tab's text (as RTF) become the
+    // lobby bulletin of everybody ("WEC"); only for a node whose contents have come.
+    void broadcastUpperRight(std::string rtf);
 
     // Administrators' "Get Mail" names whose mail box a "TA" may bring.
     void setMailBoxOwner(std::string name) { mailBoxOwner_ = std::move(name); }

@@ -7,6 +7,7 @@
 #include "protocol/fields.h"
 #include "topics/topic_board.h"
 #include "wire/messages/admin.h"
+#include "wire/messages/talk.h"
 #include "wire/messages/topics.h"
 
 namespace veld {
@@ -123,6 +124,11 @@ void TopicBoard::pasteBefore() {
     cutNode_ = nullptr;
     enabled_[index(TopicCommand::Paste)] = false;
     commandsChanged();
+}
+
+void TopicBoard::broadcastUpperRight(std::string rtf) {
+    if (!adminCommand() || !selected_->contentsLoaded) return;
+    client_.sendToServer(wire::BulletinNotice{selected_->topicTitle, std::move(rtf)}.encode());
 }
 
 }  // namespace veld

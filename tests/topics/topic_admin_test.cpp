@@ -3,6 +3,7 @@
 #include "protocol/codepage.h"
 #include "topics/topic_harness.h"
 #include "wire/messages/admin.h"
+#include "wire/messages/talk.h"
 
 namespace veld::testing {
 namespace {
@@ -66,6 +67,12 @@ TEST_F(TopicAdminTest, PasteBeforeMovesTheCutNodeInFrontOfTheSelectedOne) {
     EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(TopicAdminTest, TheNodeShownBecomesEverybodysBulletin) {
+    select(22);
+    board.broadcastUpperRight("{\\rtf1 x}");
+    EXPECT_EQ(sent(), packFrame(wire::BulletinNotice{u"問題", "{\\rtf1 x}"}.encode()));
+}
+
 TEST(TopicAdminRights, OnlyTheChiefAdministratorRunsThem) {
     TopicHarness harness(12);
     harness.loadSample();
@@ -74,6 +81,7 @@ TEST(TopicAdminRights, OnlyTheChiefAdministratorRunsThem) {
     harness.board.split();
     harness.board.retitle();
     harness.board.getMail();
+    harness.board.broadcastUpperRight("{\\rtf1 x}");
     EXPECT_TRUE(harness.sent().empty());
     EXPECT_TRUE(harness.contents.asked.empty());
 }
