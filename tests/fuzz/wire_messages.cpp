@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "wire/messages/admin.h"
 #include "wire/messages/friends.h"
 #include "wire/messages/games.h"
 #include "wire/messages/invitations.h"
@@ -70,6 +71,20 @@ void topicMessages(std::string_view bytes) {
     roundTrip<MemberBroadcast>(bytes);
     roundTrip<Poll>(bytes);
     roundTrip<Vote>(bytes);
+}
+
+void adminMessages(std::string_view bytes) {
+    for (const char* code : {"SE", "AA", "XQ", "UD"}) roundTripCode<BareCommand>(bytes, code);
+    for (const char* code : {"UQ", "QA", "CC", "BI", "XQ"}) roundTripCode<CodeText>(bytes, code);
+    for (const char* code : {"UB", "SB", "RT"}) roundTripCode<CodeUnits>(bytes, code);
+    // The start time is a double as sent: a NaN equals nothing, so the bytes are compared.
+    roundTrip<SystemReport>(bytes,
+                            [](const auto& a, const auto& b) { return a.encode() == b.encode(); });
+    roundTrip<ListColours>(bytes);
+    roundTrip<LanguageChange>(bytes);
+    roundTrip<ActivityCounts>(bytes);
+    roundTrip<DummyExit>(bytes);
+    roundTrip<DeleteGame>(bytes);
 }
 
 }  // namespace
@@ -201,5 +216,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto record = PlayerRecord::tryDecodeListRecord(bytes))
         FUZZ_CHECK(record->encodeListRecord() == bytes);
     topicMessages(bytes);
+    adminMessages(bytes);
     return 0;
 }
