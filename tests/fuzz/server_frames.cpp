@@ -143,6 +143,16 @@ class Input {
     std::size_t pos_ = 0;
 };
 
+// What the chief administrator may send to each server. A stop is only logged here (no stop hook
+// is given).
+constexpr const char* kChiefCommunityCodes[] = {"UQ", "BI", "BN", "US", "UD"};
+constexpr const char* kChiefGameCodes[] = {"SE", "SB", "RT",  "LX", "PS", "XX", "DXD",
+                                           "CC", "AA", "WC",  "DG", "QA", "QB", "QE",
+                                           "TO", "XQ", "PGX", "G0", "AG", "TX"};
+// Shorter frames than a layout's are refused with a disconnection, which the good client must
+// not earn: his requests are padded to the longest layout.
+constexpr std::size_t kChiefMessageBytes = 24;
+
 std::string loginMessage(std::string_view name, std::string_view password) {
     return wire::LoginRequest{wire::kProtocolVersion, std::string(name), std::string(password),
                               1028, 0}
@@ -246,8 +256,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 4:
                 checkGoodClient(scheduler, goodCommunity, goodGame, goodUid);
                 break;
-            default:
+            default: {
+                // The chief administrator's own requests with arbitrary fields, a second apart
+                // so that his pace stays within the rate.
+                const std::uint8_t pick = input.byte();
+                const bool community = pick & 0x80;
+                std::string message =
+                    community ? kChiefCommunityCodes[pick % std::size(kChiefCommunityCodes)]
+                              : kChiefGameCodes[pick % std::size(kChiefGameCodes)];
+                message += input.bytes().substr(0, 200);
+                if (message.size() < kChiefMessageBytes) message.resize(kChiefMessageBytes, ' ');
+                scheduler.advance(std::chrono::seconds(1));
+                (community ? goodCommunity : goodGame).handler->onBytes(packFrame(message));
                 break;
+            }
         }
         scheduler.run();
         for (auto& server : hostile)
