@@ -257,6 +257,7 @@ std::optional<std::uint32_t> TopicsPage::askMode(std::uint32_t preset, bool rese
 
 void TopicsPage::newBody() {
     body_->clear();
+    body_->setReadOnly(false);
     tabs_->setTabVisible(tabs_->indexOf(body_), true);
     tabs_->setCurrentWidget(body_);
 }
@@ -383,6 +384,8 @@ void TopicsPage::commandsChanged() {
         if (QAction* action = commandAction(command))
             action->setEnabled(board_.commandEnabled(command));
     }
+    // Those who may update the body ("更新內文") write it in place.
+    body_->setReadOnly(!board_.bodyMenuOffered());
 }
 
 void TopicsPage::bodyMenu(const QPoint& at) {

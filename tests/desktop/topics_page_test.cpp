@@ -188,6 +188,8 @@ TEST_F(TopicsPageTest, ContentsFillTheTreeAndTheTabs) {
     EXPECT_TRUE(page.commandAction(TopicCommand::Reply)->isEnabled());
     EXPECT_FALSE(page.commandAction(TopicCommand::Copy)->isEnabled());
     EXPECT_FALSE(page.commandAction(TopicCommand::Cut)->isEnabled());
+    // ... and writes its body in place.
+    EXPECT_FALSE(page.bodyView()->isReadOnly());
 
     // A deletion takes the rows away.
     receive(Link::Game, wire::TopicIdMessage{"TD", 30}.encode());
