@@ -108,13 +108,6 @@ struct Parser {
             const auto level = number<int>(value, 0, 13);
             if (!level) return fail("--new-account-privilege: 0 to 13");
             c.community.newAccountPrivilege = *level;
-        } else if (option == "--grant") {
-            const std::size_t eq = value.rfind('=');
-            const auto level = eq == std::string_view::npos
-                                   ? std::nullopt
-                                   : number<int>(value.substr(eq + 1), 0, 13);
-            if (!level || eq == 0) return fail("--grant: NAME=LEVEL with a level 0 to 13");
-            c.grants.push_back({wideToBig5(utf8ToWide(value.substr(0, eq))), *level});
         } else if (option == "--poll") {
             c.poll.clear();
             std::size_t from = 0;
@@ -281,7 +274,6 @@ const std::map<std::string_view, bool>& optionsTakingValues() {
         {"--maintenance", false},
         {"--temporary-closed", false},
         {"--new-account-privilege", true},
-        {"--grant", true},
         {"--rank", true},
         {"--bot", true},
         {"--poll", true},
@@ -383,7 +375,6 @@ games in progress are stored as adjourned either way. The exit status is 0 after
                               privilege 13
   --temporary-closed          refuse temporary accounts
   --new-account-privilege N   privilege of new accounts, 0-13 (default 9)
-  --grant NAME=LEVEL          set an existing account's privilege at start-up (repeatable)
   --rank NAME=CODE            set an existing account's rank code at start-up, 0-255:
                               26 is 1d, 25 1k, 50 unrated; 100 more marks an established
                               rank (repeatable)

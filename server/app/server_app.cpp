@@ -66,22 +66,6 @@ std::string announcedAddress(const ServerConfig& config) {
     return config.listenAddress;
 }
 
-bool applyGrants(Storage& storage, const std::vector<Grant>& grants, std::string& error) {
-    for (const Grant& grant : grants) {
-        auto account = storage.findAccount(grant.name);
-        if (!account) {
-            error = "--grant: no account named " + grant.name;
-            return false;
-        }
-        account->privilege = grant.privilege;
-        if (!storage.updateAccount(*account)) {
-            error = "--grant: cannot store the privilege of " + grant.name;
-            return false;
-        }
-    }
-    return true;
-}
-
 bool applyRanks(Storage& storage, const std::vector<RankSetting>& ranks, std::string& error) {
     for (const RankSetting& rank : ranks) {
         const auto account = storage.findAccount(rank.name);
@@ -249,8 +233,7 @@ Storage& ServerApp::storage() {
 std::unique_ptr<ServerApp> ServerApp::start(const ServerConfig& config, std::string& error) {
     auto impl = std::make_unique<Impl>(config.hashThreads);
     impl->storage = openStorage(databaseLocation(config), error);
-    if (!impl->storage || !applyGrants(*impl->storage, config.grants, error) ||
-        !applyRanks(*impl->storage, config.ranks, error) ||
+    if (!impl->storage || !applyRanks(*impl->storage, config.ranks, error) ||
         !openPoll(*impl->storage, config.poll, error))
         return nullptr;
 

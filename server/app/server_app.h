@@ -23,8 +23,8 @@ inline constexpr int kRestartExitStatus = 3;
 
 class ServerApp {
   public:
-    // Opens the store, applies the grants, binds every listener and starts the threads.
-    // nullptr with a reason in `error` when any of that fails.
+    // Opens the store, applies the start-up ranks and poll, binds every listener and starts the
+    // threads; nullptr with a reason in `error` when any of that fails.
     static std::unique_ptr<ServerApp> start(const ServerConfig& config, std::string& error);
     // Stops first.
     ~ServerApp();

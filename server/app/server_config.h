@@ -21,12 +21,6 @@ struct GameServerSettings {
     std::u16string description;
 };
 
-// A privilege given to an existing account at start-up.
-struct Grant {
-    std::string name;  // code page 950
-    int privilege = 0;
-};
-
 // A player the server keeps on line, played by a Go engine (a command line speaking GTP).
 struct BotSetting {
     std::string name;  // code page 950; the account is created when missing
@@ -51,7 +45,6 @@ struct ServerConfig {
     std::string announceAddress;
     std::uint16_t communityPort = 0;
     std::vector<GameServerSettings> gameServers;
-    std::vector<Grant> grants;
     std::vector<RankSetting> ranks;
     // A poll opened at start-up (its votes start again): the question, then the options, code
     // page 950; empty for none (the stored poll stays).

@@ -33,8 +33,6 @@ TEST(CommandLine, ReadsEveryOption) {
                            "--temporary-closed",
                            "--new-account-privilege",
                            "7",
-                           "--grant",
-                           "a=b=13",
                            "--rank",
                            "carol=126",
                            "--poll",
@@ -77,9 +75,6 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(c.community.maintenance);
     EXPECT_TRUE(c.community.temporaryClosed);
     EXPECT_EQ(c.community.newAccountPrivilege, 7);
-    ASSERT_EQ(c.grants.size(), 1u);
-    EXPECT_EQ(c.grants[0].name, "a=b");
-    EXPECT_EQ(c.grants[0].privilege, 13);
     ASSERT_EQ(c.ranks.size(), 1u);
     EXPECT_EQ(c.ranks[0].name, "carol");
     EXPECT_EQ(c.ranks[0].rankCode, 126);
@@ -107,7 +102,6 @@ TEST(CommandLine, RefusesWhatCannotBeUsed) {
         {"--data", "d", "--community-port", "1", "--game-ports", "1,,2"},
         {"--data", "d", "--community-port", "1", "--server-name", "x"},
         {"--data", "d", "--community-port", "1", "--registration", "maybe"},
-        {"--data", "d", "--community-port", "1", "--grant", "alice"},
         {"--data", "d", "--community-port", "1", "--rank", "alice=256"},
         {"--data", "d", "--community-port", "1", "--poll", "only a question"},
         {"--data", "d", "--community-port", "1", "--poll", "|yes|no"},
