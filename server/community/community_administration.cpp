@@ -32,36 +32,61 @@ constexpr std::size_t kMaxNameBytes = 10;
 
 }  // namespace
 
-bool AdminGate::admits(const CommunitySession& session, std::string_view code) {
-    if (session.account() && session.account()->privilege >= kChiefPrivilege) return true;
+void AdminGate::admit(CommunitySession& session, std::string_view code, Granted granted) {
+    // What the login read can only have been lowered since: below it, nothing to ask.
+    if (!session.account() || session.account()->privilege < kChiefPrivilege)
+        return refuse(session, code);
+    session.holdFrames();
+    store_.call(
+        [name = session.account()->name](Storage& storage) {
+            const auto account = storage.findAccount(name);
+            return account ? account->privilege : 0;
+        },
+        [this, weak = session.weak(), code = std::string(code),
+         granted = std::move(granted)](int privilege) {
+            const auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            if (privilege < kChiefPrivilege) {
+                refuse(*s, code);
+                return s->releaseFrames();
+            }
+            if (!granted(*s)) s->releaseFrames();
+        });
+}
+
+void AdminGate::refuse(const CommunitySession& session, std::string_view code) {
     ++refusals_;
     logEvent("privileged message refused", session.address(), code);
-    return false;
 }
 
 CommunityAdministration::CommunityAdministration(DispatchTable<CommunitySession>& table,
                                                  StorageQueue& store, AdminGate& gate,
                                                  std::function<void()> requestStop)
     : store_(store), gate_(gate), requestStop_(std::move(requestStop)) {
-    table.add("UQ", Binding::Bound, 4,
-              [this](CommunitySession& s, std::string_view f) { onQuery(s, f); });
-    table.add("BI", Binding::Bound, 4,
-              [this](CommunitySession& s, std::string_view f) { onBarAddress(s, f); });
+    // Each handler keeps its own copy of the frame: it runs once the gate has asked the store.
+    const auto gated = [this](std::string_view code, bool (CommunityAdministration::*run)(
+                                                         CommunitySession&, std::string_view)) {
+        return [this, code, run](CommunitySession& s, std::string_view f) {
+            gate_.admit(s, code, [this, run, frame = std::string(f)](CommunitySession& admitted) {
+                return (this->*run)(admitted, frame);
+            });
+        };
+    };
+    table.add("UQ", Binding::Bound, 4, gated("UQ", &CommunityAdministration::query));
+    table.add("BI", Binding::Bound, 4, gated("BI", &CommunityAdministration::barAddress));
     table.add("BN", Binding::Bound, 4 + kMaxNameBytes,
-              [this](CommunitySession& s, std::string_view f) { onBarName(s, f); });
-    table.add("UD", Binding::Bound, 4,
-              [this](CommunitySession& s, std::string_view f) { onDatabase(s, f); });
+              gated("BN", &CommunityAdministration::barName));
+    table.add("UD", Binding::Bound, 4, gated("UD", &CommunityAdministration::database));
 }
 
-void CommunityAdministration::onQuery(CommunitySession& session, std::string_view frame) {
-    if (!gate_.admits(session, "UQ")) return;
+bool CommunityAdministration::query(CommunitySession& session, std::string_view frame) {
     // The client sends the name as typed: its width is its own.
     const std::string name(trimSpaces(frameRest(frame, 5)));
     if (name.empty() || name.size() > kMaxNameBytes) {
         session.send(wire::CodeText{
             "UQ", accountFactsLine(std::nullopt, name.substr(0, kMaxNameBytes), unixSecondsNow())}
                          .encode());
-        return;
+        return false;
     }
     // Later frames wait for the answer.
     session.holdFrames();
@@ -73,26 +98,32 @@ void CommunityAdministration::onQuery(CommunitySession& session, std::string_vie
             s->send(wire::CodeText{"UQ", accountFactsLine(facts, name, unixSecondsNow())}.encode());
             s->releaseFrames();
         });
+    return true;
 }
 
-void CommunityAdministration::onBarAddress(CommunitySession& session, std::string_view frame) {
-    if (!gate_.admits(session, "BI")) return;
+bool CommunityAdministration::barAddress(CommunitySession& session, std::string_view frame) {
     const auto address = barrableAddress(frameRest(frame, 5));
-    if (!address) return logEvent("bar refused: not an IPv4 address", session.address());
+    if (!address) {
+        logEvent("bar refused: not an IPv4 address", session.address());
+        return false;
+    }
     logEvent("address barred", session.address(), *address);
     store_.write([address = *address](Storage& storage) { return storage.barAddress(address); });
+    return false;
 }
 
-void CommunityAdministration::onBarName(CommunitySession& session, std::string_view frame) {
-    if (!gate_.admits(session, "BN")) return;
+bool CommunityAdministration::barName(CommunitySession& session, std::string_view frame) {
     const auto name = accountNameFromField(frameField(frame, 5, kMaxNameBytes));
-    if (!name) return logEvent("bar refused: not a name", session.address());
+    if (!name) {
+        logEvent("bar refused: not a name", session.address());
+        return false;
+    }
     logEvent("name barred", session.address(), *name);
     store_.write([name = *name](Storage& storage) { return storage.barName(name); });
+    return false;
 }
 
-void CommunityAdministration::onDatabase(CommunitySession& session, std::string_view frame) {
-    if (!gate_.admits(session, "UD")) return;
+bool CommunityAdministration::database(CommunitySession& session, std::string_view frame) {
     const std::string_view request = frameRest(frame, 5);
     if (request.empty()) {
         store_.call([](Storage& storage) { return storage.checkpoint(); },
@@ -107,6 +138,7 @@ void CommunityAdministration::onDatabase(CommunitySession& session, std::string_
     } else {
         logEvent("unknown database request ignored", session.address());
     }
+    return false;
 }
 
 std::optional<AccountFacts> readAccountFacts(Storage& storage, std::string_view name) {

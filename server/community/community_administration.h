@@ -1,9 +1,9 @@
 // The chief administrator's requests to the community server: "UQ" (what is known of an
 // account), "BI" and "BN" (bar an address or a name from logging in), and "UD" (a checkpoint of
 // the store, or a stop of the whole server). Each is taken only from a connection whose account
-// had the chief administrator's privilege when it logged in; from any other it is dropped,
-// logged and counted, and changes nothing. A password change for another account ("US") goes
-// through the same gate (Logins).
+// holds the chief administrator's privilege in the store when the request comes; from any other
+// it is dropped, logged and counted, and changes nothing. A password change for another account
+// ("US") goes through the same gate (Logins).
 #pragma once
 
 #include <atomic>
@@ -21,13 +21,24 @@ namespace veld::server {
 
 class AdminGate {
   public:
-    // True when the connection's account may send this administrator's request; otherwise the
-    // refusal is logged with the code and counted.
-    bool admits(const CommunitySession& session, std::string_view code);
+    // What runs once a request is admitted: true when it holds the connection's frames on for
+    // work of its own, which releases them when done.
+    using Granted = std::function<bool(CommunitySession&)>;
+
+    explicit AdminGate(StorageQueue& store) : store_(store) {}
+
+    // Runs `granted` when the connection's account holds the chief administrator's privilege
+    // as the store has it now: a privilege lowered since the login (by an administrator on a
+    // game server, or with the operators' shell) counts at once. Frames that follow wait for the
+    // answer. A refusal is logged with the code and counted.
+    void admit(CommunitySession& session, std::string_view code, Granted granted);
     // Requests refused so far.
     std::uint64_t refusals() const { return refusals_.load(); }
 
   private:
+    void refuse(const CommunitySession& session, std::string_view code);
+
+    StorageQueue& store_;
     std::atomic<std::uint64_t> refusals_{0};
 };
 
@@ -39,10 +50,11 @@ class CommunityAdministration {
                             AdminGate& gate, std::function<void()> requestStop);
 
   private:
-    void onQuery(CommunitySession& session, std::string_view frame);
-    void onBarAddress(CommunitySession& session, std::string_view frame);
-    void onBarName(CommunitySession& session, std::string_view frame);
-    void onDatabase(CommunitySession& session, std::string_view frame);
+    // Each once admitted; true when it holds the frames on (AdminGate::Granted).
+    bool query(CommunitySession& session, std::string_view frame);
+    bool barAddress(CommunitySession& session, std::string_view frame);
+    bool barName(CommunitySession& session, std::string_view frame);
+    bool database(CommunitySession& session, std::string_view frame);
 
     StorageQueue& store_;
     AdminGate& gate_;

@@ -28,6 +28,7 @@ CommunityService::CommunityService(Storage& storage, LoginRegistry& registry, Sc
     : scheduler_(scheduler),
       config_(std::move(config)),
       store_(storage, scheduler),
+      adminGate_(store_),
       logins_(table_, store_, storage.accountNames(), registry, scheduler, config_, adminGate_),
       nameLists_(table_, store_),
       introductions_(table_, store_),

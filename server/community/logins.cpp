@@ -346,9 +346,13 @@ void Logins::onChangePassword(CommunitySession& session, std::string_view frame)
     // The table admits no frame shorter than the layout.
     const auto change = *wire::PasswordChange::tryDecode(frameRest(frame, 3));
     if (const std::string_view named = trimSpaces(change.name); named != account.name) {
-        if (!adminGate_.admits(session, "US")) return;
-        return changeOtherPassword(session, std::string(named),
-                                   std::string(passwordFromField(change.password)));
+        auto secret = std::make_shared<std::string>(passwordFromField(change.password));
+        return adminGate_.admit(session, "US",
+                                [this, name = std::string(named), secret](CommunitySession& s) {
+                                    const bool held = changeOtherPassword(s, name, *secret);
+                                    sodium_memzero(secret->data(), secret->size());
+                                    return held;
+                                });
     }
     auto password = std::make_shared<std::string>(passwordFromField(change.password));
     if (!isAcceptablePassword(*password)) return;
@@ -380,7 +384,7 @@ void Logins::onChangePassword(CommunitySession& session, std::string_view frame)
 
 // The administrator's client takes the password of a "US" reply for its own user's (and may save
 // it), so he is answered with "UQ", which it only shows: the name and whether it was done.
-void Logins::changeOtherPassword(CommunitySession& session, std::string name,
+bool Logins::changeOtherPassword(CommunitySession& session, std::string name,
                                  std::string password) {
     const auto answer = [](CommunitySession& s, std::string_view name, const char16_t* what) {
         std::string text(name);
@@ -389,10 +393,13 @@ void Logins::changeOtherPassword(CommunitySession& session, std::string name,
     };
     if (!isAcceptablePassword(password)) {
         sodium_memzero(password.data(), password.size());
-        return answer(session, name, u": 密碼至少2個字最多10個字");
+        answer(session, name, u": 密碼至少2個字最多10個字");
+        return false;
     }
-    if (!passwordChanges_.tryTake(session.account()->name, scheduler_.now()))
-        return logEvent("password change limited", session.address());
+    if (!passwordChanges_.tryTake(session.account()->name, scheduler_.now())) {
+        logEvent("password change limited", session.address());
+        return false;
+    }
     logEvent("password set by an administrator", session.address(), name);
 
     auto secret = std::make_shared<std::string>(password);
@@ -430,6 +437,7 @@ void Logins::changeOtherPassword(CommunitySession& session, std::string name,
                 s->releaseFrames();
             }
         });
+    return true;
 }
 
 }  // namespace veld::server

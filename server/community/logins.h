@@ -53,7 +53,8 @@ class Logins {
     void accept(CommunitySession& session, Account account);
     void onChangePassword(CommunitySession& session, std::string_view frame);
     // The chief administrator sets another account's password; he is answered with "UQ".
-    void changeOtherPassword(CommunitySession& session, std::string name, std::string password);
+    // True when it holds the connection's frames on until the store has the new hash.
+    bool changeOtherPassword(CommunitySession& session, std::string name, std::string password);
 
     // Runs a password check or hash off the event loop, then `done` on it; false, running
     // neither, when maxPendingHashes are waiting already (maxPendingRegistrations for the hash

@@ -134,6 +134,26 @@ TEST_F(CommunityAdmin, OnlyTheChiefAdministratorsRequestsAreTaken) {
     EXPECT_TRUE(chief.link->with("US").empty());
 }
 
+TEST_F(CommunityAdmin, APrivilegeLoweredSinceTheLoginCountsAtOnce) {
+    Connection chief = loggedIn("chief", 13);
+    const std::int64_t id = storage_->findAccount("chief")->id;
+    ASSERT_TRUE(storage_->setPrivilege(id, 10));
+    for (const char* request : {"UQchief", "BI192.0.2.7", "UDkem3185qza"}) send(chief, request);
+    send(chief, usFrame("victim", "newpass"));
+    EXPECT_TRUE(chief.link->sent.empty());
+    EXPECT_EQ(service_->refusedRequests(), 4u);
+    EXPECT_FALSE(storage_->isAddressBarred("192.0.2.7"));
+    EXPECT_EQ(stops_, 0);
+
+    // Raised again, he is answered, and what he sent after waits for the answer.
+    ASSERT_TRUE(storage_->setPrivilege(id, 13));
+    chief.handler->onBytes(packFrame("UQchief") + packFrame("QXQ"));
+    scheduler_.run();
+    ASSERT_EQ(chief.link->sent.size(), 2u);
+    EXPECT_EQ(chief.link->sent[0].substr(0, 2), "UQ");
+    EXPECT_EQ(chief.link->sent[1].substr(0, 2), "QX");
+}
+
 TEST_F(CommunityAdmin, QueryTellsTheFactsOfAnAccountAndNeverAPassword) {
     Connection chief = loggedIn("chief", 13);
     const Account victim = makeAccount("victim", 7);
