@@ -31,7 +31,7 @@ GameService::GameService(Storage& storage, LoginRegistry& registry, Scheduler& s
       broadcasts_(table_, roster_, lobby_, observers_),
       teachingRooms_(table_, roster_, lobby_, observers_),
       watching_(table_, lobby_, observers_, matches_, broadcasts_, teachingRooms_),
-      playerChanges_(table_, roster_, store_),
+      playerChanges_(table_, roster_, store_, scheduler),
       judgements_(table_, roster_, store_),
       bulletins_(table_, roster_, store_),
       reports_(table_, store_, scheduler, config_.policy),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "protocol/frame_fields.h"
 #include "protocol/rank_code.h"
@@ -101,8 +102,10 @@ void disconnectPlayer(GameSession& target) {
 
 }  // namespace
 
-PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& store)
-    : roster_(roster), store_(store) {
+PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& store,
+                             Scheduler& scheduler)
+    : roster_(roster), store_(store), scheduler_(scheduler) {
+    refreshTimer_ = scheduler_.after(kPrivilegeRefresh, [this] { refreshPrivileges(); });
     table.add("PC", Binding::Bound, wire::kPlayerChangeHeaderBytes + 2,
               [this](GameSession& s, std::string_view f) {
                   const std::string_view message = frameRest(f, 3);
@@ -121,6 +124,49 @@ PlayerChanges::PlayerChanges(DispatchTable<GameSession>& table, Roster& roster, 
                   if (const auto disconnection = wire::Disconnection::tryDecode(message))
                       onDisconnection(s, *disconnection);
               });
+}
+
+PlayerChanges::~PlayerChanges() {
+    scheduler_.cancel(refreshTimer_);
+}
+
+void PlayerChanges::refreshPrivileges() {
+    struct OnLine {
+        std::uint16_t uid = 0;
+        std::int64_t accountId = 0;
+        std::string name;
+        int privilege = 0;
+    };
+    std::vector<OnLine> players;
+    for (const auto& [uid, session] : roster_.players()) {
+        const Account& account = session->player()->account;
+        players.push_back({uid, account.id, account.name, account.privilege});
+    }
+    store_.call(
+        [players = std::move(players)](Storage& storage) mutable {
+            for (OnLine& player : players) {
+                if (const auto account = storage.findAccount(player.name))
+                    player.privilege = account->privilege;
+            }
+            return players;
+        },
+        [this](const std::vector<OnLine>& stored) {
+            for (const OnLine& player : stored) {
+                GameSession* session = roster_.find(player.uid);
+                // Gone, or the uid went to somebody else meanwhile.
+                if (!session || session->player()->account.id != player.accountId) continue;
+                int& privilege = session->player()->account.privilege;
+                if (privilege == player.privilege) continue;
+                logEvent("privilege read again", session->address(),
+                         player.name + ": " + std::to_string(privilege) + " -> " +
+                             std::to_string(player.privilege));
+                privilege = player.privilege;
+                session->send(wire::LevelChange{
+                    player.uid, static_cast<std::uint16_t>(std::max(player.privilege, 0))}
+                                  .encode());
+            }
+            refreshTimer_ = scheduler_.after(kPrivilegeRefresh, [this] { refreshPrivileges(); });
+        });
 }
 
 // "PC3" + own uid + marker: stored, then relayed unchanged to every joined player.

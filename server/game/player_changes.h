@@ -4,13 +4,17 @@
 // the moderators'), levels ("PC6"), expulsions ("PC7"), award icons ("PCW") and disconnections
 // ("PCX"), all checked against the sender's stored record. A change is told only once the
 // store has it, and a player's frames sent after his own change wait until it is told.
+// Privileges changed elsewhere (the operators' shell, an administrator on another game server)
+// are read again every half minute and reach the players on line the same way.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "server/core/dispatch_table.h"
+#include "server/core/scheduler.h"
 #include "server/game/roster.h"
 #include "server/game/statistics.h"
 #include "server/store/storage_queue.h"
@@ -20,8 +24,15 @@ namespace veld::server {
 
 class PlayerChanges {
   public:
-    // Registers "PC".
-    PlayerChanges(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& store);
+    // How often the privileges of the players on line are read again.
+    static constexpr std::chrono::seconds kPrivilegeRefresh{30};
+
+    // Registers "PC" and starts reading the privileges again.
+    PlayerChanges(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& store,
+                  Scheduler& scheduler);
+    ~PlayerChanges();
+    PlayerChanges(const PlayerChanges&) = delete;
+    PlayerChanges& operator=(const PlayerChanges&) = delete;
 
     // Stores the player's new rank code (0-255; above 100 an established rank), then tells
     // everybody, the player included, with "VV". False, with nothing stored, when no player
@@ -50,8 +61,14 @@ class PlayerChanges {
     void storePxCode(GameSession& target, std::uint32_t mask, std::uint32_t bits,
                      GameSession* holder);
 
+    // Reads the stored privilege of every player on line; a player whose privilege changed gets
+    // it in his record and is told ("PC6" with his own uid), as after a change made here.
+    void refreshPrivileges();
+
     Roster& roster_;
     StorageQueue& store_;
+    Scheduler& scheduler_;
+    Scheduler::TimerId refreshTimer_ = 0;
     Statistics* statistics_ = nullptr;
 };
 

@@ -325,5 +325,33 @@ TEST(LowerRankCode, OneStepWeakerDownTo25k) {
     EXPECT_FALSE(lowerRankCode(kUnratedRankCode));
 }
 
+// A privilege changed in the store while the player is on line (the operators' shell, another
+// game server) reaches his record and his client within the refresh, and opens or closes the
+// chief's requests without a new join.
+class PrivilegeRefresh : public BasicGameServiceFixture<ManualScheduler> {};
+
+TEST_F(PrivilegeRefresh, AStoredChangeReachesThePlayerOnLine) {
+    const Joined p = join("boss");
+    const auto id = storage_->findAccount("boss")->id;
+    const auto seReplies = [&] {
+        p.handler->onBytes(packFrame("SE"));
+        return p.link->with("SE").size();
+    };
+    EXPECT_EQ(seReplies(), 0u);
+
+    ASSERT_TRUE(storage_->setPrivilege(id, 13));
+    scheduler_.advance(PlayerChanges::kPrivilegeRefresh);
+    EXPECT_EQ(p.link->with("PC"), (std::vector{wire::LevelChange{p.uid, 13}.encode()}));
+    EXPECT_EQ(seReplies(), 1u);
+
+    // Unchanged: nothing more is said; lowered: closed again.
+    scheduler_.advance(PlayerChanges::kPrivilegeRefresh);
+    EXPECT_EQ(p.link->with("PC").size(), 1u);
+    ASSERT_TRUE(storage_->setPrivilege(id, 9));
+    scheduler_.advance(PlayerChanges::kPrivilegeRefresh);
+    EXPECT_EQ(p.link->with("PC").back(), (wire::LevelChange{p.uid, 9}.encode()));
+    EXPECT_EQ(seReplies(), 1u);
+}
+
 }  // namespace
 }  // namespace veld::server::testing
