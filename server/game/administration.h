@@ -21,7 +21,9 @@
 //                   GameService::onStopRequest); "XQ" alone writes the topic views kept for
 //                   later; "show", "hide" are logged only
 //   "TO" + name10   the contents of that account's mail box ("TA")
-//   "TX", "TL", "TS", "TW", "AG", "AF", "AP"  logged only
+//   "AG", "AF" + id  the last stored game, or the last few, posted below the node (Topics)
+//   "TX", "TL", "TS", "TW", "AP"  logged only: the store keeps the tree whole, and there is no
+//                   pattern collection on the server
 // From moderators (privilege 10): "QE" the players' reports, "QA" the day's rank assessments,
 // "QB" the day's promotions, as text.
 #pragma once

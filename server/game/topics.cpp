@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "protocol/codepage.h"
 #include "protocol/datetime.h"
 #include "protocol/fields.h"
 #include "protocol/frame.h"
@@ -100,6 +101,49 @@ TopicOutcome post(Storage& storage, const TopicActor& actor, const std::string& 
     outcome.notices.push_back(noticeFor(
         wire::TopicAdded{parent->path(), *id, node.owner, titleOf(node)}.encode(), {*parent}));
     return outcome;
+}
+
+// "AG" + id, "AF" + id: the administrator puts the last stored game, or the last
+// kAddedGames of them, below the node, each as a topic with the record attached and the players
+// and the result for its title. Records too long for a topic are passed over.
+TopicOutcome addGames(Storage& storage, const TopicActor& actor, const std::string& message,
+                      std::size_t count) {
+    const auto request = wire::TopicIdMessage::tryDecode(message, message.substr(0, 2));
+    if (!request) return {};
+    if (!actor.chief()) return refuse("administrators only");
+    const auto parent = TopicPlace::load(storage, request->id);
+    if (!parent) return {};
+    TopicOutcome outcome;
+    const std::vector<std::uint32_t> keys = storage.latestDecidedGames(count);
+    // Oldest first, so that the newest ends up on top as with any posting.
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        const auto game = storage.gameRecord(*key);
+        if (!game || game->record.size() > kMaxTopicSgf) continue;
+        std::u16string title = big5ToWide(game->blackName);
+        title += u" - ";
+        title += big5ToWide(game->whiteName);
+        title += u" ";
+        title += big5ToWide(game->result);
+        TopicNode node;
+        node.parentId = parent->node().id;
+        node.owner = actor.name;
+        node.title = subjectUnits(title);
+        node.postedAt = unixSecondsNow();
+        node.sgf = game->record;
+        const auto id = storage.addTopic(node);
+        if (!id) return refuse("not stored");
+        outcome.notices.push_back(noticeFor(
+            wire::TopicAdded{parent->path(), *id, node.owner, titleOf(node)}.encode(), {*parent}));
+    }
+    return outcome;
+}
+
+TopicOutcome addLastGame(Storage& storage, const TopicActor& actor, const std::string& message) {
+    return addGames(storage, actor, message, 1);
+}
+
+TopicOutcome addLastGames(Storage& storage, const TopicActor& actor, const std::string& message) {
+    return addGames(storage, actor, message, kAddedGames);
 }
 
 TopicOutcome mail(Storage& storage, const TopicActor& actor, const std::string& message) {
@@ -433,6 +477,8 @@ Topics::Topics(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& 
         {"P3", listMembers},
         {"P4", storeMembers},
         {"BP", broadcast},
+        {"AG", addLastGame},
+        {"AF", addLastGames},
     };
     for (const auto& entry : commands) {
         const Command command = entry.second;
@@ -453,25 +499,26 @@ void Topics::run(GameSession& session, std::string_view message, Command command
     actor.temporary = isTemporaryClass(player.account.accountClass);
     actor.uid = player.uid;
     session.holdFrames();
-    store_.call([command, actor, message = std::string(message)](
-                    Storage& storage) { return command(storage, actor, message); },
-                [this, weak = std::weak_ptr(session.self()), uid = actor.uid,
-                 code = std::string(message.substr(0, 2))](TopicOutcome outcome) {
-                    const auto s = weak.lock();
-                    const bool open = s && s->isOpen();
-                    if (!outcome.refused.empty()) {
-                        std::string event = "topic command refused: ";
-                        event += outcome.refused;
-                        logEvent(event, open ? s->address() : std::string_view(), code);
-                    }
-                    if (outcome.refused.empty() &&
-                        (!outcome.replies.empty() || !outcome.notices.empty()))
-                        count(code);
-                    if (open)
-                        for (const std::string& reply : outcome.replies) s->send(reply);
-                    deliver(uid, outcome.notices);
-                    if (open) s->releaseFrames();
-                });
+    store_.call(
+        [command, actor, message = std::string(message)](Storage& storage) {
+            return command(storage, actor, message);
+        },
+        [this, weak = std::weak_ptr(session.self()), uid = actor.uid,
+         code = std::string(message.substr(0, 2))](TopicOutcome outcome) {
+            const auto s = weak.lock();
+            const bool open = s && s->isOpen();
+            if (!outcome.refused.empty()) {
+                std::string event = "topic command refused: ";
+                event += outcome.refused;
+                logEvent(event, open ? s->address() : std::string_view(), code);
+            }
+            if (outcome.refused.empty() && (!outcome.replies.empty() || !outcome.notices.empty()))
+                count(code);
+            if (open)
+                for (const std::string& reply : outcome.replies) s->send(reply);
+            deliver(uid, outcome.notices);
+            if (open) s->releaseFrames();
+        });
 }
 
 void Topics::count(std::string_view code) {

@@ -11,7 +11,8 @@
 // is told of it, and only those who may read the node are told: the owner of the mail box it is
 // in, the owner and members of the private nodes above it, or else everybody. Clearing tells
 // the others a "TD" for every child removed; "TZ" a "TF" for every node whose mode it changed;
-// "TJ", "TP" and "TQ" tell nobody (clients read the contents again on their next join).
+// "TJ", "TP" and "TQ" tell nobody (clients read the contents again on their next join). The
+// administrators' "AG" and "AF" post the last stored game, or the last few, below a node.
 //
 // The poll: a joining player gets it ("ML") when one is open; a vote ("MR3") is counted once per
 // account, never from a temporary account, and the same bytes go to everybody.
@@ -39,6 +40,8 @@ inline constexpr std::size_t kMaxTopicBody = 10000;
 inline constexpr std::size_t kMaxTopicSgf = 10000;
 inline constexpr std::size_t kMaxTopicWeb = 200;
 inline constexpr std::size_t kMaxTopicSubjectBytes = 100;
+// How many of the last stored games the administrators' "Add Games" puts below a node.
+inline constexpr std::size_t kAddedGames = 20;
 
 // The most children one contents reply can list: each takes at least 26 bytes, as do the
 // reply's own fields. A node with more is read no further.
@@ -78,7 +81,7 @@ TopicOutcome readTopicContents(Storage& storage, const TopicActor& actor,
 class Topics {
   public:
     // Registers "TA", "TB", "TH", "TD", "TE", "TF", "TZ", "TI", "TR", "TV", "TJ", "TP", "TQ",
-    // "TY", "P3", "P4", "BP" and "MR".
+    // "TY", "P3", "P4", "BP", "AG", "AF" and "MR".
     Topics(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& store);
 
     // A player was welcomed: the poll, when one is open.

@@ -688,6 +688,18 @@ std::optional<StoredGame> SqliteStorage::storeFinishedGame(const FinishedGame& g
     return stored;
 }
 
+std::vector<std::uint32_t> SqliteStorage::latestDecidedGames(std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    // Keys grow with every record stored: the newest come first along the key.
+    Statement s(db_,
+                "SELECT key FROM game_records WHERE result <> '' AND result NOT LIKE '_+S' "
+                "ORDER BY key DESC LIMIT ?1");
+    s.bind(1, boundCount(limit));
+    std::vector<std::uint32_t> keys;
+    while (s.step() == SQLITE_ROW) keys.push_back(static_cast<std::uint32_t>(s.integer(0)));
+    return keys;
+}
+
 std::optional<FinishedGame> SqliteStorage::gameRecord(std::uint32_t key) {
     std::lock_guard lock(mutex_);
     Statement s(db_,

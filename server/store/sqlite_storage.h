@@ -57,6 +57,7 @@ class SqliteStorage final : public Storage {
     bool setNameList(std::int64_t accountId, NameList which, std::string_view units) override;
     std::optional<StoredGame> storeFinishedGame(const FinishedGame& game) override;
     std::optional<FinishedGame> gameRecord(std::uint32_t key) override;
+    std::vector<std::uint32_t> latestDecidedGames(std::size_t limit) override;
     bool markResumed(std::uint32_t key) override;
     std::vector<JudgementRow> judgements() override;
     std::optional<JudgementRow> judgement(std::uint32_t id) override;

@@ -308,6 +308,9 @@ class Storage {
     virtual std::optional<StoredGame> storeFinishedGame(const FinishedGame& game) = 0;
     // The record with this key; nullopt when there is none.
     virtual std::optional<FinishedGame> gameRecord(std::uint32_t key) = 0;
+    // The keys of the games stored last with a result (not adjourned, not ended without one),
+    // newest first, at most `limit` of them.
+    virtual std::vector<std::uint32_t> latestDecidedGames(std::size_t limit) = 0;
     // Marks an adjourned record as resumed; false when it is not an adjourned record or was
     // resumed already.
     virtual bool markResumed(std::uint32_t key) = 0;

@@ -289,6 +289,36 @@ TEST_F(AdminCommands, ADeletedGameLeavesTheListsAndItsRecord) {
     EXPECT_TRUE(chief.link->isOpen());
 }
 
+TEST_F(AdminCommands, AddGamesPostsTheLastDecidedGamesBelowTheNode) {
+    const Joined chief = join("chief", false, kLevel(13));
+    const Joined black = join("black");
+    const Joined white = join("white");
+    // Each resigns once.
+    for (const Joined* loser : {&black, &white}) {
+        const std::uint16_t gid = start(black, white);
+        send(*loser,
+             wire::GameResult{gid, loser == &black ? "W+R" : "B+R", '0', std::nullopt}.encode());
+    }
+    const auto added = [&](const Joined& p) {
+        std::vector<std::u16string> titles;
+        for (const std::string& m : p.link->with("TB"))
+            if (const auto a = wire::TopicAdded::tryDecode(m)) titles.push_back(a->title);
+        return titles;
+    };
+    black.link->sent.clear();
+    send(black, wire::TopicIdMessage{"AG", kTopicRootId}.encode());
+    EXPECT_TRUE(added(black).empty()) << "administrators only";
+
+    send(chief, wire::TopicIdMessage{"AG", kTopicRootId}.encode());
+    send(chief, wire::TopicIdMessage{"AF", kTopicRootId}.encode());
+    // The newest last, as postings come.
+    EXPECT_EQ(added(black), (std::vector<std::u16string>{u"black - white B+R", u"black - white W+R",
+                                                         u"black - white B+R"}));
+    const auto children = storage_->topicChildren(kTopicRootId, 10);
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(storage_->topic(children.front().id)->sgf.rfind("(;", 0), 0u) << "the record";
+}
+
 TEST_F(AdminCommands, TheDaysAssessmentsAreReadBack) {
     const Joined chief = join("chief", false, kLevel(13));
     const Joined player = join("player");

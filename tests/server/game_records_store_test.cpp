@@ -96,7 +96,11 @@ TEST_F(GameRecordsStore, AdjournedAndUndecidedGamesChangeNoStanding) {
 
     FinishedGame continued = game("W+R");
     continued.resumedFrom = stored->key;
-    ASSERT_TRUE(storage_->storeFinishedGame(continued));
+    const auto last = storage_->storeFinishedGame(continued);
+    ASSERT_TRUE(last);
+    // The latest with a result: neither the adjourned one nor the one without a result.
+    EXPECT_EQ(storage_->latestDecidedGames(5), (std::vector{last->key, decided->key}));
+    EXPECT_EQ(storage_->latestDecidedGames(1), (std::vector{last->key}));
 }
 
 TEST_F(GameRecordsStore, DisputedCountsGoToJudgementAndTheVerdictSettlesTheGame) {
