@@ -135,7 +135,7 @@ Administration::Administration(DispatchTable<GameSession>& table, Roster& roster
     add("QA", 4, [this](GameSession& s, std::string_view) { onNotes(s, "QA", kAssessmentNote); });
     add("QB", 4, [this](GameSession& s, std::string_view) { onNotes(s, "QB", kPromotionNote); });
     add("QE", 4, [this](GameSession& s, std::string_view) { onPlayerReports(s); });
-    for (const char* code : {"TX", "TL", "TS", "TW", "AP"})
+    for (const char* code : {"TX", "TL", "TS", "AP"})
         add(code, 4, [](GameSession& s, std::string_view m) {
             logEvent("topic administration not kept by this server", s.address(), m.substr(0, 2));
         });

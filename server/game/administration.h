@@ -22,7 +22,8 @@
 //                   later; "show", "hide" are logged only
 //   "TO" + name10   the contents of that account's mail box ("TA")
 //   "AG", "AF" + id  the last stored game, or the last few, posted below the node (Topics)
-//   "TX", "TL", "TS", "TW", "AP"  logged only: the store keeps the tree whole, and there is no
+//   "TW" + title    the bodies of the nodes so titled emptied (Topics)
+//   "TX", "TL", "TS", "AP"  logged only: the store keeps the tree whole, and there is no
 //                   pattern collection on the server
 // From moderators (privilege 10): "QE" the players' reports, "QA" the day's rank assessments,
 // "QB" the day's promotions, as text.

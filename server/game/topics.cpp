@@ -7,6 +7,7 @@
 #include "protocol/datetime.h"
 #include "protocol/fields.h"
 #include "protocol/frame.h"
+#include "protocol/frame_fields.h"
 #include "protocol/wire.h"
 #include "server/core/server_log.h"
 #include "server/core/wall_clock.h"
@@ -136,6 +137,18 @@ TopicOutcome addGames(Storage& storage, const TopicActor& actor, const std::stri
             wire::TopicAdded{parent->path(), *id, node.owner, titleOf(node)}.encode(), {*parent}));
     }
     return outcome;
+}
+
+// "TW" + a title (code page 950): the administrator empties the body of every node so titled
+// (a message posted over and over). Nobody is told, as with a body changed by "TJ".
+TopicOutcome clearBodies(Storage& storage, const TopicActor& actor, const std::string& message) {
+    const std::string_view title = trimSpaces(std::string_view(message).substr(2));
+    if (!actor.chief()) return refuse("administrators only");
+    if (title.empty()) return refuse("no title to clear");
+    const auto cleared = storage.clearTopicBodies(wideToUnits(big5ToWide(title)));
+    if (!cleared) return refuse("not stored");
+    logEvent("topic bodies cleared", {}, std::string(title) + ": " + std::to_string(*cleared));
+    return {};
 }
 
 TopicOutcome addLastGame(Storage& storage, const TopicActor& actor, const std::string& message) {
@@ -477,6 +490,7 @@ Topics::Topics(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& 
         {"P3", listMembers},
         {"P4", storeMembers},
         {"BP", broadcast},
+        {"TW", clearBodies},
         {"AG", addLastGame},
         {"AF", addLastGames},
     };

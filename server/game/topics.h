@@ -12,7 +12,8 @@
 // in, the owner and members of the private nodes above it, or else everybody. Clearing tells
 // the others a "TD" for every child removed; "TZ" a "TF" for every node whose mode it changed;
 // "TJ", "TP" and "TQ" tell nobody (clients read the contents again on their next join). The
-// administrators' "AG" and "AF" post the last stored game, or the last few, below a node.
+// administrators' "AG" and "AF" post the last stored game, or the last few, below a node, and
+// "TW" empties the bodies of the nodes with a title.
 //
 // The poll: a joining player gets it ("ML") when one is open; a vote ("MR3") is counted once per
 // account, never from a temporary account, and the same bytes go to everybody.
@@ -81,7 +82,7 @@ TopicOutcome readTopicContents(Storage& storage, const TopicActor& actor,
 class Topics {
   public:
     // Registers "TA", "TB", "TH", "TD", "TE", "TF", "TZ", "TI", "TR", "TV", "TJ", "TP", "TQ",
-    // "TY", "P3", "P4", "BP", "AG", "AF" and "MR".
+    // "TY", "P3", "P4", "BP", "TW", "AG", "AF" and "MR".
     Topics(DispatchTable<GameSession>& table, Roster& roster, StorageQueue& store);
 
     // A player was welcomed: the poll, when one is open.

@@ -1303,6 +1303,14 @@ bool SqliteStorage::updateTopic(const TopicNode& node) {
     return s.run();
 }
 
+std::optional<std::size_t> SqliteStorage::clearTopicBodies(std::string_view titleUnits) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "UPDATE topics SET body = X'' WHERE title = ?1 AND body <> X''");
+    s.bindBlob(1, titleUnits);
+    if (s.step() != SQLITE_DONE) return std::nullopt;
+    return static_cast<std::size_t>(sqlite3_changes(db_));
+}
+
 std::optional<std::uint32_t> SqliteStorage::countTopicView(std::uint32_t id) {
     std::lock_guard lock(mutex_);
     Statement s(db_, "SELECT views FROM topics WHERE id = ?1");

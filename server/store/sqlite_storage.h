@@ -100,6 +100,7 @@ class SqliteStorage final : public Storage {
     bool moveTopic(std::uint32_t id, std::uint32_t parentId,
                    std::optional<std::uint32_t> before) override;
     bool updateTopic(const TopicNode& node) override;
+    std::optional<std::size_t> clearTopicBodies(std::string_view titleUnits) override;
     std::optional<std::uint32_t> countTopicView(std::uint32_t id) override;
     std::optional<std::vector<TopicModeChange>> resetTopicModes(std::uint32_t id,
                                                                 std::uint32_t mask,

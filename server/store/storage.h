@@ -393,6 +393,9 @@ class Storage {
                            std::optional<std::uint32_t> before) = 0;
     // Writes the owner, title, mode, body, record and web address of a node.
     virtual bool updateTopic(const TopicNode& node) = 0;
+    // Empties the body of every node with exactly this title (units); how many had one, nullopt
+    // when the write failed.
+    virtual std::optional<std::size_t> clearTopicBodies(std::string_view titleUnits) = 0;
     // One more view; the count after it, nullopt when there is no such node. Views may be
     // written later, together (a crash may lose the latest ones): a reading waits for no disk.
     virtual std::optional<std::uint32_t> countTopicView(std::uint32_t id) = 0;

@@ -319,6 +319,29 @@ TEST_F(AdminCommands, AddGamesPostsTheLastDecidedGamesBelowTheNode) {
     EXPECT_EQ(storage_->topic(children.front().id)->sgf.rfind("(;", 0), 0u) << "the record";
 }
 
+TEST_F(AdminCommands, ClearingTextEmptiesTheBodiesOfTheNodesSoTitled) {
+    const Joined chief = join("chief", false, kLevel(13));
+    const Joined member = join("member");
+    std::vector<std::uint32_t> ids;
+    for (const char16_t* title : {u"廣告", u"廣告", u"問題"}) {
+        TopicNode node;
+        node.parentId = kTopicRootId;
+        node.owner = "member";
+        node.title = wideToUnits(title);
+        node.body = "{\\rtf1 buy}";
+        ids.push_back(*storage_->addTopic(node));
+    }
+    const std::string clear = wire::CodeText{"TW", wideToBig5(u"廣告")}.encode();
+    send(member, clear);
+    EXPECT_FALSE(storage_->topic(ids[0])->body.empty()) << "administrators only";
+    send(chief, wire::CodeText{"TW", " "}.encode());
+    send(chief, clear);
+    EXPECT_TRUE(storage_->topic(ids[0])->body.empty());
+    EXPECT_TRUE(storage_->topic(ids[1])->body.empty());
+    EXPECT_FALSE(storage_->topic(ids[2])->body.empty());
+    EXPECT_TRUE(chief.link->isOpen());
+}
+
 TEST_F(AdminCommands, TheDaysAssessmentsAreReadBack) {
     const Joined chief = join("chief", false, kLevel(13));
     const Joined player = join("player");
