@@ -146,9 +146,9 @@ class Input {
 // What the chief administrator may send to each server. A stop is only logged here (no stop hook
 // is given).
 constexpr const char* kChiefCommunityCodes[] = {"UQ", "BI", "BN", "US", "UD"};
-constexpr const char* kChiefGameCodes[] = {"SE", "SB", "RT",  "LX", "PS", "XX", "DXD",
-                                           "CC", "AA", "WC",  "DG", "QA", "QB", "QE",
-                                           "TO", "XQ", "PGX", "G0", "AG", "TX"};
+constexpr const char* kChiefGameCodes[] = {"SE",  "SB", "RT", "LX", "PS", "XX", "DXD", "CC",
+                                           "AA",  "WC", "DG", "QA", "QB", "QE", "TO",  "XQ",
+                                           "PGX", "G0", "AG", "AF", "TW", "TX"};
 // Shorter frames than a layout's are refused with a disconnection, which the good client must
 // not earn: his requests are padded to the longest layout.
 constexpr std::size_t kChiefMessageBytes = 24;
