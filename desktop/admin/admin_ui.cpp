@@ -130,10 +130,18 @@ void AdminUi::buildChiefMenu() {
     add(chiefMenu_, QStringLiteral("User Warning"), [this] { admin_.userWarning(); });
     add(chiefMenu_, QStringLiteral("即時民調"), [this] { admin_.livePoll(); });
     add(chiefMenu_, QStringLiteral("棋局留言"), [this] { client_.games().setGameTitle(); });
-    QMenu* end = chiefMenu_->addMenu(QStringLiteral("終止棋局"));
-    add(end, QStringLiteral("B+"), [this] { admin_.endGame(GameStop::BlackWins); });
-    add(end, QStringLiteral("W+"), [this] { admin_.endGame(GameStop::WhiteWins); });
-    add(end, QStringLiteral("中斷"), [this] { admin_.endGame(GameStop::Interrupted); });
+    // "終止棋局" also in the game list's pop-up, while the chief's menu is open to him.
+    for (QMenu* on : {chiefMenu_, lobby_->gameMenu()}) {
+        QMenu* end = on->addMenu(QStringLiteral("終止棋局"));
+        add(end, QStringLiteral("B+"), [this] { admin_.endGame(GameStop::BlackWins); });
+        add(end, QStringLiteral("W+"), [this] { admin_.endGame(GameStop::WhiteWins); });
+        add(end, QStringLiteral("中斷"), [this] { admin_.endGame(GameStop::Interrupted); });
+        if (on != chiefMenu_) {
+            gameEnd_ = end->menuAction();
+            gameEnd_->setObjectName(QStringLiteral("gameEndAction"));
+            gameEnd_->setVisible(false);
+        }
+    }
     QMenu* com = chiefMenu_->addMenu(QStringLiteral("ComServer"));
     add(com, QStringLiteral("Veld資料庫更新"),
         [this] { admin_.comServer(ServerCommand::UpdateDatabase); });
@@ -168,13 +176,17 @@ void AdminUi::buildChiefMenu() {
     button->setPopupMode(QToolButton::InstantPopup);
     chief_ = lobby_->toolBar()->addWidget(button);
     chief_->setVisible(false);
-    client_.events().leftServer.subscribe([this] { chief_->setVisible(false); });
+    client_.events().leftServer.subscribe([this] {
+        chief_->setVisible(false);
+        gameEnd_->setVisible(false);
+    });
 }
 
 void AdminUi::showControls(const PrivilegeControls& c) {
     talkUi_->manageAction()->setVisible(c.manageButton);
     talkUi_->publicBroadcastAction()->setVisible(c.publicBroadcast);
     chief_->setVisible(c.chiefButton);
+    gameEnd_->setVisible(c.chiefButton);
     accessCode_->setVisible(c.accessCode);
     systemReport_->setVisible(c.systemReport);
     records_->deleteButton()->setVisible(c.recordsDelete);

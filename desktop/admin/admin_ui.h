@@ -69,6 +69,8 @@ class AdminUi final : public QObject, public AdminView {
     QAction* accessCode_ = nullptr;
     QAction* systemReport_ = nullptr;
     QAction* chief_ = nullptr;
+    // "終止棋局" of the game list's pop-up.
+    QAction* gameEnd_ = nullptr;
     QMenu* chiefMenu_ = nullptr;
     std::function<void(const PrivilegeControls&)> otherControls_;
 };

@@ -100,6 +100,9 @@ TEST_F(AdminScreenTest, EachLevelShowsItsMenusAfterTheJoin) {
         EXPECT_EQ(window->talkUi()->manageAction()->isVisible(), level >= 10);
         EXPECT_EQ(window->talkUi()->publicBroadcastAction()->isVisible(), level >= 10);
         EXPECT_FALSE(admin->chiefAction()->isVisible());
+        QAction* gameEnd = window->findChild<QAction*>(QStringLiteral("gameEndAction"));
+        ASSERT_NE(gameEnd, nullptr);
+        EXPECT_FALSE(gameEnd->isVisible());
         EXPECT_EQ(admin->accessCodeAction()->isVisible(), chief);
         EXPECT_EQ(admin->systemReportAction()->isVisible(), chief);
         EXPECT_EQ(tabVisible(*window, Page::BroadcastAdmin), chief);
@@ -113,6 +116,7 @@ TEST_F(AdminScreenTest, EachLevelShowsItsMenusAfterTheJoin) {
             EXPECT_EQ(caption, QStringLiteral("請輸入密碼！"));
             EXPECT_TRUE(window->administration().adminUnlocked());
             EXPECT_TRUE(admin->chiefAction()->isVisible());
+            EXPECT_TRUE(gameEnd->isVisible()) << "the game list's 終止棋局";
             EXPECT_FALSE(window->talkUi()->manageAction()->isVisible());
             EXPECT_FALSE(window->terminated());
             QStringList entries;
