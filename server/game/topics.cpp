@@ -198,6 +198,8 @@ TopicOutcome remove(Storage& storage, const TopicActor& actor, const std::string
         if (place->isSystem()) return refuse("a system node");
         if (place->node().flags & kTopicNoDelete) return refuse("a node marked No Delete");
         if (!actor.writes() || !place->upperOwnedBy(actor)) return refuse("not an upper owner");
+        if (storage.topicBelowHasMode(request->id, kTopicNoDelete))
+            return refuse("a node below marked No Delete");
     }
     if (!storage.deleteTopic(request->id)) return refuse("not stored");
     TopicOutcome outcome;
@@ -215,6 +217,8 @@ TopicOutcome clear(Storage& storage, const TopicActor& actor, const std::string&
     if (!actor.chief()) {
         if (place->isSystem()) return refuse("a system node");
         if (!actor.writes() || !place->ownedBy(actor)) return refuse("not the owner");
+        if (storage.topicBelowHasMode(request->id, kTopicNoDelete))
+            return refuse("a node below marked No Delete");
     }
     const auto removed = storage.deleteTopicChildren(request->id);
     if (!removed) return refuse("not stored");

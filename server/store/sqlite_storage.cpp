@@ -1251,6 +1251,16 @@ std::optional<std::vector<std::uint32_t>> SqliteStorage::deleteTopicChildren(std
     return children;
 }
 
+bool SqliteStorage::topicBelowHasMode(std::uint32_t id, std::uint32_t flags) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, (std::string(kSubtree) +
+                      "SELECT 1 FROM topics WHERE id IN subtree AND id != ?1 AND (flags & ?2) != 0 "
+                      "LIMIT 1")
+                         .c_str());
+    s.bind(1, id).bind(2, flags);
+    return s.step() == SQLITE_ROW;
+}
+
 bool SqliteStorage::moveTopic(std::uint32_t id, std::uint32_t parentId,
                               std::optional<std::uint32_t> before) {
     std::lock_guard lock(mutex_);

@@ -97,6 +97,7 @@ class SqliteStorage final : public Storage {
     std::optional<std::uint32_t> addTopic(const TopicNode& node) override;
     bool deleteTopic(std::uint32_t id) override;
     std::optional<std::vector<std::uint32_t>> deleteTopicChildren(std::uint32_t id) override;
+    bool topicBelowHasMode(std::uint32_t id, std::uint32_t flags) override;
     bool moveTopic(std::uint32_t id, std::uint32_t parentId,
                    std::optional<std::uint32_t> before) override;
     bool updateTopic(const TopicNode& node) override;

@@ -386,6 +386,8 @@ class Storage {
     // Deletes every child of the node with everything below them; the children's ids (in their
     // order), nullopt when the node is missing or the write failed.
     virtual std::optional<std::vector<std::uint32_t>> deleteTopicChildren(std::uint32_t id) = 0;
+    // True when a node anywhere below `id` (not `id` itself) has one of the mode bits `flags`.
+    virtual bool topicBelowHasMode(std::uint32_t id, std::uint32_t flags) = 0;
     // Moves the node to be the first child of `parentId`, or, when `before` is given, in front
     // of that child of `parentId`. False when a node is missing or the move would put the node
     // below itself.

@@ -180,7 +180,8 @@ struct RightsCase {
     bool changes;
 };
 
-// alice: 9, owner of "a" (below the root) with "b" (bob's) and "n" (No Delete, bob's) below.
+// alice: 9, owner of "a" (below the root) with "b" (bob's), "n" (No Delete, bob's) and "c"
+// (bob's, with a No Delete node of carol's below it) below.
 // muted: 3; guest: a temporary account; chief: 13. "s" is the system branch, "w" (carol's)
 // has mode No write.
 void PrintTo(const RightsCase& c, std::ostream* os) {
@@ -267,6 +268,11 @@ std::vector<RightsCase> rightsCases() {
              return wire::TopicIdMessage{"TD", i.at("n")}.encode();
          },
          false},
+        {"delete, upper owner, No Delete below", "alice",
+         [](const Ids& i) {
+             return wire::TopicIdMessage{"TD", i.at("c")}.encode();
+         },
+         false},
         {"delete No Delete, chief", "chief",
          [](const Ids& i) {
              return wire::TopicIdMessage{"TD", i.at("n")}.encode();
@@ -287,7 +293,13 @@ std::vector<RightsCase> rightsCases() {
              return wire::TopicIdMessage{"TD", i.at("box")}.encode();
          },
          false},
-        {"clear, owner", "alice",
+        // "n" below is No Delete: clearing "a" would delete it.
+        {"clear, owner, No Delete below", "alice",
+         [](const Ids& i) {
+             return wire::TopicIdMessage{"TY", i.at("a")}.encode();
+         },
+         false},
+        {"clear, No Delete below, chief", "chief",
          [](const Ids& i) {
              return wire::TopicIdMessage{"TY", i.at("a")}.encode();
          },
@@ -456,6 +468,8 @@ TEST_P(TopicRights, ChangeTheStoreOnlyForThoseWithTheRight) {
     ids["a"] = add(1, "alice");
     ids["b"] = add(ids["a"], "bob");
     ids["n"] = add(ids["a"], "bob", wire::kTopicNoDelete);
+    ids["c"] = add(ids["a"], "bob");
+    add(ids["c"], "carol", wire::kTopicNoDelete);
     ids["w"] = add(1, "carol", wire::kTopicNoWrite);
     ids["box"] = storage_->findAccount("alice")->homeTopicId;
     add(ids["box"], "dave");
