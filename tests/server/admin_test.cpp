@@ -26,23 +26,6 @@ class AdminCommands : public GameServiceFixture {
     using GameServiceFixture::join;
     SqliteStorage& store() { return *storage_; }
 
-    void send(const Joined& p, const std::string& message) {
-        p.handler->onBytes(packFrame(message));
-    }
-
-    // Black `b` and white `w` start an even rated game.
-    std::uint16_t start(const Joined& b, const Joined& w) {
-        wire::Terms t;
-        t.blackUid = b.uid;
-        t.whiteUid = w.uid;
-        const std::string body = wire::GameProposal{t, wire::kRatedGame}.body();
-        send(w, "PP" + wordToBytes(b.uid) + wordToBytes(w.uid) + "GF" + body);
-        send(b, "G1" + body);
-        const auto started = b.link->with("G9");
-        EXPECT_FALSE(started.empty());
-        return started.empty() ? 0 : wire::GameStart::tryDecode(started.back())->gid;
-    }
-
     wire::SystemReport report(const Joined& admin) {
         admin.link->sent.clear();
         send(admin, "SE");

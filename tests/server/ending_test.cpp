@@ -35,21 +35,6 @@ class Ending : public BasicGameServiceFixture<ManualScheduler> {
         return c;
     }
 
-    void send(const Joined& p, const std::string& message) {
-        p.handler->onBytes(packFrame(message));
-    }
-    // Black `b` and white `w` start an even game of 30 minutes.
-    std::uint16_t start(const Joined& b, const Joined& w) {
-        wire::Terms t;
-        t.blackUid = b.uid;
-        t.whiteUid = w.uid;
-        const std::string body = wire::GameProposal{t, wire::kRatedGame}.body();
-        send(w, "PP" + wordToBytes(b.uid) + wordToBytes(w.uid) + "GF" + body);
-        send(b, "G1" + body);
-        const auto started = b.link->with("G9");
-        EXPECT_FALSE(started.empty());
-        return started.empty() ? 0 : wire::GameStart::tryDecode(started.back())->gid;
-    }
     // `pairs` stones of each side along the edges, black first: nothing is captured and the
     // middle touches both colours.
     void edges(const Joined& b, const Joined& w, std::uint16_t gid, int pairs) {

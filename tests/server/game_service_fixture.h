@@ -21,6 +21,7 @@
 #include "server/auth/login_registry.h"
 #include "server/game/game_service.h"
 #include "server/store/sqlite_storage.h"
+#include "wire/messages/invitations.h"
 
 namespace veld::server::testing {
 
@@ -177,6 +178,25 @@ class BasicGameServiceFixture : public ::testing::Test {
         if (!ok.empty()) j.uid = bytesToWord(ok[0].substr(3, 2));
         if (!keepJoin) j.link->sent.clear();
         return j;
+    }
+
+    // One frame from the player.
+    static void send(const Joined& p, const std::string& message) {
+        p.handler->onBytes(packFrame(message));
+    }
+    // Black `b` and white `w` start an even rated game of 30 minutes (proposal, then acceptance);
+    // its gid, 0 when it did not start.
+    static std::uint16_t start(const Joined& b, const Joined& w, bool publicGame = true) {
+        wire::Terms t;
+        t.blackUid = b.uid;
+        t.whiteUid = w.uid;
+        t.publicGame = publicGame;
+        const std::string body = wire::GameProposal{t, wire::kRatedGame}.body();
+        send(w, "PP" + wordToBytes(b.uid) + wordToBytes(w.uid) + "GF" + body);
+        send(b, "G1" + body);
+        const auto started = b.link->with("G9");
+        EXPECT_FALSE(started.empty());
+        return started.empty() ? 0 : wire::GameStart::tryDecode(started.back())->gid;
     }
 
     // A new connection of the player from the address he joined from, joining again; what it

@@ -161,12 +161,12 @@ TEST(PeerRelay, DeliversUnchangedAndOnlyInTheSendersOwnName) {
     Player c = enter(server, "carol");
     const auto ua = wordToBytes(a.uid), ub = wordToBytes(b.uid), uc = wordToBytes(c.uid);
 
-    a.game->send("PP" + ub + uc + "FM" + "forged");         // in carol's name: dropped
-    a.game->send("PP" + wordToBytes(999) + ua + "FMlost");  // nobody: dropped
-    a.game->send("PP" + ub + ua + "VSchimes");              // never relayed
-    a.game->send("PP" + ub + ua + "SWwarning");             // administrators only
+    a.game->send("PP" + ub + uc + "FM" + "forged");                // in carol's name: dropped
+    a.game->send("PP" + wordToBytes(999) + ua + "FMlost");         // nobody: dropped
+    a.game->send("PP" + ub + ua + "VSchimes");                     // never relayed
+    a.game->send("PP" + ub + ua + "SWwarning");                    // administrators only
     a.game->send("PP" + ub + ua + "FM" + std::string(2049, 'x'));  // longer than any line
-    a.game->send("PP" + ub + ua + "ZZ");                    // a sub-code no client knows
+    a.game->send("PP" + ub + ua + "ZZ");                           // a sub-code no client knows
     a.game->send("PP" + ub + ua + "FM" + wideToUnits(u"你好"));
     EXPECT_EQ(b.game->nextWith("PP"), packFrame("PP" + ub + ua + "FM" + wideToUnits(u"你好")));
 }

@@ -234,7 +234,8 @@ TEST(CommunityLogin, PasswordChangesAreLimited) {
     TestClient client(server.communityPort());
     ASSERT_EQ(login(client, "dora", "secret"), packFrame("PX0A"));
     client.send("US" + padRight("dora", 10) + padRight("second", 10));
-    EXPECT_EQ(client.nextWith("US"), packFrame("US" + padRight("dora", 10) + padRight("second", 10)));
+    EXPECT_EQ(client.nextWith("US"),
+              packFrame("US" + padRight("dora", 10) + padRight("second", 10)));
     client.send("US" + padRight("dora", 10) + padRight("third", 10));
     client.send("QXQ");
     EXPECT_EQ(client.next(), packFrame("QX")) << "no reply to the second change";

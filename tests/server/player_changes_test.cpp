@@ -14,9 +14,6 @@ namespace {
 
 class PlayerChangesTest : public GameServiceFixture {
   protected:
-    static void send(const Joined& p, const std::string& message) {
-        p.handler->onBytes(packFrame(message));
-    }
     // The transport tells the session that its connection, closed by the server, ended.
     static void ended(const Joined& p) { p.handler->onClosed(); }
     Account stored(const std::string& name) { return *storage_->findAccount(name); }

@@ -50,9 +50,6 @@ class Refereeing : public BasicGameServiceFixture<ManualScheduler> {
         return c;
     }
 
-    void send(const Joined& p, const std::string& message) {
-        p.handler->onBytes(packFrame(message));
-    }
     void propose(const Joined& from, const Joined& to, const std::string& body) {
         send(from, "PP" + wordToBytes(to.uid) + wordToBytes(from.uid) + "GF" + body);
     }

@@ -146,7 +146,8 @@ TEST(Robustness, TheDataFilesAreTheServersUsersAlone) {
     EXPECT_EQ(fs::status(database).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
     server.stop();
-    fs::permissions(database, fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
+    fs::permissions(database, fs::perms::others_read | fs::perms::group_read,
+                    fs::perm_options::add);
     server.restart();
     EXPECT_EQ(fs::status(database).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -17,9 +17,6 @@ const auto kPrivilege = [](int level) { return [level](Account& a) { a.privilege
 
 class Talking : public BasicGameServiceFixture<ManualScheduler> {
   public:
-    void send(const Joined& p, const std::string& message) {
-        p.handler->onBytes(packFrame(message));
-    }
     static std::string peer(const Joined& from, const Joined& to, const std::string& content) {
         return "PP" + wordToBytes(to.uid) + wordToBytes(from.uid) + content;
     }

@@ -23,9 +23,6 @@ using wire::TeachingNotice;
 
 class Teaching : public GameServiceFixture {
   protected:
-    static void send(const Joined& p, const std::string& message) {
-        p.handler->onBytes(packFrame(message));
-    }
     static void clear(std::initializer_list<const Joined*> players) {
         for (const Joined* p : players) p->link->sent.clear();
     }

@@ -30,22 +30,6 @@ class Watching : public BasicGameServiceFixture<ManualScheduler> {
         return c;
     }
 
-    void send(const Joined& p, const std::string& message) {
-        p.handler->onBytes(packFrame(message));
-    }
-    // Black `b` and white `w` start an even game of 30 minutes.
-    std::uint16_t start(const Joined& b, const Joined& w, bool publicGame = true) {
-        wire::Terms t;
-        t.blackUid = b.uid;
-        t.whiteUid = w.uid;
-        t.publicGame = publicGame;
-        const std::string body = wire::GameProposal{t, wire::kRatedGame}.body();
-        send(w, "PP" + wordToBytes(b.uid) + wordToBytes(w.uid) + "GF" + body);
-        send(b, "G1" + body);
-        const auto started = b.link->with("G9");
-        EXPECT_FALSE(started.empty());
-        return started.empty() ? 0 : wire::GameStart::tryDecode(started.back())->gid;
-    }
     void observe(const Joined& p, std::uint16_t gid) {
         send(p, wire::ObserveRequest{gid, p.uid}.encode());
     }
