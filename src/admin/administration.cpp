@@ -280,49 +280,56 @@ void Administration::livePoll() {
     client_.sendToServer(wire::CodeUnits{"RT", *question}.encode());
 }
 
-void Administration::comServer(ServerCommand command) {
-    std::string text = "UD";
+namespace {
+
+// How one server is told to stop or restart: the question asked first and the word sent; an
+// empty word when the server has no such command.
+struct ServerStops {
+    std::u16string_view terminateQuestion;
+    std::string_view terminateWord;
+    std::u16string_view restartQuestion;
+    std::string_view restartWord;
+};
+
+// What follows the server's code for the command; nullopt when it is declined or not offered.
+std::optional<std::string> serverCommandText(ServerCommand command, const ServerStops& stops,
+                                             Dialogs& dialogs) {
+    const auto confirmed = [&](std::u16string_view question,
+                               std::string_view word) -> std::optional<std::string> {
+        if (word.empty() || !dialogs.confirm(question)) return std::nullopt;
+        return std::string(word);
+    };
     switch (command) {
         case ServerCommand::UpdateDatabase:
-            break;
+            return std::string();
         case ServerCommand::Terminate:
-            if (client_.myRecord().privilege <= kComServerTerminateAbove) return;
-            if (!dialogs_.confirm(u"Terminate cpmserver ?")) return;
-            text += kComServerStop;
-            break;
+            return confirmed(stops.terminateQuestion, stops.terminateWord);
         case ServerCommand::Restart:
-            return;
+            return confirmed(stops.restartQuestion, stops.restartWord);
         case ServerCommand::ShowProcess:
-            text += "show";
-            break;
+            return std::string("show");
         case ServerCommand::HideProcess:
-            text += "hide";
-            break;
+            return std::string("hide");
     }
-    client_.sendToCom(text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Administration::comServer(ServerCommand command) {
+    if (command == ServerCommand::Terminate &&
+        client_.myRecord().privilege <= kComServerTerminateAbove)
+        return;
+    if (const auto text = serverCommandText(
+            command, {u"Terminate cpmserver ?", kComServerStop, {}, {}}, dialogs_))
+        client_.sendToCom("UD" + *text);
 }
 
 void Administration::goServer(ServerCommand command) {
-    std::string text = "XQ";
-    switch (command) {
-        case ServerCommand::UpdateDatabase:
-            break;
-        case ServerCommand::Terminate:
-            if (!dialogs_.confirm(u"Terminate server ?")) return;
-            text += kGoServerStop;
-            break;
-        case ServerCommand::Restart:
-            if (!dialogs_.confirm(u"Restart server ?")) return;
-            text += kGoServerRestart;
-            break;
-        case ServerCommand::ShowProcess:
-            text += "show";
-            break;
-        case ServerCommand::HideProcess:
-            text += "hide";
-            break;
-    }
-    client_.sendToServer(text);
+    if (const auto text = serverCommandText(
+            command, {u"Terminate server ?", kGoServerStop, u"Restart server ?", kGoServerRestart},
+            dialogs_))
+        client_.sendToServer("XQ" + *text);
 }
 
 void Administration::exitDummy() {
